@@ -1,0 +1,463 @@
+#include "DisplayUnit.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QPainter>
+#include <cerrno>
+
+#include "BaseProcUnit.h"
+#include "ClassFactory.h"
+#include "ComError.h"
+#include "MessageUnit.h"
+#include "WaitMessageUnit.h"
+#include "ZvoxTLB.h"
+
+namespace zvox {
+
+using zvo::com::ComError;
+using zvo::com::InvokeKind;
+
+namespace {
+
+enum Preset { presetEmpty, presetFalse, presetMinusOne, presetEmptyText };
+
+constexpr int kNoGuard = -1;
+
+Variant presetValue(Preset p) {
+  switch (p) {
+    case presetFalse: return Variant(false);
+    case presetMinusOne: return Variant(int32_t{-1});
+    case presetEmptyText: return Variant(QString());
+    default: return Variant();
+  }
+}
+
+TColor toTColor(const QColor& c) { return c.red() | (c.green() << 8) | (c.blue() << 16); }
+
+// StrToInt: optional blanks before, a sign, decimal digits, nothing after.
+bool readInteger(const QString& text, int32_t* out) {
+  const QString t = text.trimmed();
+  if (t.isEmpty() || text.endsWith(QLatin1Char(' '))) return false;
+  bool ok = false;
+  const int v = t.toInt(&ok, 10);
+  if (ok) *out = v;
+  return ok;
+}
+
+struct LanguageTexts {
+  const char16_t* wait1;
+  const char16_t* wait2;
+  const char16_t* propertyRefused;
+  const char16_t* caption;
+};
+
+const LanguageTexts& languageTexts(int32_t language) {
+  static const LanguageTexts kEnglish{u"Downloading(limited 5minutes)...", u"Download OK,Now Printing...",
+                                      u"Set property only in design mode!", u"Dudidaro Control installed"};
+  static const LanguageTexts kSimplified{u"正打开页面下载数据(限时5分钟)...", u"下载结束,正在准备打印数据...",
+                                         u"只能在设计模式才能设置属性！", u"打印控件已安装好"};
+  static const LanguageTexts kTraditional{u"正打開頁面下載數據(限時5分鍾)...", u"下載結束,正在准備列印數據...",
+                                          u"只能在設計模式下才能設置屬性", u"列印控件安裝好"};
+  if (language == 1) return kEnglish;
+  if (language == 2 || language == 3) return kTraditional;
+  return kSimplified;
+}
+
+}  // namespace
+
+// How a member passes the guard and what it answers when refused. A member
+// without a body is one whose work comes with a later part of the system: it
+// answers a script error naming itself.
+struct TZelvoX::MemberRule {
+  const char* name;
+  int guard;
+  bool runsRegardless;
+  Preset preset;
+  Variant (TZelvoX::*body)(std::vector<Variant>&);
+};
+
+const TZelvoX::MemberRule* TZelvoX::ruleFor(const QString& name) {
+  static const MemberRule kRules[] = {
+      {"PRINT_INIT", 0, false, presetFalse, nullptr},
+      {"PRINT_INITA", 0, false, presetFalse, nullptr},
+      {"SET_PRINT_PAPER", 0, false, presetFalse, nullptr},
+      {"NewPage", 1, false, presetEmpty, nullptr},
+      {"NewPageA", 1, false, presetEmpty, nullptr},
+      {"ADD_PRINT_TEXT", 1, false, presetEmpty, nullptr},
+      {"ADD_PRINT_TEXTA", 1, false, presetEmpty, nullptr},
+      {"ADD_PRINT_HTM", 1, false, presetEmpty, nullptr},
+      {"ADD_PRINT_HTML", 1, false, presetEmpty, nullptr},
+      {"ADD_PRINT_HTMLA", 1, false, presetEmpty, nullptr},
+      {"ADD_PRINT_TABLE", 1, false, presetEmpty, nullptr},
+      {"ADD_PRINT_URL", 1, false, presetEmpty, nullptr},
+      {"ADD_PRINT_TBURL", 1, false, presetEmpty, nullptr},
+      {"ADD_PRINT_IMAGE", 1, false, presetEmpty, nullptr},
+      {"ADD_PRINT_RECT", 1, false, presetEmpty, nullptr},
+      {"ADD_PRINT_RECTA", 1, false, presetEmpty, nullptr},
+      {"ADD_PRINT_ELLIPSE", 1, false, presetEmpty, nullptr},
+      {"ADD_PRINT_ELLIPSEA", 1, false, presetEmpty, nullptr},
+      {"ADD_PRINT_LINE", 1, false, presetEmpty, nullptr},
+      {"ADD_PRINT_UPLINE", 1, false, presetEmpty, nullptr},
+      {"ADD_PRINT_UPLINEA", 1, false, presetEmpty, nullptr},
+      {"ADD_PRINT_DNLINE", 1, false, presetEmpty, nullptr},
+      {"ADD_PRINT_DNLINEA", 1, false, presetEmpty, nullptr},
+      {"ADD_PRINT_SHAPE", 1, false, presetEmpty, nullptr},
+      {"ADD_PRINT_BARCODE", 1, false, presetEmpty, nullptr},
+      {"ADD_PRINT_BARCODEA", 1, false, presetEmpty, nullptr},
+      {"ADD_PRINT_CHART", 1, false, presetEmpty, nullptr},
+      {"ADD_PRINT_SETUP_BKIMG", 1, false, presetEmpty, nullptr},
+      {"SET_PRINT_STYLE", 1, false, presetEmpty, nullptr},
+      {"SET_PRINT_STYLEA", 1, false, presetEmpty, nullptr},
+      {"SET_PRINT_TEXT_STYLE", 1, false, presetEmpty, nullptr},
+      {"SET_PRINT_TEXT_STYLEA", 1, false, presetEmpty, nullptr},
+      {"SET_PRINT_TEXT_STYLEB", 1, false, presetEmpty, nullptr},
+      {"SET_PRINT_PROPERTY", 1, false, presetEmpty, nullptr},
+      {"SET_PRINT_PROPERTYA", 1, false, presetEmpty, nullptr},
+      {"SET_PRINT_PAGESIZE", 1, false, presetEmpty, nullptr},
+      {"SET_PRINTER_INDEX", 1, false, presetEmpty, nullptr},
+      {"SET_PRINTER_INDEXA", 1, false, presetEmpty, nullptr},
+      {"SELECT_PRINTER", 1, false, presetEmpty, nullptr},
+      {"SET_PRINT_COPIES", 1, false, presetEmpty, nullptr},
+      {"SET_PREVIEW_MODE", 1, false, presetEmpty, nullptr},
+      {"SET_PREVIEW_WINDOW", 1, false, presetEmpty, nullptr},
+      {"SET_SHOW_MODE", kNoGuard, false, presetEmpty, &TZelvoX::SET_SHOW_MODE},
+      {"SET_PRINT_MODE", 1, true, presetEmpty, nullptr},
+      {"SET_SAVE_MODE", 1, true, presetEmpty, nullptr},
+      {"GET_PRINTER_COUNT", 2, true, presetEmpty, nullptr},
+      {"GET_PRINTER_NAME", 2, true, presetEmpty, nullptr},
+      {"GET_PAGESIZES_LIST", 2, true, presetEmpty, nullptr},
+      {"SEND_PRINT_RAWDATA", 2, true, presetEmpty, nullptr},
+      {"WRITE_PORT_DATA", 2, true, presetEmpty, nullptr},
+      {"READ_PORT_DATA", 2, true, presetEmpty, nullptr},
+      {"PRINT_SETUP", 3, false, presetMinusOne, nullptr},
+      {"PRINT_DESIGN", 3, false, presetEmptyText, nullptr},
+      {"PREVIEW", 4, false, presetMinusOne, nullptr},
+      {"PREVIEWA", 4, false, presetMinusOne, nullptr},
+      {"PREVIEWB", 4, false, presetMinusOne, nullptr},
+      {"PRINT", 4, false, presetEmpty, nullptr},
+      {"PRINTA", 4, false, presetEmpty, nullptr},
+      {"PRINTB", 4, false, presetEmpty, nullptr},
+      {"SAVE_TO_FILE", 4, false, presetEmpty, nullptr},
+      {"SHOW_CHART", 4, false, presetEmpty, nullptr},
+      {"GET_VALUE", 5, true, presetEmpty, nullptr},
+      {"DO_ACTION", kNoGuard, false, presetFalse, nullptr},
+      {"GET_FILE_TEXT", kNoGuard, false, presetEmpty, nullptr},
+      {"WRITE_FILE_TEXT", kNoGuard, false, presetEmpty, nullptr},
+      {"IS_FILE_EXIST", kNoGuard, false, presetEmpty, nullptr},
+      {"GET_FILE_TIME", kNoGuard, false, presetEmpty, nullptr},
+      {"GET_PRINT_INIFFNAME", kNoGuard, false, presetEmpty, nullptr},
+      {"BURL_HOST", kNoGuard, false, presetEmpty, nullptr},
+      {"FACE_IN_OUT", kNoGuard, false, presetEmpty, nullptr},
+      {"GET_SYSTEM_INFO", kNoGuard, false, presetEmpty, nullptr},
+      {"FORMAT", kNoGuard, false, presetEmpty, nullptr},
+      {"GET_DIALOG_VALUE", kNoGuard, false, presetEmpty, nullptr},
+  };
+  for (const auto& r : kRules)
+    if (name.compare(QLatin1String(r.name), Qt::CaseInsensitive) == 0) return &r;
+  return nullptr;
+}
+
+int32_t DetectLanguage(const QString& localeName) {
+  const QString n = localeName.toLower().replace(QLatin1Char('-'), QLatin1Char('_'));
+  if (!n.startsWith(QLatin1String("zh"))) return 1;
+  for (const char* traditional : {"zh_tw", "zh_hk", "zh_mo", "zh_hant"})
+    if (n.startsWith(QLatin1String(traditional))) return 2;
+  return 0;
+}
+
+TZelvoX::TZelvoX(QWidget* parent)
+    : QWidget(parent), FEvents(DIID_IZelvoXEvents) {
+  resize(463, 240);
+  QFont f(QStringLiteral("Tahoma"));
+  f.setPixelSize(11);
+  setFont(f);
+  setAutoFillBackground(true);
+  LabelCaption = new QLabel(this);
+  QFont lf(QStringLiteral("宋体"));
+  lf.setPixelSize(11);
+  LabelCaption->setFont(lf);
+  LabelCaption->move(168, 120);
+  ActiveFormCreate();
+  Initialize();
+}
+
+TZelvoX::~TZelvoX() {
+  fire(DISPID_OnDestroy);
+  FEventsRouted = false;
+  // The holder and the preview are children; free them before the record they use.
+  delete FPrewForm.data();
+  if (FPSetpForm) delete FPSetpForm->form();
+  FPSetpForm = nullptr;
+  for (const QPointer<QWidget>& released : FReleasedForms) delete released.data();
+  delete ZvoRecX;
+  ZvoRecX = nullptr;
+}
+
+const zvo::com::DispatchTable& TZelvoX::dispatchTable() const { return IZelvoXTable(); }
+
+const zvo::com::DispatchTable& TZelvoX::eventTable() const { return IZelvoXEventsTable(); }
+
+void TZelvoX::ActiveFormCreate() {
+  intSystemLastError = static_cast<uint32_t>(errno);
+  ApplicationActiveFormHandle = QApplication::activeWindow();
+  try {
+    ZvoRecX = new TZvoRec(this);
+    ZvoRecX->ActiveOcxForm = this;
+    if (!blLanguageFixed) intLanguage = DetectLanguage(QLocale::system().name());
+    ZvoRecX->clGroundColor = toTColor(palette().color(QPalette::Window));
+    ZvoRecX->iPixelsPerInch = logicalDpiX();
+    ApplyLanguage();
+  } catch (const std::exception& e) {
+    ShowWarning(QStringLiteral("ActiveX Create Error:") + QString::fromUtf8(e.what()));
+  }
+}
+
+void TZelvoX::Initialize() {
+  FEventsRouted = true;
+  fire(DISPID_OnCreate);
+}
+
+void TZelvoX::ApplyLanguage() {
+  try {
+    QFont f = font();
+    f.setFamily(intLanguage == 1 || intLanguage == 2 || intLanguage == 3 ? QStringLiteral("tahoma")
+                                                                          : QStringLiteral("宋体"));
+    setFont(f);
+    const LanguageTexts& t = languageTexts(intLanguage);
+    if (ZvoRecX) {
+      ZvoRecX->defShowModeOption.strWaitURLMessage1 = QString::fromUtf16(t.wait1);
+      ZvoRecX->defShowModeOption.strWaitURLMessage2 = QString::fromUtf16(t.wait2);
+      ZvoRecX->defShowModeOption.strPropertyDisbleMessage = QString::fromUtf16(t.propertyRefused);
+    }
+    LabelCaption->setText(QString::fromUtf16(t.caption));
+    LabelCaption->adjustSize();
+    LabelCaption->update();
+    if (ZvoRecX) {
+      delete ZvoRecX->WtMessage;
+      ZvoRecX->WtMessage = new TWaitMessageForm(this);
+      ZvoRecX->WtMessage->iLanguage = intLanguage;
+    }
+  } catch (...) {
+    // Applying the language is best effort.
+  }
+}
+
+bool TZelvoX::EnsureSetupForm(int code) {
+  if (!FPSetpForm) FPSetpForm = CreateSetupForm(this, ZvoRecX, font().family(), FCharset);
+  if (FPSetpForm->blOuting) return true;
+  QWidget* w = FPSetpForm->form();
+  if (w->isVisible() && (!FPSetpForm->blOnLineDesign || code == 0)) {
+    w->close();
+    w->hide();
+  }
+  if (code == 0 || (FPSetpForm->blNeedInit && code != 5)) {
+    FPSetpForm->InitFormPrntSetup();
+    intSystemLastError = 0;
+  }
+  return false;
+}
+
+void TZelvoX::AfterOneFuncOrProc() { intSystemLastError = static_cast<uint32_t>(errno); }
+
+int32_t TZelvoX::getDisp960PXs(const Variant& v) const { return zvox::getDisp960PXs(v, ZvoRecX->iPixelsPerInch); }
+
+int32_t TZelvoX::getDispPXs(const Variant& v) const { return zvox::getDispPXs(v, ZvoRecX->iPixelsPerInch); }
+
+void TZelvoX::FreeSetupForm() {
+  if (FPrewForm) {
+    FPrewForm->hide();
+    FPrewForm->deleteLater();
+    FPrewForm.clear();
+  }
+  TPSetupFormIntf* holder = FPSetpForm;
+  FPSetpForm = nullptr;
+  if (!holder) return;
+  FReleasedForms.emplace_back(holder->form());
+  ReleaseSetupForm(holder);
+}
+
+Variant TZelvoX::invokeMember(const zvo::com::MemberInfo& member, InvokeKind kind, std::vector<Variant>& args) {
+  try {
+    if (member.kind == zvo::com::MemberKind::Property)
+      return property(member.name, kind, args.empty() ? Variant() : args[0]);
+    const MemberRule* rule = ruleFor(member.name);
+    if (!rule) throw ComError(zvo::com::Disp_E_MemberNotFound, member.name + QStringLiteral(" has no body"));
+    return runMember(*rule, args);
+  } catch (const ComError&) {
+    throw;
+  } catch (const std::exception& e) {
+    throw ComError(zvo::com::E_Unexpected, QString::fromUtf8(e.what()));
+  }
+}
+
+Variant TZelvoX::runMember(const MemberRule& rule, std::vector<Variant>& args) {
+  if (rule.body) return (this->*rule.body)(args);
+  // Steps 1 and 2 of the frame: the preset, then the guard.
+  Variant result = presetValue(rule.preset);
+  if (rule.guard != kNoGuard && EnsureSetupForm(rule.guard) && !rule.runsRegardless) return result;
+  throw ComError(zvo::com::E_Unexpected, QString::fromLatin1(rule.name) + QStringLiteral(" is not available yet"));
+}
+
+Variant TZelvoX::SET_SHOW_MODE(std::vector<Variant>& args) {
+  const QString type = args[0].isEmptyOrNull() ? QString() : args[0].toText();
+  const QString value = args[1].isEmptyOrNull() ? QString() : args[1].toText();
+  if (type.toLower() == QLatin1String("language")) {
+    int32_t n = 0;
+    if (readInteger(value, &n)) {
+      try {
+        const int32_t previous = intLanguage;
+        intLanguage = n == 3 ? 2 : n;
+        blLanguageFixed = true;
+        if (intLanguage == 0 && previous != 0 && FPSetpForm) FreeSetupForm();
+        ApplyLanguage();
+      } catch (...) {
+        // The language branch swallows its failures.
+      }
+    }
+    AfterOneFuncOrProc();
+    return Variant();
+  }
+  EnsureSetupForm(1);  // refusal ignored: option members run during an output
+  throw ComError(zvo::com::E_Unexpected, QStringLiteral("SET_SHOW_MODE is not available yet"));
+}
+
+Variant TZelvoX::property(const QString& name, InvokeKind kind, const Variant& value) {
+  const bool get = kind == InvokeKind::PropertyGet;
+  if (name == QLatin1String("Caption")) {
+    if (get) return Variant(LabelCaption->text());
+    LabelCaption->setText(value.textValue());
+    LabelCaption->adjustSize();
+    return Variant();
+  }
+  if (name == QLatin1String("Color")) {
+    if (get) return Variant(int32_t{toTColor(palette().color(QPalette::Window))});
+    throw ComError(zvo::com::E_Unexpected, QStringLiteral("Color is not available yet"));
+  }
+  if (name == QLatin1String("Border")) {
+    if (get) return Variant(FBorderStyle);
+    const int32_t v = static_cast<int32_t>(value.integerValue());
+    if (v >= 0 && v <= 3) {
+      FBorderStyle = v;
+      update();
+    }
+    return Variant();
+  }
+  if (name == QLatin1String("Inbrowse")) {
+    if (get) return Variant(ZvoRecX->iInbrowse);
+    if (value.isEmptyOrNull() || value.toText().trimmed().isEmpty()) return Variant();
+    int32_t n = 0;
+    if (!readInteger(value.toText(), &n)) return Variant();
+    ZvoRecX->iInbrowse = n;
+    for (TShowOption* o : {&ZvoRecX->ShowModeOption, &ZvoRecX->defShowModeOption}) {
+      o->blPreviewInBrowse = n & 1;
+      o->blSetupInBrowse = n & 2;
+      o->blDesignInBrowse = n & 4;
+    }
+    return Variant();
+  }
+  if (name == QLatin1String("Version")) return get ? Variant(GetVersionText()) : Variant();
+  if (name == QLatin1String("intVersion")) {
+    if (!get) return Variant();
+    return Variant(static_cast<int32_t>(GetVersionText().remove(QLatin1Char('.')).toInt()));
+  }
+  throw ComError(zvo::com::Disp_E_MemberNotFound, name);
+}
+
+void TZelvoX::fire(int dispid) {
+  if (!FEventsRouted || !FEvents.hasSinks()) return;
+  std::vector<Variant> none;
+  try {
+    FEvents.fire(dispid, none);
+  } catch (...) {
+    // A sink's failure is the host's to report; it must not unwind through the window system.
+  }
+}
+
+int16_t TZelvoX::DoKeyPress(int16_t key) {
+  if (!FEventsRouted || !FEvents.hasSinks()) return key;
+  std::vector<Variant> args{Variant::fromInteger(zvo::com::VarType::I2, key)};
+  try {
+    FEvents.fire(DISPID_OnKeyPress, args);
+    return static_cast<int16_t>(args[0].changeType(zvo::com::VarType::I2).integerValue());
+  } catch (...) {
+    return key;
+  }
+}
+
+bool TZelvoX::event(QEvent* e) {
+  if (e->type() == QEvent::WindowActivate) fire(DISPID_OnActivate);
+  if (e->type() == QEvent::WindowDeactivate) fire(DISPID_OnDeactivate);
+  return QWidget::event(e);
+}
+
+void TZelvoX::mousePressEvent(QMouseEvent* e) {
+  FPressed = e->button() == Qt::LeftButton;
+  QWidget::mousePressEvent(e);
+}
+
+void TZelvoX::mouseReleaseEvent(QMouseEvent* e) {
+  if (FPressed && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) fire(DISPID_OnClick);
+  FPressed = false;
+  QWidget::mouseReleaseEvent(e);
+}
+
+void TZelvoX::mouseDoubleClickEvent(QMouseEvent* e) {
+  fire(DISPID_OnDblClick);
+  QWidget::mouseDoubleClickEvent(e);
+}
+
+void TZelvoX::keyPressEvent(QKeyEvent* e) {
+  if (!e->text().isEmpty()) {
+    const int16_t key = DoKeyPress(static_cast<int16_t>(e->text().at(0).unicode()));
+    if (key == 0) return e->accept();
+  }
+  QWidget::keyPressEvent(e);
+}
+
+void TZelvoX::paintEvent(QPaintEvent* e) {
+  QWidget::paintEvent(e);
+  if (FBorderStyle != 0) {
+    QPainter p(this);
+    const QRect r = rect().adjusted(0, 0, -1, -1);
+    const QColor dark = palette().color(QPalette::Dark), light = palette().color(QPalette::Light);
+    if (FBorderStyle == 1) {
+      p.setPen(palette().color(QPalette::WindowText));
+      p.drawRect(r);
+    } else {
+      const bool sunken = FBorderStyle == 2;
+      p.setPen(sunken ? dark : light);
+      p.drawLine(r.topLeft(), r.topRight());
+      p.drawLine(r.topLeft(), r.bottomLeft());
+      p.setPen(sunken ? light : dark);
+      p.drawLine(r.bottomLeft(), r.bottomRight());
+      p.drawLine(r.topRight(), r.bottomRight());
+    }
+  }
+  fire(DISPID_OnPaint);
+}
+
+void TZelvoX::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  fire(DISPID_OnResize);
+  // Integer division rounds toward zero, as the label's place has always been computed.
+  LabelCaption->move((width() - LabelCaption->width()) / 2, height() / 2);
+}
+
+void RegisterZelvoXFactory() {
+  zvo::com::ClassInfo info;
+  info.clsid = CLASS_ZelvoX;
+  info.progId = QStringLiteral("Zelvo.ZelvoX");
+  info.className = QStringLiteral("ZelvoX");
+  info.libraryId = LIBID_Zelvo;
+  info.libraryName = QStringLiteral("Zelvo");
+  info.version = QStringLiteral("1.0");
+  info.threading = zvo::com::ThreadingModel::Apartment;
+  info.miscStatus = 0x12000;  // simple frame, acts like a label
+  zvo::com::ServerModule::instance().registerFactory(std::make_unique<zvo::com::ClassFactory>(
+      std::move(info), []() -> std::unique_ptr<zvo::com::ActiveControl> { return std::make_unique<TZelvoX>(); }));
+}
+
+}  // namespace zvox

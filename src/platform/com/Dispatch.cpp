@@ -1,0 +1,69 @@
+#include "Dispatch.h"
+
+#include "ComError.h"
+
+namespace zvo::com {
+
+DispatchTable::DispatchTable(QString interfaceName, std::vector<MemberInfo> members)
+    : name_(std::move(interfaceName)), members_(std::move(members)) {}
+
+const MemberInfo* DispatchTable::byName(const QString& name) const {
+  for (const auto& m : members_)
+    if (m.name.compare(name, Qt::CaseInsensitive) == 0) return &m;
+  return nullptr;
+}
+
+const MemberInfo* DispatchTable::byId(int dispid) const {
+  for (const auto& m : members_)
+    if (m.dispid == dispid) return &m;
+  return nullptr;
+}
+
+int Dispatch::idOfName(const QString& name) const {
+  const MemberInfo* m = dispatchTable().byName(name);
+  if (!m) throw ComError(Disp_E_UnknownName, QStringLiteral("Object doesn't support this property or method: %1").arg(name));
+  return m->dispid;
+}
+
+Variant Dispatch::invoke(const QString& name, InvokeKind kind, std::vector<Variant> args) {
+  return invoke(idOfName(name), kind, std::move(args));
+}
+
+namespace {
+
+Variant coerce(const Variant& v, ParamKind kind, const MemberInfo& m, const ParamInfo& p) {
+  try {
+    switch (kind) {
+      case ParamKind::Variant: return v;
+      case ParamKind::I4: return v.changeType(VarType::I4);
+      case ParamKind::BSTR: return v.changeType(VarType::BSTR);
+      case ParamKind::I2Ref: return v.changeType(VarType::I2);
+    }
+  } catch (const ComError& e) {
+    throw ComError(e.code(), QStringLiteral("%1 (%2, parameter %3)").arg(e.description(), m.name, p.name));
+  }
+  return v;
+}
+
+}  // namespace
+
+Variant Dispatch::invoke(int dispid, InvokeKind kind, std::vector<Variant> args) {
+  const MemberInfo* m = dispatchTable().byId(dispid);
+  if (!m) throw ComError(Disp_E_MemberNotFound, QStringLiteral("Member not found: dispatch id %1").arg(dispid));
+
+  const bool property = m->kind == MemberKind::Property;
+  if (property == (kind == InvokeKind::Method))
+    throw ComError(Disp_E_MemberNotFound, QStringLiteral("%1 is a %2").arg(m->name, property ? "property" : "method"));
+
+  const size_t declared = property ? (kind == InvokeKind::PropertyPut ? 1 : 0) : m->params.size();
+  if (args.size() > declared)
+    throw ComError(Disp_E_BadParamCount, QStringLiteral("Invalid number of parameters: %1 takes %2, got %3")
+                                             .arg(m->name).arg(declared).arg(args.size()));
+  args.resize(declared);
+  for (size_t i = 0; i < declared; ++i) args[i] = coerce(args[i], m->params[i].kind, *m, m->params[i]);
+
+  Variant result = invokeMember(*m, kind, args);
+  return (property && kind == InvokeKind::PropertyGet) || m->hasResult ? result : Variant();
+}
+
+}  // namespace zvo::com

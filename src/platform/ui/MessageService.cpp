@@ -1,0 +1,93 @@
+#include "MessageService.h"
+
+#include <cstdio>
+
+namespace zvo::ui {
+namespace {
+
+std::unique_ptr<MessageService>& current() {
+  static std::unique_ptr<MessageService> service = std::make_unique<QtMessageService>();
+  return service;
+}
+
+const char* kindName(MessageKind kind) {
+  switch (kind) {
+    case MessageKind::Warning: return "warning";
+    case MessageKind::Information: return "information";
+    case MessageKind::QuestionYesNo:
+    case MessageKind::QuestionOkCancel: return "question";
+  }
+  return "message";
+}
+
+// A wait indicator that only keeps its state (no window).
+class StateWaitIndicator : public WaitIndicator {
+ public:
+  explicit StateWaitIndicator(std::shared_ptr<RecordingMessageService::WaitState> s) : s_(std::move(s)) {}
+  void setCaption(const QString& c) override { s_->caption = c; }
+  QString caption() const override { return s_->caption; }
+  void setMaximum(int m) override { s_->maximum = m; }
+  int maximum() const override { return s_->maximum; }
+  void setPosition(int p) override { s_->position = p; }
+  int position() const override { return s_->position; }
+  void step() override { s_->position = std::min(s_->position + 1, s_->maximum); }
+  void showModeless() override { s_->visible = true; }
+  void hide() override { s_->visible = false; }
+  bool isVisible() const override { return s_->visible; }
+
+ private:
+  std::shared_ptr<RecordingMessageService::WaitState> s_;
+};
+
+}  // namespace
+
+MessageService& messages() { return *current(); }
+
+std::unique_ptr<MessageService> setMessageService(std::unique_ptr<MessageService> service) {
+  auto previous = std::move(current());
+  current() = std::move(service);
+  return previous;
+}
+
+void HeadlessMessageService::show(MessageKind kind, const QString& caption, const QString& text) {
+  std::fprintf(stderr, "[%s] %s: %s\n", kindName(kind), qUtf8Printable(caption), qUtf8Printable(text));
+  std::fflush(stderr);
+}
+
+bool HeadlessMessageService::ask(MessageKind kind, const QString& caption, const QString& text) {
+  std::fprintf(stderr, "[%s] %s: %s -> %s\n", kindName(kind), qUtf8Printable(caption), qUtf8Printable(text),
+               answer_ ? "yes" : "no");
+  std::fflush(stderr);
+  return answer_;
+}
+
+std::unique_ptr<WaitIndicator> HeadlessMessageService::createWaitIndicator(QWidget*) {
+  return std::make_unique<StateWaitIndicator>(std::make_shared<RecordingMessageService::WaitState>());
+}
+
+void RecordingMessageService::show(MessageKind kind, const QString& caption, const QString& text) {
+  calls.push_back({kind, caption, text});
+}
+
+bool RecordingMessageService::ask(MessageKind kind, const QString& caption, const QString& text) {
+  calls.push_back({kind, caption, text});
+  if (answers.empty()) return defaultAnswer;
+  const bool a = answers.front();
+  answers.pop_front();
+  return a;
+}
+
+std::unique_ptr<WaitIndicator> RecordingMessageService::createWaitIndicator(QWidget*) {
+  waits.push_back(std::make_shared<WaitState>());
+  return std::make_unique<StateWaitIndicator>(waits.back());
+}
+
+ScopedRecordingMessages::ScopedRecordingMessages() {
+  auto service = std::make_unique<RecordingMessageService>();
+  service_ = service.get();
+  previous_ = setMessageService(std::move(service));
+}
+
+ScopedRecordingMessages::~ScopedRecordingMessages() { setMessageService(std::move(previous_)); }
+
+}  // namespace zvo::ui

@@ -1,0 +1,106 @@
+#pragma once
+#include <QString>
+#include <deque>
+#include <memory>
+#include <vector>
+
+class QWidget;
+
+namespace zvo::ui {
+
+enum class MessageKind { Warning, Information, QuestionYesNo, QuestionOkCancel };
+
+// A small progress window with a caption (the wait window's face).
+class WaitIndicator {
+ public:
+  virtual ~WaitIndicator() = default;
+  virtual void setCaption(const QString& caption) = 0;
+  virtual QString caption() const = 0;
+  virtual void setMaximum(int max) = 0;
+  virtual int maximum() const = 0;
+  virtual void setPosition(int pos) = 0;
+  virtual int position() const = 0;
+  virtual void step() = 0;         // one step forward, repainted at once
+  virtual void showModeless() = 0;
+  virtual void hide() = 0;
+  virtual bool isVisible() const = 0;
+};
+
+// Every message box, question and wait window of the system goes through the
+// current service, so that tests and headless runs never wait for a person.
+class MessageService {
+ public:
+  virtual ~MessageService() = default;
+  // Warning and Information: top-most box with one OK button.
+  virtual void show(MessageKind kind, const QString& caption, const QString& text) = 0;
+  // Questions: true for Yes / OK.
+  virtual bool ask(MessageKind kind, const QString& caption, const QString& text) = 0;
+  virtual std::unique_ptr<WaitIndicator> createWaitIndicator(QWidget* owner) = 0;
+};
+
+// The process's service; the Qt one until another is installed.
+MessageService& messages();
+// Installs a service; returns the previous one (so a test can restore it).
+std::unique_ptr<MessageService> setMessageService(std::unique_ptr<MessageService> service);
+
+// Qt boxes: top-most, texts shown as plain text, never rich text.
+class QtMessageService : public MessageService {
+ public:
+  void show(MessageKind kind, const QString& caption, const QString& text) override;
+  bool ask(MessageKind kind, const QString& caption, const QString& text) override;
+  std::unique_ptr<WaitIndicator> createWaitIndicator(QWidget* owner) override;
+};
+
+// No person to answer: boxes go to standard error with their caption,
+// questions get a fixed answer.
+class HeadlessMessageService : public MessageService {
+ public:
+  explicit HeadlessMessageService(bool answer) : answer_(answer) {}
+  void show(MessageKind kind, const QString& caption, const QString& text) override;
+  bool ask(MessageKind kind, const QString& caption, const QString& text) override;
+  std::unique_ptr<WaitIndicator> createWaitIndicator(QWidget* owner) override;
+
+ private:
+  bool answer_;
+};
+
+// For tests: records every call and answers questions from a queue.
+class RecordingMessageService : public MessageService {
+ public:
+  struct Call {
+    MessageKind kind;
+    QString caption;
+    QString text;
+  };
+  struct WaitState {
+    QString caption;
+    int maximum = 100;
+    int position = 0;
+    bool visible = false;
+  };
+
+  void show(MessageKind kind, const QString& caption, const QString& text) override;
+  bool ask(MessageKind kind, const QString& caption, const QString& text) override;
+  std::unique_ptr<WaitIndicator> createWaitIndicator(QWidget* owner) override;
+
+  std::vector<Call> calls;
+  std::deque<bool> answers;    // consumed front first
+  bool defaultAnswer = false;  // when the queue is empty
+  // State of the wait indicators made, in creation order (they stay valid after the indicator is gone).
+  std::vector<std::shared_ptr<WaitState>> waits;
+};
+
+// Installs a RecordingMessageService for the lifetime of the object.
+class ScopedRecordingMessages {
+ public:
+  ScopedRecordingMessages();
+  ~ScopedRecordingMessages();
+  RecordingMessageService& operator*() { return *service_; }
+  RecordingMessageService* operator->() { return service_; }
+
+ private:
+  RecordingMessageService* service_;
+  std::unique_ptr<MessageService> previous_;
+};
+
+}  // namespace zvo::ui

@@ -1,0 +1,7 @@
+#pragma once
+#include <QString>
+
+namespace zvo::test {
+// The folder of the test fixtures.
+QString fixturePath(const QString& name);
+}
