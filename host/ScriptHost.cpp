@@ -1,6 +1,8 @@
 #include "ScriptHost.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
+#include <QUrl>
 #include <cmath>
 #include <cstdio>
 
@@ -16,6 +18,8 @@ namespace {
 
 constexpr double kMsPerDay = 86400000.0;
 constexpr double kUnixEpochOleDays = 25569.0;  // 1970-01-01 as days since 1899-12-30
+
+const char kGlueName[] = "zelvo-host-glue";
 
 const char* kGlue = R"JS(
 (function (bridge, timers, console_, name) {
@@ -222,7 +226,7 @@ void ConsoleHost::write(int stream, const QString& text) {
 ScriptHost::ScriptHost(zvo::com::ActiveControl* control, const QString& objectName)
     : bridge_(new ControlBridge(this, control)), timers_(new TimerHost(this)), console_(new ConsoleHost) {
   console_->setParent(this);
-  QJSValue glue = engine_.evaluate(QString::fromUtf8(kGlue), QStringLiteral("<host>"));
+  QJSValue glue = engine_.evaluate(QString::fromUtf8(kGlue), QString::fromLatin1(kGlueName));
   QJSValue made = glue.call({engine_.newQObject(bridge_), engine_.newQObject(timers_), engine_.newQObject(console_),
                              QJSValue(objectName)});
   // newQObject would hand ownership to the engine; these belong to the host.
@@ -247,8 +251,19 @@ bool ScriptHost::evaluate(const QString& code, const QString& fileName) {
 }
 
 void ScriptHost::reportError(const QJSValue& error) {
-  const QString file = error.property(QStringLiteral("fileName")).toString();
-  const int line = error.property(QStringLiteral("lineNumber")).toInt();
+  QString file = error.property(QStringLiteral("fileName")).toString();
+  int line = error.property(QStringLiteral("lineNumber")).toInt();
+  // A member's error is raised inside the host's glue; report the script's line that called it.
+  static const QRegularExpression frame(QStringLiteral("^[^@]*@(.*):(\\d+)$"));
+  for (const QString& f : error.property(QStringLiteral("stack")).toString().split(QLatin1Char('\n'))) {
+    const auto m = frame.match(f);
+    if (!m.hasMatch() || m.captured(1).contains(QLatin1String(kGlueName))) continue;
+    file = m.captured(1);
+    line = m.captured(2).toInt();
+    break;
+  }
+  const QUrl url(file);
+  if (url.isLocalFile()) file = url.toLocalFile();
   std::fprintf(stderr, "%s:%d: %s\n", qUtf8Printable(file), line, qUtf8Printable(error.toString()));
   std::fflush(stderr);
   failed_ = true;

@@ -1,0 +1,134 @@
+// Length arguments: units, far-edge prefixes, unreadable lengths, rounding.
+#include <gtest/gtest.h>
+
+#include "BaseProcUnit.h"
+#include "MessageService.h"
+#include "MessageUnit.h"
+
+using namespace zvox;
+using zvo::com::Variant;
+
+TEST(Lengths, TenthsOfADisplayPixelAt96) {
+  zvo::ui::ScopedRecordingMessages messages;
+  struct Case {
+    Variant value;
+    int32_t tenths;
+    int32_t unit;
+  } cases[] = {
+      {Variant("10mm"), 378, luMm},         {Variant("1in"), 960, luIn},        {Variant("72pt"), 960, luPt},
+      {Variant("2.54cm"), 960, luCm},       {Variant(int32_t{100}), 1000, luPx}, {Variant("100px"), 1000, luPx},
+      {Variant(" 10MM "), 378, luMm},       {Variant("\t10mm\n"), 378, luMm},  {Variant(12.5), 125, luPx},
+      {Variant("RightMargin:10mm"), 378, luMm}, {Variant("bottommargin: 1in"), 960, luIn},
+      {Variant("0.05px"), 0, luPx},         {Variant("0.15px"), 2, luPx},       {Variant("0.25px"), 2, luPx},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(getDisp960PXs(c.value, 96), c.tenths) << c.value.toText().toStdString();
+    EXPECT_EQ(GetValueUnitType(c.value), c.unit) << c.value.toText().toStdString();
+  }
+  EXPECT_TRUE(messages->calls.empty());
+  EXPECT_EQ(getDispPXs(Variant("1in"), 120), 120);
+  EXPECT_EQ(getDisp960PXs(Variant("10mm"), 144), 567);
+}
+
+TEST(Lengths, UnreadableLengthsWarnAndCountAsOneInch) {
+  zvo::ui::ScopedRecordingMessages messages;
+  const std::pair<Variant, const char*> cases[] = {
+      {Variant("min"), "Invalid Parameter(unit):min"},  // "in" found, "m" left
+      {Variant(), "Invalid Parameter(unit):"},
+      {Variant(""), "Invalid Parameter(unit):"},
+      {Variant("10,5mm"), "Invalid Parameter(unit):10,5mm"},  // "." is the separator whatever the locale
+      {Variant("abc"), "Invalid Parameter(unit):abc"},
+  };
+  for (const auto& [value, warning] : cases) {
+    messages->calls.clear();
+    EXPECT_DOUBLE_EQ(ValueToInches(value), 1.0);
+    ASSERT_EQ(messages->calls.size(), 1u);
+    EXPECT_EQ(messages->calls[0].kind, zvo::ui::MessageKind::Warning);
+    EXPECT_EQ(messages->calls[0].text, QString::fromUtf8(warning));
+  }
+  zvox::blQuietAlerts = true;
+  messages->calls.clear();
+  EXPECT_DOUBLE_EQ(ValueToInches(Variant("x")), 1.0);
+  EXPECT_TRUE(messages->calls.empty());
+  zvox::blQuietAlerts = false;
+}
+
+TEST(Lengths, PercentBoundsAndFarEdges) {
+  zvo::ui::ScopedRecordingMessages messages;
+  TBDUnit4 b = GetBDUnit4(Variant("50%"), Variant("12.5%"), Variant("RightMargin:10mm"), Variant("BottomMargin:1in"));
+  EXPECT_EQ(b.iTopUnit, luPercent);
+  EXPECT_EQ(b.iTopC, 5000);
+  EXPECT_EQ(b.iLeftC, 1250);
+  EXPECT_EQ(b.iWidthUnit, luMm);
+  EXPECT_EQ(b.iWidthC, 0);
+  EXPECT_TRUE(b.blRightMargin);
+  EXPECT_TRUE(b.blBottomMargin);
+  EXPECT_EQ(PercentValueOf(Variant("50%"), 10), 500);
+  EXPECT_EQ(PercentValueOf(Variant("x%"), 10), 0);
+  ASSERT_EQ(messages->calls.size(), 1u);
+  EXPECT_EQ(messages->calls[0].text, QStringLiteral("Invalid Percent(unit):x%"));
+}
+
+TEST(Lengths, FarEdgeArgumentsAreSorted) {
+  struct Case {
+    Variant width, height;
+    const char* newWidth;
+    const char* newHeight;
+  } cases[] = {
+      // A RightMargin: length given as the height moves to the width.
+      {Variant("10mm"), Variant("RightMargin:10mm"), "RightMargin:10mm", "10mm"},
+      {Variant("BottomMargin:5mm"), Variant("20mm"), "20mm", "BottomMargin:5mm"},
+      // Both with the same prefix: only the height keeps BottomMargin:.
+      {Variant("BottomMargin:5mm"), Variant("BottomMargin:8mm"), "5mm", "BottomMargin:8mm"},
+      {Variant("RightMargin:5mm"), Variant("RightMargin:8mm"), "RightMargin:5mm", "8mm"},
+      {Variant(), Variant::null(), "", ""},
+      {Variant(int32_t{10}), Variant(int32_t{20}), "10", "20"},
+  };
+  for (auto& c : cases) {
+    SwapFarEdgeArgs(c.width, c.height);
+    EXPECT_EQ(c.width.toText(), QString::fromLatin1(c.newWidth));
+    EXPECT_EQ(c.height.toText(), QString::fromLatin1(c.newHeight));
+  }
+}
+
+TEST(Lengths, BackToText) {
+  const struct {
+    int32_t value, unit, base;
+    bool suffix;
+    const char* text;
+  } cases[] = {
+      {378, luMm, 0, false, "10"},   {378, luMm, 0, true, "10mm"},    {378, luPx, 0, true, "38px"},
+      {960, luIn, 0, true, "1in"},   {960, luPt, 0, true, "72pt"},    {960, luCm, 0, true, "2.54cm"},
+      {500, luPercent, 2000, true, "25%"}, {333, luPercent, 1000, true, "33.3%"}, {960, luPercent, 0, true, "96%"},
+      {1000, luIn, 0, true, "1.0417in"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(FormatLengthWithUnit(c.value, c.unit, c.base, 96, c.suffix), QString::fromLatin1(c.text)) << c.text;
+}
+
+TEST(Lengths, PaperLengthsInTenthsOfAMillimetre) {
+  zvo::ui::ScopedRecordingMessages messages;
+  const std::pair<Variant, int32_t> cases[] = {
+      {Variant("210mm"), 2100}, {Variant("8.5in"), 2159}, {Variant("2100"), 2100}, {Variant("595pt"), 2099},
+      {Variant("21cm"), 2100},  {Variant("96px"), 254},   {Variant(int32_t{1480}), 1480},
+  };
+  for (const auto& [value, mm10] : cases) EXPECT_EQ(LengthToMM10(value), mm10) << value.toText().toStdString();
+  EXPECT_TRUE(messages->calls.empty());
+  EXPECT_EQ(LengthToMM10(Variant("")), 0);
+  EXPECT_EQ(LengthToMM10(Variant("50%")), 0);
+  ASSERT_EQ(messages->calls.size(), 2u);
+  EXPECT_EQ(messages->calls[1].text, QStringLiteral("Invalid Parameter(unit):50%"));
+}
+
+TEST(Lengths, VariantTests) {
+  EXPECT_TRUE(VarIsEmptyOrNull(Variant()));
+  EXPECT_TRUE(VarIsEmptyOrNull(Variant::null()));
+  EXPECT_FALSE(VarIsEmptyOrNull(Variant("")));
+  EXPECT_TRUE(VarIsStrOrNumber(Variant("")));
+  EXPECT_TRUE(VarIsStrOrNumber(Variant(true)));
+  EXPECT_TRUE(VarIsStrOrNumber(Variant(zvo::com::Currency{1})));
+  EXPECT_FALSE(VarIsStrOrNumber(Variant(zvo::com::OleDate{1})));
+  EXPECT_FALSE(VarIsStrOrNumber(Variant::null()));
+  EXPECT_EQ(RoundInt(2.5), 2);
+  EXPECT_EQ(RoundInt(3.5), 4);
+}
