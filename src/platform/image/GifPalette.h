@@ -1,0 +1,23 @@
+#pragma once
+#include <QImage>
+#include <QList>
+#include <vector>
+
+namespace zvo::image {
+
+// A picture as palette indexes, ready for a GIF encoder.
+struct IndexedImage {
+  int width = 0;
+  int height = 0;
+  QList<QRgb> palette;        // opaque colours, at most 256 entries including the transparent one
+  int transparentIndex = -1;  // palette entry that stands for "no pixel", or -1
+  std::vector<uchar> indexes; // width * height, row by row
+};
+
+// Pixels with alpha below 128 become the transparent entry. A picture with at most
+// 256 colours (counting that entry) keeps them exactly; otherwise a median cut picks
+// the palette (over exact colours, or over 5-bit-per-channel bins when there are more
+// than 65536 of them). The result depends only on the pixels.
+IndexedImage indexColors(const QImage& image);
+
+}  // namespace zvo::image
