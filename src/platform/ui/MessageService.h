@@ -95,8 +95,8 @@ class ScopedRecordingMessages {
  public:
   ScopedRecordingMessages();
   ~ScopedRecordingMessages();
-  RecordingMessageService& operator*() { return *service_; }
-  RecordingMessageService* operator->() { return service_; }
+  RecordingMessageService& operator*() const { return *service_; }
+  RecordingMessageService* operator->() const { return service_; }
 
  private:
   RecordingMessageService* service_;

@@ -1,0 +1,371 @@
+#include "PainterCanvas.h"
+
+#include <QGlyphRun>
+#include <QPainterPath>
+#include <QPainterPathStroker>
+#include <QtMath>
+#include <cmath>
+#include <numeric>
+
+namespace zvo::gdi {
+
+namespace {
+
+// GDI's cosmetic dash patterns, in pixels.
+QList<qreal> dashPattern(int style) {
+  switch (style) {
+    case PS_DASH: return {18, 6};
+    case PS_DOT: return {3, 3};
+    case PS_DASHDOT: return {9, 6, 3, 6};
+    case PS_DASHDOTDOT: return {9, 3, 3, 3, 3, 3};
+    default: return {};
+  }
+}
+
+Qt::BrushStyle hatchStyle(int hatch) {
+  switch (hatch) {
+    case HS_VERTICAL: return Qt::VerPattern;
+    case HS_FDIAGONAL: return Qt::FDiagPattern;
+    case HS_BDIAGONAL: return Qt::BDiagPattern;
+    case HS_CROSS: return Qt::CrossPattern;
+    case HS_DIAGCROSS: return Qt::DiagCrossPattern;
+    default: return Qt::HorPattern;
+  }
+}
+
+// The outline of a box through its edge pixels: (l, t) to (r - 1, b - 1).
+QRectF outlineBox(const Rect& r) { return QRectF(r.left, r.top, r.width() - 1, r.height() - 1); }
+
+double toRadialAngle(const QRectF& box, QPoint p) {
+  return std::atan2(box.center().y() - p.y(), p.x() - box.center().x());
+}
+
+// Qt arcs take the ellipse's parametric angle; GDI gives points on radial lines.
+double parametricDegrees(const QRectF& box, double radial) {
+  const double rx = box.width() / 2, ry = box.height() / 2;
+  return qRadiansToDegrees(std::atan2(rx * std::sin(radial), ry * std::cos(radial)));
+}
+
+QImage opaque(const QImage& image) {
+  return image.hasAlphaChannel() ? image.convertToFormat(QImage::Format_RGB32) : image;
+}
+
+}  // namespace
+
+PainterCanvas::PainterCanvas(QPaintDevice& device, const DeviceInfo& info) : Canvas(info), painter_(&device) {}
+
+PainterCanvas::PainterCanvas(QImage& image) : PainterCanvas(image, DeviceInfo::bitmap(image)) {}
+
+PainterCanvas::~PainterCanvas() {
+  if (painter_.isActive()) painter_.end();
+}
+
+void PainterCanvas::sync() {
+  if (!dirty_ || !painter_.isActive()) return;
+  painter_.setTransform(QTransform());
+  if (state().clip) painter_.setClipRegion(*state().clip);
+  else painter_.setClipping(false);
+  painter_.setTransform(state().world);
+  dirty_ = false;
+}
+
+bool PainterCanvas::penIsThin() const {
+  const Pen& p = pen();
+  if (p.width <= 0) return true;
+  if (p.width > 1) return false;
+  const QTransform& w = state().world;
+  return w.type() <= QTransform::TxTranslate;
+}
+
+void PainterCanvas::fillPath(const QPainterPath& path, const Brush& brush) {
+  if (brush.style == BS_NULL) return;
+  painter_.setRenderHint(QPainter::Antialiasing, false);
+  if (brush.style == BS_HATCHED) {
+    if (bkMode() == OPAQUE) painter_.fillPath(path, toQColor(bkColor()));
+    painter_.fillPath(path, QBrush(toQColor(brush.color), hatchStyle(brush.hatch)));
+  } else {
+    painter_.fillPath(path, toQColor(brush.color));
+  }
+}
+
+// Thin pens run through the pixels of the outline (Qt puts a one-pixel pen right of and
+// below each point, as GDI does); wider pens are centred on the pixels, or kept inside the
+// bounding box for PS_INSIDEFRAME.
+void PainterCanvas::strokePath(const QPainterPath& outline, bool closed, bool curved) {
+  const Pen& p = pen();
+  const int style = p.style & PS_STYLE_MASK;
+  if (style == PS_NULL) return;
+  painter_.setRenderHint(QPainter::Antialiasing, false);
+  painter_.setBrush(Qt::NoBrush);
+  const QColor color = toQColor(p.color);
+  const bool thin = penIsThin();
+  if (thin && curved) {
+    // Qt's one-pixel curves stop a pixel short on the right and bottom; a one-pixel wide
+    // stroke through the pixel centres covers the box as GDI does.
+    QPen qp(color, 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+    if (p.width <= 0) qp.setCosmetic(true);
+    const QList<qreal> dashes = dashPattern(style);
+    const QPainterPath centred = outline.translated(0.5, 0.5);
+    if (!dashes.isEmpty()) {
+      if (bkMode() == OPAQUE) {
+        painter_.setPen(QPen(toQColor(bkColor()), qp.widthF(), Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+        painter_.drawPath(centred);
+      }
+      qp.setDashPattern(dashes);
+    }
+    painter_.setPen(qp);
+    painter_.drawPath(centred);
+    return;
+  }
+  if (thin) {
+    QPen qp(color, 0, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
+    const QList<qreal> dashes = dashPattern(style);
+    if (!dashes.isEmpty()) {
+      if (bkMode() == OPAQUE) {
+        painter_.setPen(QPen(toQColor(bkColor()), 0, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        painter_.drawPath(outline);
+      }
+      qp.setDashPattern(dashes);
+    }
+    painter_.setPen(qp);
+    painter_.drawPath(outline);
+    return;
+  }
+  // GDI draws wide pens solid whatever the style.
+  const int width = std::max(1, p.width);
+  Qt::PenCapStyle cap = Qt::RoundCap;
+  if ((p.style & PS_ENDCAP_MASK) == PS_ENDCAP_SQUARE) cap = Qt::SquareCap;
+  if ((p.style & PS_ENDCAP_MASK) == PS_ENDCAP_FLAT) cap = Qt::FlatCap;
+  Qt::PenJoinStyle join = Qt::RoundJoin;
+  if ((p.style & PS_JOIN_MASK) == PS_JOIN_BEVEL) join = Qt::BevelJoin;
+  if ((p.style & PS_JOIN_MASK) == PS_JOIN_MITER) join = Qt::MiterJoin;
+  QPainterPath path = outline.translated(0.5, 0.5);
+  if (style == PS_INSIDEFRAME && closed) {
+    const QRectF b = path.boundingRect();
+    const double inset = (width - 1) / 2.0;
+    if (b.width() > 2 * inset && b.height() > 2 * inset) {
+      QTransform shrink;
+      shrink.translate(b.center().x(), b.center().y());
+      shrink.scale((b.width() - 2 * inset) / b.width(), (b.height() - 2 * inset) / b.height());
+      shrink.translate(-b.center().x(), -b.center().y());
+      path = shrink.map(path);
+    }
+  }
+  painter_.setPen(QPen(color, width, Qt::SolidLine, cap, join));
+  painter_.drawPath(path);
+}
+
+void PainterCanvas::drawShape(const QPainterPath& outline, bool curved) {
+  sync();
+  fillPath(outline, brush());
+  strokePath(outline, true, curved);
+}
+
+// A thin line drawn with both ends included would hit GDI's excluded end point, and
+// Qt's flat cap drops whichever end comes last in its own drawing order; so the line
+// is cut short by one pixel step along its major axis and drawn with both ends.
+QPainterPath PainterCanvas::openPath(std::span<const QPoint> points) const {
+  QPainterPath path;
+  if (!penIsThin()) {
+    path.moveTo(points[0]);
+    for (size_t i = 1; i < points.size(); ++i) path.lineTo(points[i]);
+    return path;
+  }
+  for (size_t i = 1; i < points.size(); ++i) {
+    const QPoint a = points[i - 1], d = points[i] - a;
+    const int n = std::max(std::abs(d.x()), std::abs(d.y()));
+    if (n == 0) continue;
+    const QPointF b(a.x() + std::round(d.x() * double(n - 1) / n), a.y() + std::round(d.y() * double(n - 1) / n));
+    path.moveTo(a);
+    path.lineTo(b);
+  }
+  return path;
+}
+
+void PainterCanvas::paintLine(QPoint from, QPoint to) {
+  sync();
+  const QPoint points[] = {from, to};
+  strokePath(openPath(points), false, false);
+}
+
+void PainterCanvas::paintPolyline(std::span<const QPoint> points) {
+  sync();
+  strokePath(openPath(points), false, false);
+}
+
+void PainterCanvas::paintPolygon(std::span<const QPoint> points) {
+  sync();
+  QPolygonF polygon;
+  polygon.reserve(qsizetype(points.size()));
+  for (QPoint p : points) polygon << QPointF(p);
+  QPainterPath path;
+  path.setFillRule(polyFillMode() == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
+  path.addPolygon(polygon);
+  path.closeSubpath();
+  fillPath(path, brush());
+  strokePath(path, true, false);
+}
+
+void PainterCanvas::paintRectangle(const Rect& r) {
+  QPainterPath path;
+  path.addRect(outlineBox(r));
+  drawShape(path, false);
+}
+
+void PainterCanvas::paintEllipse(const Rect& r) {
+  QPainterPath path;
+  path.addEllipse(outlineBox(r));
+  drawShape(path, true);
+}
+
+void PainterCanvas::paintRoundRect(const Rect& r, int cw, int ch) {
+  QPainterPath path;
+  const QRectF box = outlineBox(r);
+  path.addRoundedRect(box, std::min<double>(cw / 2.0, box.width() / 2), std::min<double>(ch / 2.0, box.height() / 2));
+  drawShape(path, true);
+}
+
+void PainterCanvas::paintArc(ArcKind kind, const Rect& box, QPoint start, QPoint end) {
+  const QRectF b = outlineBox(box);
+  if (b.width() <= 0 || b.height() <= 0) return;
+  // Counter-clockwise from the start radial to the end radial; equal radials make a whole turn.
+  const double a0 = parametricDegrees(b, toRadialAngle(b, start));
+  const double a1 = parametricDegrees(b, toRadialAngle(b, end));
+  double sweep = a1 - a0;
+  while (sweep <= 0) sweep += 360;
+  QPainterPath path;
+  if (kind == ArcKind::Pie) {
+    path.moveTo(b.center());
+    path.arcTo(b, a0, sweep);
+    path.closeSubpath();
+  } else {
+    path.arcMoveTo(b, a0);
+    path.arcTo(b, a0, sweep);
+    if (kind == ArcKind::Chord) path.closeSubpath();
+  }
+  sync();
+  if (kind != ArcKind::Arc) fillPath(path, brush());
+  strokePath(path, kind != ArcKind::Arc, true);
+}
+
+void PainterCanvas::paintFillRect(const Rect& r, const Brush& b) {
+  sync();
+  QPainterPath path;
+  path.addRect(QRectF(r.left, r.top, r.width(), r.height()));
+  fillPath(path, b);
+}
+
+void PainterCanvas::paintText(QPoint reference, int options, const Rect* rect, const QString& text,
+                              std::span<const int> dx) {
+  sync();
+  const FontFace& face = fontFace();
+  const TextMetrics& m = face.metrics();
+  const int advance = std::accumulate(dx.begin(), dx.end(), 0);
+  painter_.save();
+  painter_.setRenderHint(QPainter::Antialiasing, false);
+  if (rect && (options & ETO_OPAQUE))
+    painter_.fillRect(QRectF(rect->left, rect->top, rect->width(), rect->height()), toQColor(bkColor()));
+  if (rect && (options & ETO_CLIPPED))
+    painter_.setClipRect(QRectF(rect->left, rect->top, rect->width(), rect->height()), Qt::IntersectClip);
+
+  const TextPlacement place = placeText(reference, advance);
+  painter_.translate(place.origin);
+  if (place.angle != 0) painter_.rotate(-qRadiansToDegrees(place.angle));
+  if (bkMode() == OPAQUE && advance != 0)
+    painter_.fillRect(QRectF(std::min(0, advance), -m.ascent, std::abs(advance), m.height), toQColor(bkColor()));
+
+  const QColor color = toQColor(textColor());
+  painter_.setRenderHint(QPainter::TextAntialiasing, true);
+  painter_.setRenderHint(QPainter::Antialiasing, true);
+  painter_.setPen(color);
+  painter_.setFont(face.font());
+  // Characters the face covers go out as one glyph run; the rest through Qt's fallback.
+  const QRawFont& raw = face.rawFont();
+  QList<quint32> glyphs;
+  QList<QPointF> positions;
+  glyphs.reserve(text.size());
+  positions.reserve(text.size());
+  int x = 0;
+  for (qsizetype i = 0; i < text.size();) {
+    qsizetype j = i + 1;
+    while (j < text.size() && !FontFace::startsCharacter(text, j)) ++j;
+    const QChar c = text[i];
+    const bool blank = c == u' ' || c == u'\t' || c == QChar(0xA0) || c == QChar(0x3000);
+    if (!blank) {
+      const char32_t code = (j - i == 2 && c.isHighSurrogate()) ? QChar::surrogateToUcs4(c, text[i + 1]) : c.unicode();
+      quint32 glyph = 0;
+      int count = 1;
+      if (raw.isValid() && (j - i == 1 || (j - i == 2 && c.isHighSurrogate())) && raw.supportsCharacter(code) &&
+          raw.glyphIndexesForChars(text.constData() + i, int(j - i), &glyph, &count) && count == 1 && glyph != 0) {
+        glyphs << glyph;
+        positions << QPointF(x, 0);
+      } else {
+        painter_.drawText(QPointF(x, 0), text.mid(i, j - i));
+      }
+    }
+    for (qsizetype k = i; k < j; ++k) x += dx[size_t(k)];
+    i = j;
+  }
+  if (!glyphs.isEmpty()) {
+    QGlyphRun run;
+    run.setRawFont(raw);
+    run.setGlyphIndexes(glyphs);
+    run.setPositions(positions);
+    painter_.drawGlyphRun(QPointF(0, 0), run);
+  }
+  const LogFont& lf = font();
+  if ((lf.underline || lf.strikeOut) && advance != 0) {
+    painter_.setRenderHint(QPainter::Antialiasing, false);
+    const double thick = std::max(1.0, std::round(face.lineWidth()));
+    if (lf.underline)
+      painter_.fillRect(QRectF(std::min(0, advance), std::round(face.underlinePosition()), std::abs(advance), thick), color);
+    if (lf.strikeOut)
+      painter_.fillRect(QRectF(std::min(0, advance), -std::round(face.strikeOutPosition()), std::abs(advance), thick), color);
+  }
+  painter_.restore();
+}
+
+void PainterCanvas::drawImageMapped(const QTransform& sourceToLogical, const QImage& image, const Rect& source,
+                                    bool smooth) {
+  painter_.save();
+  painter_.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+  painter_.setRenderHint(QPainter::Antialiasing, false);
+  painter_.setWorldTransform(sourceToLogical, true);
+  painter_.drawImage(QRectF(0, 0, source.width(), source.height()), image,
+                     QRectF(source.left, source.top, source.width(), source.height()));
+  painter_.restore();
+}
+
+void PainterCanvas::paintImage(const Rect& target, const QImage& image, const Rect& source) {
+  sync();
+  QTransform m;
+  m.translate(target.left, target.top);
+  m.scale(double(target.width()) / source.width(), double(target.height()) / source.height());
+  drawImageMapped(m, opaque(image), source, stretchBltMode() == HALFTONE);
+}
+
+void PainterCanvas::paintTransparentImage(const Rect& target, const QImage& image, const Rect& source,
+                                          ColorRef transparent) {
+  sync();
+  QImage part = image.copy(source.left, source.top, source.width(), source.height()).convertToFormat(QImage::Format_ARGB32);
+  const QRgb key = toQColor(transparent).rgb() & 0xFFFFFF;
+  for (int y = 0; y < part.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(part.scanLine(y));
+    for (int x = 0; x < part.width(); ++x) line[x] = (line[x] & 0xFFFFFF) == key ? 0 : (line[x] | 0xFF000000u);
+  }
+  QTransform m;
+  m.translate(target.left, target.top);
+  m.scale(double(target.width()) / source.width(), double(target.height()) / source.height());
+  drawImageMapped(m, part, {0, 0, part.width(), part.height()}, false);
+}
+
+void PainterCanvas::paintParallelogram(const QPoint points[3], const QImage& image, const Rect& source) {
+  sync();
+  const double w = source.width(), h = source.height();
+  const QTransform m((points[1].x() - points[0].x()) / w, (points[1].y() - points[0].y()) / w,
+                     (points[2].x() - points[0].x()) / h, (points[2].y() - points[0].y()) / h, points[0].x(),
+                     points[0].y());
+  drawImageMapped(m, opaque(image), source, stretchBltMode() == HALFTONE);
+}
+
+}  // namespace zvo::gdi

@@ -1,0 +1,49 @@
+#pragma once
+// The canvas of a real device: screen surfaces, bitmaps and printers, drawn with QPainter.
+#include <QPainter>
+
+#include "Canvas.h"
+
+namespace zvo::gdi {
+
+class PainterCanvas : public Canvas {
+ public:
+  // Draws on the device until destroyed; the device must outlive the canvas.
+  PainterCanvas(QPaintDevice& device, const DeviceInfo& info);
+  // A bitmap canvas: the image's own size and resolution (96 ppi when it has none).
+  explicit PainterCanvas(QImage& image);
+  ~PainterCanvas() override;
+
+  QPainter& painter() { return painter_; }
+
+ protected:
+  void paintLine(QPoint from, QPoint to) override;
+  void paintPolyline(std::span<const QPoint> points) override;
+  void paintPolygon(std::span<const QPoint> points) override;
+  void paintRectangle(const Rect& r) override;
+  void paintEllipse(const Rect& r) override;
+  void paintRoundRect(const Rect& r, int cornerWidth, int cornerHeight) override;
+  void paintArc(ArcKind kind, const Rect& box, QPoint start, QPoint end) override;
+  void paintFillRect(const Rect& r, const Brush& brush) override;
+  void paintText(QPoint reference, int options, const Rect* rect, const QString& text,
+                 std::span<const int> dx) override;
+  void paintImage(const Rect& target, const QImage& image, const Rect& source) override;
+  void paintTransparentImage(const Rect& target, const QImage& image, const Rect& source,
+                             ColorRef transparent) override;
+  void paintParallelogram(const QPoint points[3], const QImage& image, const Rect& source) override;
+  void deviceStateChanged() override { dirty_ = true; }
+
+ private:
+  void sync();
+  bool penIsThin() const;
+  void fillPath(const QPainterPath& path, const Brush& brush);
+  void strokePath(const QPainterPath& outline, bool closed, bool curved);
+  void drawShape(const QPainterPath& outline, bool curved);
+  QPainterPath openPath(std::span<const QPoint> points) const;
+  void drawImageMapped(const QTransform& sourceToLogical, const QImage& image, const Rect& source, bool smooth);
+
+  QPainter painter_;
+  bool dirty_ = true;
+};
+
+}  // namespace zvo::gdi
