@@ -1,19 +1,16 @@
-// A first script: the control answers its properties and members.
-console.log("Zelvo " + ZELVO.Version + " (" + ZELVO.intVersion + ")");
-console.log("Caption: " + ZELVO.Caption);
+// A first task: a title, a framed box and a line, in millimetres and pixels.
+console.log("Zelvo " + ZELVO.Version);
+ZELVO.SET_SHOW_MODE("language", 1);  // English texts
 
-ZELVO.SET_SHOW_MODE("language", 1);  // English texts from now on
-console.log("Caption in English: " + ZELVO.Caption);
-
-ZELVO.Inbrowse = 5;                    // preview and design inside the page
-console.log("Inbrowse: " + ZELVO.Inbrowse);
+ZELVO.PRINT_INIT("hello");
+ZELVO.ADD_PRINT_TEXT("10mm", "15mm", "120mm", "10mm", "Hello from Zelvo");
+ZELVO.ADD_PRINT_RECT("25mm", "15mm", "80mm", "30mm", 0, 1);
+ZELVO.ADD_PRINT_LINE("60mm", "15mm", "60mm", "RightMargin:15mm", 0, 1);
+ZELVO.ADD_PRINT_TEXTA("Footer", "140mm", "15mm", "RightMargin:15mm", "8mm", "Page footer");
+console.log("The task holds its items; previewing and printing them come next.");
 
 try {
-  ZELVO.PRINT_INIT("hello");
+  ZELVO.PREVIEW();
 } catch (e) {
-  console.log("PRINT_INIT: " + e.message);
+  console.log("PREVIEW: " + e.message);
 }
-
-setTimeout(function () {
-  console.log("A timer ran; the control still answers: " + ZELVO.Border);
-}, 10);

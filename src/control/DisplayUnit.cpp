@@ -10,6 +10,7 @@
 
 #include "BaseProcUnit.h"
 #include "ClassFactory.h"
+#include "ColorUnit.h"
 #include "ComError.h"
 #include "MessageUnit.h"
 #include "WaitMessageUnit.h"
@@ -81,34 +82,34 @@ struct TZelvoX::MemberRule {
 
 const TZelvoX::MemberRule* TZelvoX::ruleFor(const QString& name) {
   static const MemberRule kRules[] = {
-      {"PRINT_INIT", 0, false, presetFalse, nullptr},
-      {"PRINT_INITA", 0, false, presetFalse, nullptr},
-      {"SET_PRINT_PAPER", 0, false, presetFalse, nullptr},
-      {"NewPage", 1, false, presetEmpty, nullptr},
-      {"NewPageA", 1, false, presetEmpty, nullptr},
-      {"ADD_PRINT_TEXT", 1, false, presetEmpty, nullptr},
-      {"ADD_PRINT_TEXTA", 1, false, presetEmpty, nullptr},
-      {"ADD_PRINT_HTM", 1, false, presetEmpty, nullptr},
-      {"ADD_PRINT_HTML", 1, false, presetEmpty, nullptr},
-      {"ADD_PRINT_HTMLA", 1, false, presetEmpty, nullptr},
-      {"ADD_PRINT_TABLE", 1, false, presetEmpty, nullptr},
-      {"ADD_PRINT_URL", 1, false, presetEmpty, nullptr},
-      {"ADD_PRINT_TBURL", 1, false, presetEmpty, nullptr},
-      {"ADD_PRINT_IMAGE", 1, false, presetEmpty, nullptr},
-      {"ADD_PRINT_RECT", 1, false, presetEmpty, nullptr},
-      {"ADD_PRINT_RECTA", 1, false, presetEmpty, nullptr},
-      {"ADD_PRINT_ELLIPSE", 1, false, presetEmpty, nullptr},
-      {"ADD_PRINT_ELLIPSEA", 1, false, presetEmpty, nullptr},
-      {"ADD_PRINT_LINE", 1, false, presetEmpty, nullptr},
-      {"ADD_PRINT_UPLINE", 1, false, presetEmpty, nullptr},
-      {"ADD_PRINT_UPLINEA", 1, false, presetEmpty, nullptr},
-      {"ADD_PRINT_DNLINE", 1, false, presetEmpty, nullptr},
-      {"ADD_PRINT_DNLINEA", 1, false, presetEmpty, nullptr},
-      {"ADD_PRINT_SHAPE", 1, false, presetEmpty, nullptr},
+      {"PRINT_INIT", 0, false, presetFalse, &TZelvoX::PRINT_INIT},
+      {"PRINT_INITA", 0, false, presetFalse, &TZelvoX::PRINT_INITA},
+      {"SET_PRINT_PAPER", 0, false, presetFalse, &TZelvoX::SET_PRINT_PAPER},
+      {"NewPage", 1, false, presetEmpty, &TZelvoX::NewPage},
+      {"NewPageA", 1, false, presetEmpty, &TZelvoX::NewPageA},
+      {"ADD_PRINT_TEXT", 1, false, presetEmpty, &TZelvoX::ADD_PRINT_TEXT},
+      {"ADD_PRINT_TEXTA", 1, false, presetEmpty, &TZelvoX::ADD_PRINT_TEXTA},
+      {"ADD_PRINT_HTM", 1, false, presetEmpty, &TZelvoX::ADD_PRINT_HTM},
+      {"ADD_PRINT_HTML", 1, false, presetEmpty, &TZelvoX::ADD_PRINT_HTML},
+      {"ADD_PRINT_HTMLA", 1, false, presetEmpty, &TZelvoX::ADD_PRINT_HTMLA},
+      {"ADD_PRINT_TABLE", 1, false, presetEmpty, &TZelvoX::ADD_PRINT_TABLE},
+      {"ADD_PRINT_URL", 1, false, presetEmpty, &TZelvoX::ADD_PRINT_URL},
+      {"ADD_PRINT_TBURL", 1, false, presetEmpty, &TZelvoX::ADD_PRINT_TBURL},
+      {"ADD_PRINT_IMAGE", 1, false, presetEmpty, &TZelvoX::ADD_PRINT_IMAGE},
+      {"ADD_PRINT_RECT", 1, false, presetEmpty, &TZelvoX::ADD_PRINT_RECT},
+      {"ADD_PRINT_RECTA", 1, false, presetEmpty, &TZelvoX::ADD_PRINT_RECTA},
+      {"ADD_PRINT_ELLIPSE", 1, false, presetEmpty, &TZelvoX::ADD_PRINT_ELLIPSE},
+      {"ADD_PRINT_ELLIPSEA", 1, false, presetEmpty, &TZelvoX::ADD_PRINT_ELLIPSEA},
+      {"ADD_PRINT_LINE", 1, false, presetEmpty, &TZelvoX::ADD_PRINT_LINE},
+      {"ADD_PRINT_UPLINE", 1, false, presetEmpty, &TZelvoX::ADD_PRINT_UPLINE},
+      {"ADD_PRINT_UPLINEA", 1, false, presetEmpty, &TZelvoX::ADD_PRINT_UPLINEA},
+      {"ADD_PRINT_DNLINE", 1, false, presetEmpty, &TZelvoX::ADD_PRINT_DNLINE},
+      {"ADD_PRINT_DNLINEA", 1, false, presetEmpty, &TZelvoX::ADD_PRINT_DNLINEA},
+      {"ADD_PRINT_SHAPE", 1, false, presetEmpty, &TZelvoX::ADD_PRINT_SHAPE},
       {"ADD_PRINT_BARCODE", 1, false, presetEmpty, nullptr},
       {"ADD_PRINT_BARCODEA", 1, false, presetEmpty, nullptr},
       {"ADD_PRINT_CHART", 1, false, presetEmpty, nullptr},
-      {"ADD_PRINT_SETUP_BKIMG", 1, false, presetEmpty, nullptr},
+      {"ADD_PRINT_SETUP_BKIMG", 1, false, presetEmpty, &TZelvoX::ADD_PRINT_SETUP_BKIMG},
       {"SET_PRINT_STYLE", 1, false, presetEmpty, nullptr},
       {"SET_PRINT_STYLEA", 1, false, presetEmpty, nullptr},
       {"SET_PRINT_TEXT_STYLE", 1, false, presetEmpty, nullptr},
@@ -116,16 +117,16 @@ const TZelvoX::MemberRule* TZelvoX::ruleFor(const QString& name) {
       {"SET_PRINT_TEXT_STYLEB", 1, false, presetEmpty, nullptr},
       {"SET_PRINT_PROPERTY", 1, false, presetEmpty, nullptr},
       {"SET_PRINT_PROPERTYA", 1, false, presetEmpty, nullptr},
-      {"SET_PRINT_PAGESIZE", 1, false, presetEmpty, nullptr},
+      {"SET_PRINT_PAGESIZE", 1, false, presetEmpty, &TZelvoX::SET_PRINT_PAGESIZE},
       {"SET_PRINTER_INDEX", 1, false, presetEmpty, nullptr},
       {"SET_PRINTER_INDEXA", 1, false, presetEmpty, nullptr},
       {"SELECT_PRINTER", 1, false, presetEmpty, nullptr},
-      {"SET_PRINT_COPIES", 1, false, presetEmpty, nullptr},
-      {"SET_PREVIEW_MODE", 1, false, presetEmpty, nullptr},
-      {"SET_PREVIEW_WINDOW", 1, false, presetEmpty, nullptr},
+      {"SET_PRINT_COPIES", 1, false, presetEmpty, &TZelvoX::SET_PRINT_COPIES},
+      {"SET_PREVIEW_MODE", 1, false, presetEmpty, &TZelvoX::SET_PREVIEW_MODE},
+      {"SET_PREVIEW_WINDOW", 1, false, presetEmpty, &TZelvoX::SET_PREVIEW_WINDOW},
       {"SET_SHOW_MODE", kNoGuard, false, presetEmpty, &TZelvoX::SET_SHOW_MODE},
-      {"SET_PRINT_MODE", 1, true, presetEmpty, nullptr},
-      {"SET_SAVE_MODE", 1, true, presetEmpty, nullptr},
+      {"SET_PRINT_MODE", 1, true, presetEmpty, &TZelvoX::SET_PRINT_MODE},
+      {"SET_SAVE_MODE", 1, true, presetEmpty, &TZelvoX::SET_SAVE_MODE},
       {"GET_PRINTER_COUNT", 2, true, presetEmpty, nullptr},
       {"GET_PRINTER_NAME", 2, true, presetEmpty, nullptr},
       {"GET_PAGESIZES_LIST", 2, true, presetEmpty, nullptr},
@@ -148,11 +149,11 @@ const TZelvoX::MemberRule* TZelvoX::ruleFor(const QString& name) {
       {"WRITE_FILE_TEXT", kNoGuard, false, presetEmpty, nullptr},
       {"IS_FILE_EXIST", kNoGuard, false, presetEmpty, nullptr},
       {"GET_FILE_TIME", kNoGuard, false, presetEmpty, nullptr},
-      {"GET_PRINT_INIFFNAME", kNoGuard, false, presetEmpty, nullptr},
-      {"BURL_HOST", kNoGuard, false, presetEmpty, nullptr},
-      {"FACE_IN_OUT", kNoGuard, false, presetEmpty, nullptr},
+      {"GET_PRINT_INIFFNAME", kNoGuard, false, presetEmpty, &TZelvoX::GET_PRINT_INIFFNAME},
+      {"BURL_HOST", kNoGuard, false, presetEmpty, &TZelvoX::BURL_HOST},
+      {"FACE_IN_OUT", kNoGuard, false, presetEmpty, &TZelvoX::FACE_IN_OUT},
       {"GET_SYSTEM_INFO", kNoGuard, false, presetEmpty, nullptr},
-      {"FORMAT", kNoGuard, false, presetEmpty, nullptr},
+      {"FORMAT", kNoGuard, false, presetEmpty, &TZelvoX::FormatMember},
       {"GET_DIALOG_VALUE", kNoGuard, false, presetEmpty, nullptr},
   };
   for (const auto& r : kRules)
@@ -320,8 +321,7 @@ Variant TZelvoX::SET_SHOW_MODE(std::vector<Variant>& args) {
     AfterOneFuncOrProc();
     return Variant();
   }
-  EnsureSetupForm(1);  // refusal ignored: option members run during an output
-  throw ComError(zvo::com::E_Unexpected, QStringLiteral("SET_SHOW_MODE is not available yet"));
+  return ShowModeOption(type, args[1]);
 }
 
 Variant TZelvoX::property(const QString& name, InvokeKind kind, const Variant& value) {
@@ -333,8 +333,14 @@ Variant TZelvoX::property(const QString& name, InvokeKind kind, const Variant& v
     return Variant();
   }
   if (name == QLatin1String("Color")) {
-    if (get) return Variant(int32_t{toTColor(palette().color(QPalette::Window))});
-    throw ComError(zvo::com::E_Unexpected, QStringLiteral("Color is not available yet"));
+    const TColor current = toTColor(palette().color(QPalette::Window));
+    if (get) return Variant(int32_t{current});
+    const TColor c = ValueToColor(Variant(value.toText()), current, 1);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
+    setPalette(pal);
+    ZvoRecX->clGroundColor = c;
+    return Variant();
   }
   if (name == QLatin1String("Border")) {
     if (get) return Variant(FBorderStyle);

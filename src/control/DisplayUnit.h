@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 
 #include "ActiveControl.h"
 #include "SetupFormIntf.h"
@@ -44,6 +45,9 @@ class TZelvoX : public QWidget, public zvo::com::ActiveControl {
 
   int32_t BorderStyle() const { return FBorderStyle; }
 
+  // How an item's content is made ready against the host page.
+  enum class ContentKind { None, Html, Address, Source };
+
   QLabel* LabelCaption = nullptr;
   zvo::com::ConnectionPoint FEvents;
   TPSetupFormIntf* FPSetpForm = nullptr;
@@ -74,6 +78,60 @@ class TZelvoX : public QWidget, public zvo::com::ActiveControl {
   Variant property(const QString& name, zvo::com::InvokeKind kind, const Variant& value);
   Variant runMember(const MemberRule& rule, std::vector<Variant>& args);
   Variant SET_SHOW_MODE(std::vector<Variant>& args);
+
+  // Task and item members.
+  struct TBounds {
+    TBDUnit4 units;
+    TPoSize size;
+  };
+  TBounds VariantBounds(Variant top, Variant left, Variant width, Variant height, bool sortFarEdges = true);
+  TBounds IntegerBounds(const std::vector<Variant>& args);
+  QString BaseAddress();
+  QString Resolve(ContentKind kind, const QString& content);
+  Variant AddContent(const QString& name, TPRNClassType kind, const QString& content, const TBounds& b, bool designAdd);
+  Variant AddContentMember(std::vector<Variant>& a, TPRNClassType kind, ContentKind prepare, bool named);
+  Variant AddShape(int penStyle, int penWidth, TPRNShapeType type, const Variant& color, const TBounds& b, bool designAdd);
+  Variant AddBoxMember(std::vector<Variant>& a, TPRNShapeType type, const char* member);
+  Variant AddIntegerShape(std::vector<Variant>& a, TPRNShapeType type, bool withColor);
+  Variant NewPageMember(std::vector<Variant>& a, bool groupA);
+  Variant PRINT_INIT(std::vector<Variant>& a);
+  Variant PaperMember(std::vector<Variant>& a);
+  Variant PRINT_INITA(std::vector<Variant>& a);
+  Variant SET_PRINT_PAPER(std::vector<Variant>& a);
+  Variant SET_PRINT_PAGESIZE(std::vector<Variant>& a);
+  Variant NewPage(std::vector<Variant>& a);
+  Variant NewPageA(std::vector<Variant>& a);
+  Variant ADD_PRINT_TEXT(std::vector<Variant>& a);
+  Variant ADD_PRINT_TEXTA(std::vector<Variant>& a);
+  Variant ADD_PRINT_HTM(std::vector<Variant>& a);
+  Variant ADD_PRINT_HTML(std::vector<Variant>& a);
+  Variant ADD_PRINT_HTMLA(std::vector<Variant>& a);
+  Variant ADD_PRINT_TABLE(std::vector<Variant>& a);
+  Variant ADD_PRINT_URL(std::vector<Variant>& a);
+  Variant ADD_PRINT_TBURL(std::vector<Variant>& a);
+  Variant ADD_PRINT_IMAGE(std::vector<Variant>& a);
+  Variant ADD_PRINT_RECT(std::vector<Variant>& a);
+  Variant ADD_PRINT_ELLIPSE(std::vector<Variant>& a);
+  Variant ADD_PRINT_RECTA(std::vector<Variant>& a);
+  Variant ADD_PRINT_ELLIPSEA(std::vector<Variant>& a);
+  Variant ADD_PRINT_UPLINE(std::vector<Variant>& a);
+  Variant ADD_PRINT_UPLINEA(std::vector<Variant>& a);
+  Variant ADD_PRINT_DNLINE(std::vector<Variant>& a);
+  Variant ADD_PRINT_DNLINEA(std::vector<Variant>& a);
+  Variant ADD_PRINT_SHAPE(std::vector<Variant>& a);
+  Variant ADD_PRINT_LINE(std::vector<Variant>& a);
+  Variant ADD_PRINT_SETUP_BKIMG(std::vector<Variant>& a);
+  Variant BURL_HOST(std::vector<Variant>& a);
+  Variant FormatMember(std::vector<Variant>& a);
+  // Option members.
+  Variant ShowModeOption(const QString& type, const Variant& value);
+  Variant SET_PRINT_MODE(std::vector<Variant>& a);
+  Variant SET_SAVE_MODE(std::vector<Variant>& a);
+  Variant SET_PREVIEW_MODE(std::vector<Variant>& a);
+  Variant SET_PREVIEW_WINDOW(std::vector<Variant>& a);
+  Variant SET_PRINT_COPIES(std::vector<Variant>& a);
+  Variant FACE_IN_OUT(std::vector<Variant>& a);
+  Variant GET_PRINT_INIFFNAME(std::vector<Variant>& a);
 
   zvo::com::ClientSite* FClientSite = nullptr;
   int32_t FBorderStyle = 0;

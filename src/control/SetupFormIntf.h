@@ -4,6 +4,9 @@
 #include <QString>
 #include <functional>
 
+#include "TypesUnit.h"
+#include "Variant.h"
+
 class QWidget;
 
 namespace zvox {
@@ -18,6 +21,31 @@ class TPSetupFormIntf {
   virtual QWidget* form() = 0;
   // The task reset; false when it failed.
   virtual bool InitFormPrntSetup() = 0;
+
+  // Items and the start-page counters.
+  virtual bool newPage() = 0;
+  virtual bool newPageA() = 0;
+  // False when the item could not be made.
+  virtual bool addPRNData(const QString& strItemName, TPRNClassType intOBJClass, const QString& strContent,
+                          bool blDesignAdd, const TBDUnit4& p4fBound, const TPoSize& f960LoSize) = 0;
+  virtual bool addPRNShape(int intPenStyle, int intPenWidth, TPRNShapeType ShpType, const zvo::com::Variant& varColor,
+                           bool blDesignAdd, const TBDUnit4& p4fBound, const TPoSize& f960LoSize) = 0;
+  virtual void LoadBackGroundIMG(const QString& content, const QString& rawContent) = 0;
+  // The task's paper area, and the paper size in tenths of a millimetre.
+  virtual void setPRNPaper(const QString& strPrintName, const TBDUnit4& p4fBound, const TPoSize& f10LoSize) = 0;
+  virtual void setCustmPageSize(int intOrient, int intPageWidth, int intPageHeight, const QString& strPageName) = 0;
+  // Task options: one keyword per call.
+  virtual bool setPreviewMode(int mode) = 0;
+  virtual bool setPreviewWindow(int zoomMode, int toolMode, int width, int height, bool directPrint,
+                                const QString& caption) = 0;
+  virtual bool setPrintCopies(int copies) = 0;
+  virtual bool SetShowMode(const QString& strType, const zvo::com::Variant& value) = 0;
+  virtual zvo::com::Variant SetPrintMode(const QString& strType, const zvo::com::Variant& value,
+                                         QWidget* previewInPage) = 0;
+  virtual bool SetSaveMode(const QString& strName, const zvo::com::Variant& value) = 0;
+  // The paper's size in display pixels.
+  virtual int PaperWidth() const = 0;
+  virtual int PaperHeight() const = 0;
 
   bool blOuting = false;        // an output of the task is running
   bool blOnLineDesign = false;  // the window is embedded in the control

@@ -1,8 +1,11 @@
 #pragma once
-// The task holder: it holds the task's items and settings and is also the
-// task's setup and design window.
+// The task holder: it holds the task's items, its paper and its settings, and
+// is also the task's setup and design window.
 #include <QWidget>
+#include <memory>
+#include <vector>
 
+#include "ModiControls.h"
 #include "SetupFormIntf.h"
 #include "TypesUnit.h"
 
@@ -16,10 +19,91 @@ class TPSetupForm : public QWidget, public TPSetupFormIntf {
   QWidget* form() override { return this; }
   bool InitFormPrntSetup() override;
 
+  // Item creation.
+  bool newPage() override;
+  bool newPageA() override;
+  bool addPRNData(const QString& strItemName, TPRNClassType intOBJClass, const QString& strContent, bool blDesignAdd,
+                  const TBDUnit4& p4fBound, const TPoSize& f960LoSize) override;
+  bool addPRNShape(int intPenStyle, int intPenWidth, TPRNShapeType ShpType, const Variant& varColor, bool blDesignAdd,
+                   const TBDUnit4& p4fBound, const TPoSize& f960LoSize) override;
+  TModiControl* addPRNDataItem(const QString& strItemName, TPRNClassType intOBJClass, const QString& strContent,
+                               bool blDesignAdd, const TBDUnit4& p4fBound, const TPoSize& f960LoSize);
+  TModiControl* addPRNShapeItem(int intPenStyle, int intPenWidth, TPRNShapeType ShpType, const Variant& varColor,
+                                bool blDesignAdd, const TBDUnit4& p4fBound, const TPoSize& f960LoSize);
+  void setConStyleDefault(TModiControl* mcon);
+  void restoreStyleDefault();
+  void LoadBackGroundIMG(const QString& content, const QString& rawContent) override;
+  void setPRNPaper(const QString& strPrintName, const TBDUnit4& p4fBound, const TPoSize& f10LoSize) override;
+  void setCustmPageSize(int intOrient, int intPageWidth, int intPageHeight, const QString& strPageName) override;
+  int PaperWidth() const override;
+  int PaperHeight() const override;
+
+  // Task options.
+  bool setPreviewMode(int mode) override;
+  bool setPreviewWindow(int zoomMode, int toolMode, int width, int height, bool directPrint,
+                        const QString& caption) override;
+  bool setPrintCopies(int copies) override;
+  bool SetShowMode(const QString& strType, const Variant& value) override;
+  Variant SetPrintMode(const QString& strType, const Variant& value, QWidget* previewInPage) override;
+  bool SetSaveMode(const QString& strName, const Variant& value) override;
+
+  // The task model.
+  bool ResetPaperControl();
+  void RefreshLinkItemLevel();
+  void RefreshVisibleIndex();
+  void MarkVisibleIndexStale() { blNotRefreshVisible = false; }
+  TModiControl* FirstOrLastVisibleItem(bool first);
+  TModiControl* FindItemByVisibleIndexOrName(const QString& text);
+  // The item-number rule: 0 and below count back from the last item.
+  TModiControl* ItemByNumber(int n);
+  std::vector<TModiControl*> ItemsByName(const QString& name);
+  int VariantToDisplayPixels(const Variant& v) const;
+  static QString QuoteScriptString(const QString& text, bool removeBase, const QString& baseAddress = {});
+  int getDspPXbyZVO(double v) const;
+  int getZvoPXbyDSP(double v) const;
+  int ItemCount() const { return static_cast<int>(ItemControls.size()); }
+  TModiControl* Item(int index) const { return ItemControls.at(index).get(); }
+
   TZvoRec* ZvoMain;
+  std::unique_ptr<TModiControl> PaperControl;
+  std::vector<std::unique_ptr<TModiControl>> ItemControls;
+  bool blNeedCreatePrintItems = true;
+  bool blNotRefreshVisible = false;
+  bool blBackImgByJS = false;
+  bool blBKImgLeftChanged = false, blBKImgTopChanged = false, blBKImgWidthChanged = false, blBKImgHeightChanged = false;
+  int iBackImgDefLeft = 0, iBackImgDefTop = 0, iBackImgDefWidth = 0, iBackImgDefHeight = 0;
+  int iBackImgLeft = 0, iBackImgTop = 0, iBackImgWidth = 0, iBackImgHeight = 0;  // the picture's bounds now
+  QString strBKImgRAWContent;
+  QString strBKImgContent;  // resolved; the picture itself is loaded with the content engine
+  int iPrintedTimesInSetup = 0;
+  QString strPrintedLastExJobID;
+  QString strFromOwnerFontName;
+  int iFromOwnerFontCharset = 1;
+  int intJustX = 10, intJustY = 10;
+
+  // The default style new items receive.
+  TPRNPageType pDefaultPageType = cptPageData;
+  TPRNHorzOrient pDefaultHorzOrnt = chnLeft;
+  TPRNVertOrient pDefaultVertOrnt = cvnTop;
+  TPRNImgMode pDefaultImgMode = cstCrop;
+  int pDefaultAngle = 0;
+  int pDefaultFontSize = 9;
+  QString pDefaultFontName;
+  TColor pDefaultFontColor = 0;
+  TFontStyles pDefaultFontStyle = 0;
+  TAlignment pDefaultAlignment = taLeftJustify;
+  int pDefaultPenWidth = 1;
+  TPenStyle pDefaultPenStyle = psSolid;
+  bool pDefaultPreviewOnly = false;
+  bool pDefaultReadOnly = true;
 
  private:
   TPSetupForm(QWidget* owner, TZvoRec* rec);
+  void FormCreate();
+  void setCreatedBounds(TModiControl* m, const TBDUnit4& b, const TPoSize& s);
+  QString checkedName(const QString& name);
+  bool anyFlowingItem() const;
+  bool setPagePercent(const QString& lowerValue);
 };
 
 // Makes the control create this holder.

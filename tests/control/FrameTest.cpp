@@ -30,8 +30,11 @@ TEST_F(ControlTest, RefusedWhileAnOutputRunsWithPresets) {
   // The task is untouched: PRINT_INIT was refused before it could reset it.
   EXPECT_EQ(control->ZvoRecX->SData.strInitTaskName, QStringLiteral("kept"));
   // Option, printer, port and query members still run.
-  for (const char* member : {"SET_PRINT_MODE", "SET_SAVE_MODE", "GET_PRINTER_COUNT", "SEND_PRINT_RAWDATA",
-                             "READ_PORT_DATA", "GET_VALUE", "SET_SHOW_MODE"})
+  for (const char* member : {"SET_PRINT_MODE", "SET_SAVE_MODE", "SET_SHOW_MODE"})
+    EXPECT_EQ(call(member, {Variant("NO_SUCH_OPTION"), Variant("1")}), Variant(false)) << member;
+  EXPECT_EQ(call("SET_PRINT_MODE", {Variant("NOCLEAR_AFTER_PRINT"), Variant("true")}), Variant(true));
+  EXPECT_TRUE(control->ZvoRecX->SData.blNoClearAfterPrint) << "an option set while an output runs";
+  for (const char* member : {"GET_PRINTER_COUNT", "SEND_PRINT_RAWDATA", "READ_PORT_DATA", "GET_VALUE"})
     EXPECT_EQ(errorOf(member), QString::fromLatin1(member) + QStringLiteral(" is not available yet")) << member;
 }
 
@@ -65,7 +68,7 @@ TEST_F(ControlTest, NewTaskStartsForCodeZeroOrAfterAnOutputButNotForGetValue) {
   EXPECT_TRUE(h->blNeedInit);
 
   control->intSystemLastError = 77;
-  errorOf("ADD_PRINT_TEXT");  // code 1 with a pending new task
+  EXPECT_FALSE(control->EnsureSetupForm(1));  // code 1 with a pending new task
   EXPECT_EQ(data.strInitTaskName, QString());
   EXPECT_FALSE(h->blNeedInit);
   EXPECT_EQ(control->intSystemLastError, 0u);
@@ -115,7 +118,7 @@ TEST_F(ControlTest, ArgumentsOfTheWrongKindFailAsScriptErrors) {
   // Too many arguments.
   EXPECT_TRUE(errorOf("PREVIEW", {Variant(int32_t{1})}).startsWith(QStringLiteral("Invalid number of parameters")));
   // Too few: the missing ones are Empty and the member runs.
-  EXPECT_EQ(errorOf("ADD_PRINT_RECTA", {Variant("12")}), QStringLiteral("ADD_PRINT_RECTA is not available yet"));
+  EXPECT_EQ(errorOf("ADD_PRINT_RECTA", {Variant("12")}), QString());
 }
 
 TEST_F(ControlTest, LastSystemErrorIsKeptAfterAMember) {

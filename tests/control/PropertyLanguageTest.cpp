@@ -48,6 +48,16 @@ TEST_F(ControlTest, VersionAndIntVersionIgnoreWrites) {
   EXPECT_EQ(get("intVersion"), number);
 }
 
+TEST_F(ControlTest, ColorKeepsTheCurrentColourForUnreadableValues) {
+  put("Color", Variant("#FF0000"));
+  EXPECT_EQ(get("Color"), Variant(int32_t{0x0000FF}));
+  EXPECT_EQ(control->ZvoRecX->clGroundColor, 0x0000FF);
+  put("Color", Variant("no colour at all"));
+  EXPECT_EQ(get("Color"), Variant(int32_t{0x0000FF}));
+  put("Color", Variant(int32_t{0x00FF00}));
+  EXPECT_EQ(get("Color"), Variant(int32_t{0x00FF00}));
+}
+
 TEST_F(ControlTest, CaptionReadsAndWrites) {
   EXPECT_EQ(get("Caption"), Variant("Dudidaro Control installed"));
   put("Caption", Variant("hello"));
@@ -76,8 +86,7 @@ TEST_F(ControlTest, LanguageSwitchValues) {
   EXPECT_EQ(control->font().family(), QStringLiteral("宋体"));
   EXPECT_TRUE(zvox::blLanguageFixed);
   // A leading blank makes it an option for the task holder.
-  EXPECT_EQ(errorOf("SET_SHOW_MODE", {Variant(" language"), Variant(int32_t{1})}),
-            QStringLiteral("SET_SHOW_MODE is not available yet"));
+  EXPECT_EQ(call("SET_SHOW_MODE", {Variant(" language"), Variant(int32_t{1})}), Variant(false));
   EXPECT_EQ(zvox::intLanguage, 0);
 }
 

@@ -6,8 +6,8 @@ function errorOf(fn) { try { fn(); } catch (e) { return e.message; } return null
 
 // Too few arguments: the missing ones are Empty, the call goes through.
 check(ZELVO.SET_SHOW_MODE("language") === undefined, "SET_SHOW_MODE with one argument");
-// No mode type at all is an option for the task holder, which is not built yet.
-check(errorOf(() => ZELVO.SET_SHOW_MODE()) === "SET_SHOW_MODE is not available yet", "no arguments");
+// No mode type at all is an option the task holder does not know.
+check(ZELVO.SET_SHOW_MODE() === false, "no arguments");
 
 // A member whose work is not built yet fails as a script error naming itself.
 check(errorOf(() => ZELVO.PREVIEW()) === "PREVIEW is not available yet", "PREVIEW error");
@@ -16,7 +16,7 @@ check(errorOf(() => ZELVO.preview()) === "PREVIEW is not available yet", "names 
 // A wrong type for a 32-bit integer parameter is a type mismatch.
 const mismatch = errorOf(() => ZELVO.ADD_PRINT_RECTA("abc", 1, 2, 3, 4, 5, 6));
 check(mismatch !== null && mismatch.startsWith("Type mismatch"), "type mismatch: " + mismatch);
-check(errorOf(() => ZELVO.ADD_PRINT_RECTA("12", 1.5)) === "ADD_PRINT_RECTA is not available yet", "numeric text");
+check(ZELVO.ADD_PRINT_RECTA("12", 1.5) === undefined, "numeric texts and numbers for integer parameters");
 
 // Too many arguments, unknown members.
 check(errorOf(() => ZELVO.PREVIEW(1)).startsWith("Invalid number of parameters"), "too many");
@@ -45,7 +45,7 @@ ZELVO.SET_SHOW_MODE("language", 3);
 ZELVO.SET_SHOW_MODE("language", "x");
 ZELVO.Caption = ZELVO.Caption;  // unchanged text survives a round trip
 ZELVO.SET_SHOW_MODE("Language", 1);
-check(errorOf(() => ZELVO.SET_SHOW_MODE(" language", 1)) === "SET_SHOW_MODE is not available yet", "leading blank");
+check(ZELVO.SET_SHOW_MODE(" language", 1) === false, "a leading blank makes it an unknown option");
 
 // Re-entry from a timer reaches the control while the script's own call stack is gone.
 let timerRan = false;

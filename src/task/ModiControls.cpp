@@ -1,0 +1,583 @@
+#include "ModiControls.h"
+
+#include <QFileInfo>
+#include <cmath>
+
+#include "BaseProcUnit.h"
+#include "ContentSourceUnit.h"
+#include "WaitMessageUnit.h"
+
+namespace zvox {
+
+
+namespace {
+
+// A value equal to a whole number (numbers, or texts of digits); false when it is none.
+bool wholeNumberOf(const Variant& v, int64_t* out) {
+  if (v.isInteger() || v.type() == zvo::com::VarType::BOOL) {
+    *out = static_cast<int64_t>(v.changeType(zvo::com::VarType::I8).integerValue());
+    return true;
+  }
+  double d = 0;
+  if (v.isFloat() || v.type() == zvo::com::VarType::CY) {
+    d = v.toDouble();
+  } else if (v.isText()) {
+    if (!zvo::com::parseNumber(v.textValue(), &d)) return false;
+  } else {
+    return false;
+  }
+  if (std::trunc(d) != d || std::fabs(d) > 9e15) return false;
+  *out = static_cast<int64_t>(d);
+  return true;
+}
+
+int pickOf(const Variant& v, int lo, int hi) {
+  int64_t n = 0;
+  return wholeNumberOf(v, &n) && n >= lo && n <= hi ? static_cast<int>(n) : 0;
+}
+
+// Converted to a whole number (rounded), for the settings that the Part converts.
+int convertedOf(const Variant& v, int lo, int hi) {
+  try {
+    const int n = v.toInt32();
+    return n >= lo && n <= hi ? n : 0;
+  } catch (...) {
+    return 0;
+  }
+}
+
+}  // namespace
+
+TPRNPageType PageTypeOf(const Variant& v) { return static_cast<TPRNPageType>(pickOf(v, 1, 4)); }
+TPRNHorzOrient HorzOrientOf(const Variant& v) { return static_cast<TPRNHorzOrient>(pickOf(v, 1, 3)); }
+TPRNVertOrient VertOrientOf(const Variant& v) { return static_cast<TPRNVertOrient>(pickOf(v, 1, 3)); }
+TAlignment AlignmentOf(const Variant& v) {
+  switch (pickOf(v, 2, 3)) {
+    case 2: return taCenter;
+    case 3: return taRightJustify;
+    default: return taLeftJustify;
+  }
+}
+int AlignmentToScriptValue(TAlignment a) { return a == taCenter ? 2 : a == taRightJustify ? 3 : 1; }
+TPenStyle PenStyleOf(const Variant& v) { return static_cast<TPenStyle>(convertedOf(v, 0, 4)); }
+TPRNImgMode ImgModeOf(const Variant& v) { return static_cast<TPRNImgMode>(convertedOf(v, 0, 2)); }
+
+int FoldAngle(int a) {
+  while (a >= 360) a -= 360;
+  while (a < -359) a += 360;
+  return a;
+}
+
+TModiControl::TModiControl(TZvoRec* rec) : ZvoMCon(rec) { CalRotateBound(); }
+
+TModiControl::~TModiControl() { FreeDataTrodes(); }
+
+TRichMemoEdit* TModiControl::TextControl() const { return dynamic_cast<TRichMemoEdit*>(FDataObject.get()); }
+TImageControl* TModiControl::ImageControl() const { return dynamic_cast<TImageControl*>(FDataObject.get()); }
+TShapeControl* TModiControl::ShapeControl() const { return dynamic_cast<TShapeControl*>(FDataObject.get()); }
+TPaperBox* TModiControl::PaperBox() const { return dynamic_cast<TPaperBox*>(FDataObject.get()); }
+
+void TModiControl::SetBounds(int left, int top, int width, int height) {
+  const bool sized = width != FWidth || height != FHeight;
+  if (left != FLeft || top != FTop || sized) blChanged = true;
+  FLeft = left, FTop = top, FWidth = width, FHeight = height;
+  layDataControl();
+  if (onBounds) onBounds(this);
+  if (sized) CalRotateBound();
+}
+
+void TModiControl::SetVisible(bool v) {
+  const bool changed = v != FVisible;
+  FVisible = v;
+  layDataControl();
+  if (changed && onVisibilityChanged) onVisibilityChanged();
+}
+
+void TModiControl::Update() {
+  if (FDataObject) FDataObject->Visible = FVisible;
+}
+
+void TModiControl::layDataControl() {
+  if (!FDataObject) return;
+  FDataObject->Visible = FVisible;
+  FDataObject->Left = FLeft, FDataObject->Top = FTop, FDataObject->Width = FWidth, FDataObject->Height = FHeight;
+}
+
+void TModiControl::SetObjectType(TPRNClassType kind) {
+  FDataObject.reset();
+  FClassType = kind;
+  FClassSet = true;
+  int w = 0, h = 0;
+  switch (kind) {
+    case cdtPanel: {
+      FDataObject = std::make_unique<TPaperBox>();
+      Seti10DefLeft(0);
+      Seti10DefTop(0);
+      w = 8000, h = 6000;
+      break;
+    }
+    case cdtHtml:
+    case cdtHtmText:
+    case cdtUrl:
+    case cdtTable:
+    case cdtTBUrl:
+    case cdtImage: FDataObject = std::make_unique<TImageControl>(), w = 1000, h = 1000; break;
+    case cdtText: {
+      auto edit = std::make_unique<TRichMemoEdit>();
+      edit->FontPixelsPerInch = ZvoMCon ? ZvoMCon->iPixelsPerInch : 96;
+      edit->ReadOnly = FReadOnly;
+      iRichDefEditCharset = edit->FontCharset;
+      FDataObject = std::move(edit);
+      w = 1000, h = 200;
+      break;
+    }
+    case cdtShape: {
+      auto shape = std::make_unique<TShapeControl>();
+      shape->Shape.Pen.Style = psSolid;
+      FDataObject = std::move(shape);
+      w = 600, h = 300;
+      break;
+    }
+    case cdtBarCode: w = 1000, h = 400; break;
+    case cdtChart: w = 1000, h = 1000; break;
+  }
+  if (w) {
+    Seti10DefWidth(w);
+    Seti10DefHeight(h);
+  }
+  layDataControl();
+}
+
+void TModiControl::SetSelected(bool v) {
+  Fselected = v;
+  if (v) {
+    if (!FPointsCreated) FPointsCreated = true, intPointWidth = 7;
+  } else {
+    CheckWidthHeight();
+  }
+  PaintPoints();
+  if (OnSelect) OnSelect(this, v);
+}
+
+void TModiControl::SetPermitDrag(bool v) {
+  FPermitDrag = v;
+  static constexpr Qt::CursorShape kResize[8] = {Qt::SizeFDiagCursor, Qt::SizeHorCursor, Qt::SizeBDiagCursor,
+                                                 Qt::SizeBDiagCursor, Qt::SizeHorCursor, Qt::SizeFDiagCursor,
+                                                 Qt::SizeVerCursor,   Qt::SizeVerCursor};
+  for (int i = 0; i < 8; ++i) FPoints[i].Cursor = v ? Qt::ArrowCursor : kResize[i];
+}
+
+void TModiControl::SetEReadOnly(bool v) {
+  FReadOnly = v;
+  if (auto* t = TextControl()) t->ReadOnly = v;
+}
+
+void TModiControl::Seti10Left(int v) { F10Left = v, SetBounds(RoundInt(v / 10.0), FTop, FWidth, FHeight); }
+void TModiControl::Seti10Top(int v) { F10Top = v, SetBounds(FLeft, RoundInt(v / 10.0), FWidth, FHeight); }
+void TModiControl::Seti10Width(int v) { F10Width = v, SetBounds(FLeft, FTop, RoundInt(v / 10.0), FHeight); }
+void TModiControl::Seti10Height(int v) { F10Height = v, SetBounds(FLeft, FTop, FWidth, RoundInt(v / 10.0)); }
+void TModiControl::Seti10DefLeft(int v) { F10DefLeft = v, Seti10Left(v), FDefLeft = RoundInt(v / 10.0); }
+void TModiControl::Seti10DefTop(int v) { F10DefTop = v, Seti10Top(v), FDefTop = RoundInt(v / 10.0); }
+void TModiControl::Seti10DefWidth(int v) { F10DefWidth = v, Seti10Width(v), FDefWidth = RoundInt(v / 10.0); }
+void TModiControl::Seti10DefHeight(int v) { F10DefHeight = v, Seti10Height(v), FDefHeight = RoundInt(v / 10.0); }
+
+void TModiControl::SethnDefImgMode(TPRNImgMode v) {
+  FhnDefImgMode = v;
+  SethnImgMode(v);
+}
+
+void TModiControl::SethnImgMode(TPRNImgMode v) {
+  FhnImgMode = v;
+  if (FClassType == cdtImage)
+    if (auto* img = ImageControl()) {
+      img->Proportional = v == cstProport;
+      img->Stretch = v == cstStretch || v == cstProport;
+    }
+}
+
+void TModiControl::SetintDefAngle(int v) {
+  FintDefAngle = FoldAngle(v);
+  SetintAngle(FintDefAngle);
+}
+
+void TModiControl::SetintAngle(int v) {
+  FintAngle = FoldAngle(v);
+  CalRotateBound();
+}
+
+int TModiControl::GetintAngle() const {
+  // Two-dimensional codes only turn by quarter turns.
+  const QString type = FstrDefFontName.toLower();
+  if (FClassType == cdtBarCode && (type == QLatin1String("qrcode") || type == QLatin1String("pdf417")))
+    return FRotateBound.iAngle90;
+  return FintAngle;
+}
+
+void TModiControl::SetDefTextFontSize(double v) {
+  FDefTextSize = v;
+  SetTextFontSize(v);
+}
+
+void TModiControl::SetTextFontSize(double v) {
+  FTextSize = v;
+  if (auto* t = TextControl()) t->FontHeight = -RoundInt(v * t->FontPixelsPerInch / 72.0);
+}
+
+double TModiControl::GetTextFontSize() const {
+  if (auto* t = TextControl()) {
+    const double points = std::abs(t->FontHeight) / static_cast<double>(t->FontPixelsPerInch) * 72.0;
+    const double shown = QString::number(points, 'f', 2).toDouble();
+    return std::fmod(shown, 0.5) == 0 ? shown : RoundInt(shown);
+  }
+  return FTextSize;
+}
+
+void TModiControl::SetstrDefFontName(const QString& v) {
+  FstrDefFontName = v;
+  if (auto* t = TextControl()) {
+    t->FontName = v;
+    iRichDefEditCharset = t->FontCharset;
+  }
+}
+
+void TModiControl::SetfcDefFontColor(TColor v) {
+  FfcDefFontColor = v;
+  if (auto* t = TextControl()) t->FontColor = v;
+  if (auto* s = ShapeControl()) s->Shape.Pen.Color = v;
+}
+
+void TModiControl::SetfsDefFontStyle(TFontStyles v) {
+  FfsDefFontStyle = v;
+  if (auto* t = TextControl()) t->FontStyle = v;
+}
+
+void TModiControl::SetalDefAlignment(TAlignment v) {
+  FalDefAlignment = v;
+  if (auto* t = TextControl()) t->Alignment = v;
+}
+
+void TModiControl::SetintDefPenWidth(int v) {
+  FintDefPenWidth = v;
+  if (auto* s = ShapeControl()) s->Shape.Pen.Width = v;
+}
+
+void TModiControl::SetpsDefPenStyle(TPenStyle v) {
+  FpsDefPenStyle = v;
+  if (auto* s = ShapeControl()) {
+    s->Shape.SetPenStyle(v);
+    // GDI draws broken lines only one pixel wide.
+    if (v >= psDash && v <= psDashDotDot && s->Shape.Pen.Width > 1) s->Shape.Pen.Width = 1;
+  }
+}
+
+void TModiControl::SetstDefShapeType(TPRNShapeType v) {
+  FstDefShapeType = v;
+  if (auto* s = ShapeControl()) s->Shape.SetShapeType(v);
+}
+
+void TModiControl::SetintAlignJustify(int v) {
+  if (v >= 0 && v <= 3) FintAlignJustify = v;
+}
+
+void TModiControl::SetclTransColor(TColor v) {
+  FclTransColor = v;
+  FblTransColorImg = v != clDefault;
+  if (FClassType == cdtImage)
+    if (auto* img = ImageControl()) {
+      img->Transparent = FblTransColorImg;
+      img->TransparentColor = v;
+    }
+}
+
+void TModiControl::SetstrContent(const QString& v) {
+  FstrContent = v;
+  if (FClassType == cdtImage) classifyImageContent();
+  blURLContent = FstrContent.left(4).toLower() == QLatin1String("url:");
+}
+
+void TModiControl::classifyImageContent() {
+  QString cleaned = FstrContent;  // cleaned of blanks and line breaks by the test
+  if (IsExistingLocalFile(cleaned)) {
+    FstrContent = cleaned;
+    iContentFrom = 1;
+  } else if (IsBase64DataURL(cleaned)) {
+    iContentFrom = 2;
+  } else {
+    iContentFrom = 0;
+  }
+}
+
+void TModiControl::SetContentVPName(const QString& v) {
+  for (QChar c : v)
+    if (c.unicode() > 0x7F || c == QLatin1Char('"') || c == QLatin1Char('\'') || c == QLatin1Char('(') ||
+        c == QLatin1Char(')') || c == QLatin1Char(','))
+      return;
+  FstrContentVPName = v;
+}
+
+TColor TModiControl::Color() const {
+  if (auto* t = TextControl()) return t->FontColor;
+  if (auto* s = ShapeControl()) return s->Shape.Pen.Color;
+  return FfcDefFontColor;
+}
+
+QString TModiControl::FontName() const {
+  if (auto* t = TextControl()) return t->FontName;
+  return FstrDefFontName;
+}
+
+TAlignment TModiControl::Alignment() const {
+  if (auto* t = TextControl()) return t->Alignment;
+  return FalDefAlignment;
+}
+
+int TModiControl::PenWidth() const {
+  if (auto* s = ShapeControl()) return s->Shape.Pen.Width;
+  return FintDefPenWidth;
+}
+
+TPenStyle TModiControl::PenStyle() const {
+  if (auto* s = ShapeControl()) return static_cast<TPenStyle>(s->Shape.GetPenStyle());
+  return FpsDefPenStyle;
+}
+
+bool TModiControl::FontBold() const {
+  auto* t = TextControl();
+  return ((t ? t->FontStyle : FfsDefFontStyle) & fsBold) != 0;
+}
+
+bool TModiControl::FontItalic() const {
+  auto* t = TextControl();
+  return ((t ? t->FontStyle : FfsDefFontStyle) & fsItalic) != 0;
+}
+
+bool TModiControl::FontUnderline() const {
+  auto* t = TextControl();
+  return ((t ? t->FontStyle : FfsDefFontStyle) & fsUnderline) != 0;
+}
+
+QString TModiControl::getTypeName() const {
+  switch (FClassType) {
+    case cdtPanel: return QStringLiteral("Panel");
+    case cdtHtml: return QStringLiteral("Html");
+    case cdtShape: {
+      static const char* const kShapes[] = {"UpLine", "DownLine", "Rect", "Ellipse", "SolidRect", "SolidEllipse"};
+      const auto* s = ShapeControl();
+      const int t = s ? s->Shape.ShapeType() : -1;
+      return QStringLiteral("Shape") + (t >= 0 && t <= 5 ? QString::fromLatin1(kShapes[t]) : QString());
+    }
+    case cdtHtmText: return QStringLiteral("Htm");
+    case cdtUrl: return QStringLiteral("Url");
+    case cdtTable: return QStringLiteral("Table");
+    case cdtTBUrl: return QStringLiteral("TableUrl");
+    case cdtImage: return QStringLiteral("Image");
+    case cdtBarCode: return QStringLiteral("BarCode");
+    case cdtChart: return QStringLiteral("Chart");
+    default: return QStringLiteral("Text");
+  }
+}
+
+int TModiControl::paperWidth10() const { return PaperItem ? PaperItem->Width() * 10 : 8000; }
+int TModiControl::paperHeight10() const { return PaperItem ? PaperItem->Height() * 10 : 8000; }
+
+Variant TModiControl::getOleBound(const QString& index, int unit) const {
+  const int ppi = ZvoMCon ? ZvoMCon->iPixelsPerInch : 96;
+  const int pw = paperWidth10(), ph = paperHeight10();
+  const int left = FLeft * 10, top = FTop * 10, width = FWidth * 10, height = FHeight * 10;
+  const TBDUnit4& u = p4BoundUnit4;
+  const auto* shape = ShapeControl();
+  const bool blackLine = shape && Color() == 0 &&
+                         (shape->Shape.ShapeType() == cstUpLine || shape->Shape.ShapeType() == cstDownLine);
+  const bool up = shape && shape->Shape.ShapeType() == cstUpLine;
+
+  int value = 0, base = 0, boundUnit = 0;
+  QString prefix;
+  const QString i = index.toLower();
+  if (blackLine && i == QLatin1String("top")) {
+    value = up ? top + height : top, base = ph, boundUnit = u.iTopUnit;
+  } else if (blackLine && i == QLatin1String("width")) {
+    value = up ? top : top + height, base = ph, boundUnit = u.iHeightUnit;
+    if (u.blBottomMargin) prefix = QStringLiteral("BottomMargin:"), value = ph - value;
+  } else if (blackLine && i == QLatin1String("height")) {
+    value = left + width, base = pw, boundUnit = u.iWidthUnit;
+    if (u.blRightMargin) prefix = QStringLiteral("RightMargin:"), value = pw - value;
+  } else if (i == QLatin1String("height")) {
+    value = height, base = ph, boundUnit = u.iHeightUnit;
+    if (u.blBottomMargin) prefix = QStringLiteral("BottomMargin:"), value = ph - top - height;
+  } else if (i == QLatin1String("width")) {
+    value = width, base = pw, boundUnit = u.iWidthUnit;
+    if (u.blRightMargin) prefix = QStringLiteral("RightMargin:"), value = pw - left - width;
+  } else if (i == QLatin1String("top")) {
+    value = top, base = ph, boundUnit = u.iTopUnit;
+  } else {
+    value = left, base = pw, boundUnit = u.iLeftUnit;
+  }
+  const QChar q(u'"');
+  if (boundUnit >= 1 && boundUnit <= 5)
+    return Variant(q + prefix + FormatLengthWithUnit(value, boundUnit, base, ppi, true) + q);
+  if (unit >= 1 && unit <= 5) return Variant(q + prefix + FormatLengthWithUnit(value, unit, base, ppi, true) + q);
+  const QString px = FormatLengthWithUnit(value, 0, base, ppi, false);
+  return Variant(prefix.isEmpty() ? px : q + prefix + px + q);
+}
+
+QString TModiControl::getClassNameForProgramm() const {
+  if (strItemClassName != QStringLiteral("ITEM") + QString::number(iAllIndex))
+    return QLatin1Char('"') + strItemClassName + QLatin1Char('"');
+  return QString::number(iTmpVisibleIndex + 1);
+}
+
+void TModiControl::MouseDown(int sender, QPoint screenPos) {
+  CheckWidthHeight();
+  if (onMessage) onMessage();
+  FDragSender = sender;
+  ptPrevP = screenPos;
+  if (onMouseDown) onMouseDown(this);
+}
+
+void TModiControl::MouseMove(int sender, bool onlyLeftButton, QPoint screenPos) {
+  if (onMessage) onMessage();
+  if (Fselected && !FPermitDrag && onlyLeftButton && sender == FDragSender) {
+    ptNextP = screenPos;
+    const int dx = ptNextP.x() - ptPrevP.x(), dy = ptNextP.y() - ptPrevP.y();
+    if (std::abs(dx) > 4 || std::abs(dy) > 4) {
+      ptPrevP = ptNextP;
+      struct Move {
+        int l, t, w, h;
+      };
+      // How each sender moves the four bounds, in units of (dx, dy).
+      Move m{0, 0, 0, 0};
+      switch (sender) {
+        case dsItem:
+        case dsDataControl: m = {dx, dy, 0, 0}; break;
+        case 0: m = {dx, dy, -dx, -dy}; break;
+        case 1: m = {dx, 0, -dx, 0}; break;
+        case 2: m = {dx, 0, -dx, dy}; break;
+        case 3: m = {0, dy, dx, -dy}; break;
+        case 4: m = {0, 0, dx, 0}; break;
+        case 5: m = {0, 0, dx, dy}; break;
+        case 6: m = {0, dy, 0, -dy}; break;
+        case 7: m = {0, 0, 0, dy}; break;
+        default: break;
+      }
+      if (m.l) Seti10Left(F10Left + m.l * 10);
+      if (m.t) Seti10Top(F10Top + m.t * 10);
+      if (m.w) Seti10Width(F10Width + m.w * 10);
+      if (m.h) Seti10Height(F10Height + m.h * 10);
+      layDataControl();
+      if (sender >= 0) PaintPoints();
+      if (onModied) onModied(this, m.l, m.t, m.w, m.h);
+    }
+  }
+  if (onMouseMove) onMouseMove(this);
+}
+
+void TModiControl::MouseUp(int) {
+  CheckWidthHeight();
+  PaintPoints();
+  if (onMouseUp) onMouseUp(this);
+}
+
+void TModiControl::PaintPoints() {
+  if (!FPointsCreated) return;
+  const int w = intPointWidth, L = FLeft, T = FTop, W = FWidth, H = FHeight;
+  const int midY = T + RoundInt((H - w) / 2.0), midX = L + RoundInt((W - w) / 2.0);
+  const QPoint places[8] = {{L - w, T - w}, {L - w, midY}, {L - w, T + H}, {L + W, T - w},
+                            {L + W, midY},  {L + W, T + H}, {midX, T - w}, {midX, T + H}};
+  for (int i = 0; i < 8; ++i) {
+    FPoints[i].Left = places[i].x();
+    FPoints[i].Top = places[i].y();
+    FPoints[i].Visible = Fselected;
+  }
+}
+
+void TModiControl::CheckWidthHeight() {
+  auto turnLine = [this] {
+    if (auto* s = ShapeControl()) {
+      if (s->Shape.ShapeType() == cstUpLine)
+        s->Shape.SetShapeType(cstDownLine);
+      else if (s->Shape.ShapeType() == cstDownLine)
+        s->Shape.SetShapeType(cstUpLine);
+    }
+  };
+  if (F10Width < 0) {
+    Seti10Left(F10Left + F10Width);
+    Seti10Width(-F10Width);
+    turnLine();
+  }
+  if (F10Height < 0) {
+    Seti10Top(F10Top + F10Height);
+    Seti10Height(-F10Height);
+    turnLine();
+  }
+}
+
+void TModiControl::CalRotateBound() {
+  const int W = std::max(1, std::abs(FWidth)), H = std::max(1, std::abs(FHeight));
+  TRotateBound& r = FRotateBound;
+  r.iTopOffset = 0, r.iLeftOffset = 0, r.iWidth = W, r.iHeight = H;
+  int a = FintAngle;
+  while (a < 0) a += 360;
+  while (a >= 360) a -= 360;
+  r.iAngle = a;
+  r.iAngle90 = a / 90 * 90;
+  if (a == 90) {
+    r.iTopOffset = H, r.iWidth = H, r.iHeight = W;
+  } else if (a == 180) {
+    r.iTopOffset = H, r.iLeftOffset = W;
+  } else if (a == 270) {
+    r.iLeftOffset = W, r.iWidth = H, r.iHeight = W;
+  } else if ((a >= 1 && a <= 89) || (a >= 181 && a <= 269)) {
+    const double t = (a > 180 ? a - 180 : a) * M_PI / 180.0, s = std::sin(t), c = std::cos(t);
+    long long best = 0;
+    for (int i = 1; i <= H - 1; ++i) {
+      int w = static_cast<int>(std::trunc(i / s));
+      const int e = static_cast<int>(std::trunc((H - i) * s / c));
+      if (e > W) continue;
+      const int f = static_cast<int>(std::trunc((W - e) / c));
+      if (f >= 0 && f < w) w = f;
+      int h = static_cast<int>(std::trunc((H - i) / c));
+      if (static_cast<long long>(H) * w < static_cast<long long>(h) * W) h = static_cast<int>(std::trunc(double(H) * w / W));
+      if (static_cast<long long>(w) * h > best) {
+        best = static_cast<long long>(w) * h;
+        r.iWidth = w, r.iHeight = h;
+        if (a < 181)
+          r.iTopOffset = i;
+        else
+          r.iTopOffset = H - i, r.iLeftOffset = W;
+      }
+    }
+  } else if ((a >= 91 && a <= 179) || (a >= 271 && a <= 359)) {
+    const double t = (a > 270 ? a - 270 : a - 90) * M_PI / 180.0, s = std::sin(t), c = std::cos(t);
+    long long best = 0;
+    for (int i = 1; i <= W - 1; ++i) {
+      int w = static_cast<int>(std::trunc(i / s));
+      const int e = static_cast<int>(std::trunc((W - i) * s / c));
+      if (e > H) continue;
+      const int f = static_cast<int>(std::trunc((H - e) / c));
+      if (f >= 0 && f < w) w = f;
+      int h = static_cast<int>(std::trunc((W - i) / c));
+      if (static_cast<long long>(H) * w < static_cast<long long>(h) * W) h = static_cast<int>(std::trunc(double(H) * w / W));
+      if (static_cast<long long>(w) * h > best) {
+        best = static_cast<long long>(w) * h;
+        r.iWidth = w, r.iHeight = h;
+        if (a < 271)
+          r.iTopOffset = H, r.iLeftOffset = i;
+        else
+          r.iLeftOffset = W - i;
+      }
+    }
+  }
+  if (auto* s = ShapeControl()) s->Shape.SetShpRotateBound(r);
+}
+
+void TModiControl::FreeDataTrodes() {
+  // The render trees belong to the HTML engine; freeing them deletes their spill files.
+  WEBFormData.MainTrode.reset();
+  WEBFormData.HeadTrode.reset();
+  WEBFormData.FootTrode.reset();
+  WEBFormData.BrowserMetafile.clear();
+  WEBFormData.blExistData = false;
+  WEBFormData.strDocumentHTML.clear();
+}
+
+}  // namespace zvox

@@ -1,0 +1,309 @@
+#pragma once
+// One print item of a task (also the paper itself): its script state, its
+// current state, its content and the data control that shows the content.
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "PRNShapeUnit.h"
+#include "TypesUnit.h"
+#include "Variant.h"
+
+namespace zvox {
+
+using zvo::com::Variant;
+
+enum TAlignment { taLeftJustify, taRightJustify, taCenter };
+enum TFontStyle { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
+using TFontStyles = int;
+constexpr TColor clDefault = 0x20000000;
+constexpr TColor clWhite = 0x00FFFFFF;
+
+// The data controls, as models: what a window shows mirrors these.
+struct TDataControl {
+  virtual ~TDataControl() = default;
+  int Left = 0, Top = 0, Width = 0, Height = 0;
+  bool Visible = true;
+};
+
+// A text item's edit: plain text in one font.
+struct TRichMemoEdit : TDataControl {
+  QString Text;
+  QString FontName;
+  int FontHeight = -12;  // negative: character height in pixels
+  int FontPixelsPerInch = 96;
+  int FontCharset = 1;
+  TColor FontColor = 0;
+  TFontStyles FontStyle = 0;
+  TAlignment Alignment = taLeftJustify;
+  bool ReadOnly = true;
+};
+
+// An HTML, URL, table or image item's picture.
+struct TImageControl : TDataControl {
+  QImage Picture;
+  bool Stretch = false;
+  bool Proportional = false;
+  bool Transparent = false;
+  TColor TransparentColor = clDefault;
+};
+
+// The paper: a white scroll box that holds every item.
+struct TPaperBox : TDataControl {
+  TColor Color = clWhite;
+  int HorzScrollPosition = 0, VertScrollPosition = 0;
+};
+
+struct TShapeControl : TDataControl {
+  TPRNShape Shape;
+};
+
+// What the item keeps of its loaded content (filled by the HTML engine).
+struct TWEBFormData {
+  std::shared_ptr<TPRNTrode> MainTrode, HeadTrode, FootTrode;
+  QString strDocumentHTML;
+  QByteArray BrowserMetafile;
+  bool blExistData = false;
+};
+
+// Who received a mouse-down: the item, its data control or one of its handles (0..7).
+enum TDragSender { dsNone = -3, dsItem = -2, dsDataControl = -1 };
+
+// Where a resize handle stands, and whether it shows.
+struct TDragPointPlace {
+  int Left = 0, Top = 0;
+  bool Visible = false;
+  Qt::CursorShape Cursor = Qt::ArrowCursor;
+};
+
+class TModiControl {
+ public:
+  explicit TModiControl(TZvoRec* rec = nullptr);
+  ~TModiControl();
+  TModiControl(const TModiControl&) = delete;
+  TModiControl& operator=(const TModiControl&) = delete;
+
+  // The control's own bounds in display pixels.
+  void SetBounds(int left, int top, int width, int height);
+  int Left() const { return FLeft; }
+  int Top() const { return FTop; }
+  int Width() const { return FWidth; }
+  int Height() const { return FHeight; }
+  bool Visible() const { return FVisible; }
+  void SetVisible(bool v);
+  void Update();
+
+  TPRNClassType ObjectType() const { return FClassType; }
+  void SetObjectType(TPRNClassType kind);
+  TDataControl* DataObject() const { return FDataObject.get(); }
+  TRichMemoEdit* TextControl() const;
+  TImageControl* ImageControl() const;
+  TShapeControl* ShapeControl() const;
+  TPaperBox* PaperBox() const;
+
+  bool Selected() const { return Fselected; }
+  void SetSelected(bool v);
+  bool PermitDrag() const { return FPermitDrag; }
+  void SetPermitDrag(bool v);
+  bool EReadOnly() const { return FReadOnly; }
+  void SetEReadOnly(bool v);
+
+  // Bounds in tenths of a display pixel: script state and current state.
+  int i10Left() const { return F10Left; }
+  int i10Top() const { return F10Top; }
+  int i10Width() const { return F10Width; }
+  int i10Height() const { return F10Height; }
+  void Seti10Left(int v);
+  void Seti10Top(int v);
+  void Seti10Width(int v);
+  void Seti10Height(int v);
+  int i10DefLeft() const { return F10DefLeft; }
+  int i10DefTop() const { return F10DefTop; }
+  int i10DefWidth() const { return F10DefWidth; }
+  int i10DefHeight() const { return F10DefHeight; }
+  void Seti10DefLeft(int v);
+  void Seti10DefTop(int v);
+  void Seti10DefWidth(int v);
+  void Seti10DefHeight(int v);
+  int iDefLeft() const { return FDefLeft; }
+  int iDefTop() const { return FDefTop; }
+  int iDefWidth() const { return FDefWidth; }
+  int iDefHeight() const { return FDefHeight; }
+
+  TPRNPageType ptDefPageType() const { return FptDefPageType; }
+  TPRNPageType ptPageType() const { return FptPageType; }
+  void SetptDefPageType(TPRNPageType v) { FptDefPageType = FptPageType = v; }
+  void SetptPageType(TPRNPageType v) { FptPageType = v; }
+  TPRNHorzOrient hnDefHorzOrnt() const { return FhnDefHorzOrnt; }
+  TPRNHorzOrient hnHorzOrnt() const { return FhnHorzOrnt; }
+  void SethnDefHorzOrnt(TPRNHorzOrient v) { FhnDefHorzOrnt = FhnHorzOrnt = v; }
+  void SethnHorzOrnt(TPRNHorzOrient v) { FhnHorzOrnt = v; }
+  TPRNVertOrient hnDefVertOrnt() const { return FhnDefVertOrnt; }
+  TPRNVertOrient hnVertOrnt() const { return FhnVertOrnt; }
+  void SethnDefVertOrnt(TPRNVertOrient v) { FhnDefVertOrnt = FhnVertOrnt = v; }
+  void SethnVertOrnt(TPRNVertOrient v) { FhnVertOrnt = v; }
+  TPRNImgMode hnDefImgMode() const { return FhnDefImgMode; }
+  TPRNImgMode hnImgMode() const { return FhnImgMode; }
+  void SethnDefImgMode(TPRNImgMode v);
+  void SethnImgMode(TPRNImgMode v);
+  int intDefAngle() const { return FintDefAngle; }
+  void SetintDefAngle(int v);
+  int GetintAngle() const;
+  void SetintAngle(int v);
+
+  double GetDefTextFontSize() const { return FDefTextSize; }
+  void SetDefTextFontSize(double v);
+  double GetTextFontSize() const;
+  void SetTextFontSize(double v);
+  QString strDefFontName() const { return FstrDefFontName; }
+  void SetstrDefFontName(const QString& v);
+  TColor fcDefFontColor() const { return FfcDefFontColor; }
+  void SetfcDefFontColor(TColor v);
+  TFontStyles fsDefFontStyle() const { return FfsDefFontStyle; }
+  void SetfsDefFontStyle(TFontStyles v);
+  TAlignment alDefAlignment() const { return FalDefAlignment; }
+  void SetalDefAlignment(TAlignment v);
+  int intDefPenWidth() const { return FintDefPenWidth; }
+  void SetintDefPenWidth(int v);
+  TPenStyle psDefPenStyle() const { return FpsDefPenStyle; }
+  void SetpsDefPenStyle(TPenStyle v);
+  TPRNShapeType stDefShapeType() const { return FstDefShapeType; }
+  void SetstDefShapeType(TPRNShapeType v);
+  int GetintAlignJustify() const { return FintAlignJustify; }
+  void SetintAlignJustify(int v);
+  TColor clTransColor() const { return FclTransColor; }
+  bool blTransColorImg() const { return FblTransColorImg; }
+  void SetclTransColor(TColor v);
+  QString strContent() const { return FstrContent; }
+  void SetstrContent(const QString& v);
+  QString ContentVPName() const { return FstrContentVPName; }
+  void SetContentVPName(const QString& v);
+
+  // Readers of the current state.
+  TColor Color() const;
+  QString FontName() const;
+  TAlignment Alignment() const;
+  int PenWidth() const;
+  TPenStyle PenStyle() const;
+  bool FontBold() const;
+  bool FontItalic() const;
+  bool FontUnderline() const;
+  QString getTypeName() const;
+  Variant getOleBound(const QString& index, int unit) const;
+  QString getClassNameForProgramm() const;
+
+  // Mouse handling of the item, its data control and its handles.
+  void MouseDown(int sender, QPoint screenPos);
+  void MouseMove(int sender, bool onlyLeftButton, QPoint screenPos);
+  void MouseUp(int sender);
+  void PaintPoints();
+  void CheckWidthHeight();
+  void CalRotateBound();
+  void FreeDataTrodes();
+  const std::array<TDragPointPlace, 8>& Points() const { return FPoints; }
+  bool PointsCreated() const { return FPointsCreated; }
+
+  // The paper this item lies on (its size serves percentages and far edges).
+  TModiControl* PaperItem = nullptr;
+
+  // Events.
+  std::function<void()> onMessage;
+  std::function<void(TModiControl*)> onBounds;
+  std::function<void(TModiControl*, bool)> OnSelect;
+  std::function<void(TModiControl*, int, int, int, int)> onModied;
+  std::function<void(TModiControl*)> onMouseDown, onMouseMove, onMouseUp, onDblClick;
+  // Any change of visibility: the holder's visible numbering goes out of date.
+  std::function<void()> onVisibilityChanged;
+
+  // Identity, content, links and page settings.
+  TZvoRec* ZvoMCon = nullptr;
+  QObject* WebFormHandle = nullptr;
+  TWEBFormData WEBFormData;
+  bool blChanged = false;
+  bool blDesignAdded = false;
+  bool blURLContent = false;
+  int iContentFrom = 0;
+  bool blDefBarTextShow = true, blBarCheckSum = false, blDefLowPrecision = false;
+  int intTextFrame = 0, intSpacePatch = 0;
+  QString strDefEnCNSpace;
+  int intTextLineSpacing = 0, intLetterSpacing = 0, iRichDefEditCharset = 1;
+  TRotateBound FRotateBound;
+  QString strItemClassName;
+  int iAllIndex = 0, iTmpVisibleIndex = 0;
+  TModiControl* linkedCon = nullptr;
+  int intLinkItemLevel = 0, intLinkNewpage = 0;
+  bool blLinkSetOK = false, blSomeLinksForProgram = false, blLinkOtherForProgram = false;
+  int intBeginPage = 0, intBeginPageA = 0, intBeginPageA_PageNO = 0;
+  TBDUnit4 p4BoundUnit4;
+  TOffUnit2 pSecondOffUnit2;
+  QString strPageIndex, strPageUnIndex;
+  int intNumberStartPage = 1, intStartNumberValue = 1, intTextLinesByPage = 0, intMulTextMaxHeght = 0;
+  int intTableHeightScope = 0, intWebWaitMSecs = 0, intAngleOfPageInside = 0, intTableRowThickNess = 20;
+  bool blPreviewOnly = false, blRepeat = false, blOverflowOnePage = false, blTextNeatRow = false;
+  bool blPrevPageNothing = false, blNeedClearStatus = false;
+  // Working fields of one page build.
+  bool blPrintedOK = false;
+  int intPrnLeft = 0, intPrnTop = 0, intPrnWidth = 0, intPrnHeight = 0, intPrintedStartNO = 0, intPrintedEndNO = 0;
+  int intBasePageNumberForTop = 0, intPrn10Left = 0, intPrn10Top = 0, intPrn10Width = 0, intPrn10Height = 0;
+  int intPrintedBottom = 0, iPrintedTrID = -1, iTablePageNO = 0, iTablePageCount = 0, intPassedBreakPages = 0;
+  int iConSelfDataMaxBottom = 0;
+  QRect rtPrintedRectBypage;
+  QStringList tmpTextAreass;
+  int intPointWidth = 7;
+
+ private:
+  void layDataControl();
+  void classifyImageContent();
+  int paperWidth10() const;
+  int paperHeight10() const;
+
+  int FLeft = 0, FTop = 0, FWidth = 100, FHeight = 100;
+  bool FVisible = true;
+  TPRNClassType FClassType = cdtPanel;
+  bool FClassSet = false;
+  std::unique_ptr<TDataControl> FDataObject;
+  std::array<TDragPointPlace, 8> FPoints{};
+  bool FPointsCreated = false;
+  int FDragSender = dsNone;
+  QPoint ptPrevP, ptNextP;
+  bool Fselected = false, FPermitDrag = false, FReadOnly = true;
+  int F10DefLeft = 0, F10DefTop = 0, F10DefWidth = 0, F10DefHeight = 0;
+  int F10Left = 0, F10Top = 0, F10Width = 0, F10Height = 0;
+  int FDefLeft = 0, FDefTop = 0, FDefWidth = 0, FDefHeight = 0;
+  TPRNPageType FptDefPageType = cptPageData, FptPageType = cptPageData;
+  TPRNHorzOrient FhnDefHorzOrnt = chnLeft, FhnHorzOrnt = chnLeft;
+  TPRNVertOrient FhnDefVertOrnt = cvnTop, FhnVertOrnt = cvnTop;
+  TPRNImgMode FhnDefImgMode = cstCrop, FhnImgMode = cstCrop;
+  int FintDefAngle = 0, FintAngle = 0;
+  double FDefTextSize = 0, FTextSize = 0;
+  QString FstrDefFontName;
+  TColor FfcDefFontColor = 0;
+  TFontStyles FfsDefFontStyle = 0;
+  TAlignment FalDefAlignment = taLeftJustify;
+  int FintDefPenWidth = 0;
+  TPenStyle FpsDefPenStyle = psSolid;
+  TPRNShapeType FstDefShapeType = cstUpLine;
+  int FintAlignJustify = 0;
+  TColor FclTransColor = clDefault;
+  bool FblTransColorImg = false;
+  QString FstrContent, FstrContentVPName;
+};
+
+// Converters from a script value to a setting; anything unreadable gives the first value.
+TPRNPageType PageTypeOf(const Variant& v);
+TPRNHorzOrient HorzOrientOf(const Variant& v);
+TPRNVertOrient VertOrientOf(const Variant& v);
+TAlignment AlignmentOf(const Variant& v);
+int AlignmentToScriptValue(TAlignment a);
+TPenStyle PenStyleOf(const Variant& v);
+TPRNImgMode ImgModeOf(const Variant& v);
+
+// An angle folded into -359..359.
+int FoldAngle(int angle);
+
+}  // namespace zvox

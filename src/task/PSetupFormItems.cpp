@@ -1,0 +1,170 @@
+// Item creation: every item of a task is made here, with the holder's default
+// style and the task's start-page counters.
+#include <QRegularExpression>
+
+#include "BaseProcUnit.h"
+#include "ColorUnit.h"
+#include "MessageUnit.h"
+#include "PSetupFormUnit.h"
+
+namespace zvox {
+
+void TPSetupForm::restoreStyleDefault() {
+  pDefaultPageType = cptPageData;
+  pDefaultHorzOrnt = chnLeft;
+  pDefaultVertOrnt = cvnTop;
+  pDefaultImgMode = cstCrop;
+  pDefaultAngle = 0;
+  pDefaultFontSize = 9;
+  pDefaultFontName = intLanguage == 0 ? QStringLiteral("宋体") : QStringLiteral("tahoma");
+  pDefaultFontColor = 0;
+  pDefaultFontStyle = 0;
+  pDefaultAlignment = taLeftJustify;
+  pDefaultPenWidth = 1;
+  pDefaultPenStyle = psSolid;
+  pDefaultPreviewOnly = false;
+  pDefaultReadOnly = true;
+}
+
+void TPSetupForm::setConStyleDefault(TModiControl* m) {
+  m->SetptDefPageType(pDefaultPageType);
+  m->SethnDefHorzOrnt(pDefaultHorzOrnt);
+  m->SethnDefVertOrnt(pDefaultVertOrnt);
+  m->SethnDefImgMode(pDefaultImgMode);
+  m->SetintDefAngle(pDefaultAngle);
+  m->SetDefTextFontSize(pDefaultFontSize);
+  m->SetstrDefFontName(pDefaultFontName);
+  m->SetfcDefFontColor(pDefaultFontColor);
+  m->SetfsDefFontStyle(pDefaultFontStyle);
+  m->SetalDefAlignment(pDefaultAlignment);
+  m->SetintDefPenWidth(pDefaultPenWidth);
+  m->SetpsDefPenStyle(pDefaultPenStyle);
+  m->blPreviewOnly = pDefaultPreviewOnly;
+  m->SetEReadOnly(pDefaultReadOnly);
+}
+
+bool TPSetupForm::anyFlowingItem() const {
+  for (const auto& item : ItemControls)
+    if (item->ptPageType() == cptPageData || item->ptPageType() == cptMulPage) return true;
+  return false;
+}
+
+bool TPSetupForm::newPage() {
+  if (anyFlowingItem()) ++ZvoMain->SData.intBeginPage;
+  return true;
+}
+
+bool TPSetupForm::newPageA() {
+  if (anyFlowingItem()) ++ZvoMain->SData.intBeginPageA;
+  return true;
+}
+
+// The name as the holder keeps it: refused names (with their warning) become no name.
+QString TPSetupForm::checkedName(const QString& name) {
+  if (name.contains(QLatin1String("ITEM"))) {
+    ShowWarning(QStringLiteral("Item name no permit including \"ITEM\"!"));
+    return {};
+  }
+  static const QStringList kSelectors = {QStringLiteral("ALL"), QStringLiteral("SELECTED"), QStringLiteral("UNSELECTED"),
+                                         QStringLiteral("FIRST"), QStringLiteral("LAST")};
+  // Characters that would break stored layout files and generated script.
+  static const QRegularExpression kUnsafe(QStringLiteral("[\"\\\\\\r\\n=\\[\\]]"));
+  if (kSelectors.contains(name.toUpper()) || kUnsafe.match(name).hasMatch()) {
+    ShowWarning(QLatin1Char('"') + name + QStringLiteral("\" is invalid item name!"));
+    return {};
+  }
+  return name;
+}
+
+void TPSetupForm::setCreatedBounds(TModiControl* m, const TBDUnit4& b, const TPoSize& s) {
+  const int W = PaperWidth(), H = PaperHeight();
+  auto percentOf = [](int hundredths, int size) { return RoundInt(hundredths * 10.0 * size / 10000.0); };
+  const int left = b.iLeftUnit == luPercent ? percentOf(b.iLeftC, W) : s.iLeft;
+  const int top = b.iTopUnit == luPercent ? percentOf(b.iTopC, H) : s.iTop;
+  const int width = b.iWidthUnit == luPercent ? percentOf(b.iWidthC, W) : s.iWidth;
+  const int height = b.iHeightUnit == luPercent ? percentOf(b.iHeightC, H) : s.iHeight;
+  m->Seti10DefLeft(left);
+  m->Seti10DefTop(top);
+  m->Seti10DefWidth(width);
+  m->Seti10DefHeight(height);
+  if (b.blRightMargin) {
+    m->SethnDefHorzOrnt(chnClient);
+    m->Seti10DefWidth(10 * W - width - m->i10DefLeft());
+  }
+  if (b.blBottomMargin) {
+    m->SethnDefVertOrnt(cvnClient);
+    m->Seti10DefHeight(10 * H - height - m->i10DefTop());
+    if (m->ObjectType() == cdtTable || m->ObjectType() == cdtTBUrl) m->intTableHeightScope = 1;
+  }
+}
+
+TModiControl* TPSetupForm::addPRNDataItem(const QString& strItemName, TPRNClassType intOBJClass,
+                                          const QString& strContent, bool blDesignAdd, const TBDUnit4& p4fBound,
+                                          const TPoSize& f960LoSize) {
+  try {
+    auto item = std::make_unique<TModiControl>(ZvoMain);
+    TModiControl* m = item.get();
+    setConStyleDefault(m);
+    m->PaperItem = PaperControl.get();
+    m->SetObjectType(intOBJClass);
+    m->onVisibilityChanged = [this] { MarkVisibleIndexStale(); };
+    m->p4BoundUnit4 = p4fBound;
+    setCreatedBounds(m, p4fBound, f960LoSize);
+    m->SetstrContent(strContent);
+    ZvoMain->SData.intDataByesCount += static_cast<int>(strContent.size());
+    m->blDesignAdded = blDesignAdd;
+    const QString name = checkedName(strItemName);
+    m->intBeginPage = ZvoMain->SData.intBeginPage;
+    m->intBeginPageA = ZvoMain->SData.intBeginPageA;
+    m->iAllIndex = ItemCount();
+    const QString trimmed = name.trimmed();
+    m->strItemClassName = trimmed.isEmpty() ? QStringLiteral("ITEM") + QString::number(m->iAllIndex) : trimmed;
+    ItemControls.push_back(std::move(item));
+    MarkVisibleIndexStale();
+    return m;
+  } catch (...) {
+    // A half-made item is dropped with the unique pointer; nothing is left in the list.
+    return nullptr;
+  }
+}
+
+TModiControl* TPSetupForm::addPRNShapeItem(int intPenStyle, int intPenWidth, TPRNShapeType ShpType,
+                                           const Variant& varColor, bool blDesignAdd, const TBDUnit4& p4fBound,
+                                           const TPoSize& f960LoSize) {
+  try {
+    auto item = std::make_unique<TModiControl>(ZvoMain);
+    TModiControl* m = item.get();
+    setConStyleDefault(m);
+    m->PaperItem = PaperControl.get();
+    m->SetObjectType(cdtShape);
+    m->onVisibilityChanged = [this] { MarkVisibleIndexStale(); };
+    m->SetstDefShapeType(ShpType);
+    m->p4BoundUnit4 = p4fBound;
+    setCreatedBounds(m, p4fBound, f960LoSize);
+    m->SetintDefPenWidth(intPenWidth);
+    m->SetpsDefPenStyle(intPenStyle >= 0 && intPenStyle <= 4 ? static_cast<TPenStyle>(intPenStyle) : psSolid);
+    m->SetfcDefFontColor(ValueToColor(varColor, m->fcDefFontColor(), 1));
+    m->blDesignAdded = blDesignAdd;
+    m->intBeginPage = ZvoMain->SData.intBeginPage;
+    m->intBeginPageA = ZvoMain->SData.intBeginPageA;
+    m->iAllIndex = ItemCount();
+    m->strItemClassName = QStringLiteral("ITEM") + QString::number(m->iAllIndex);
+    ItemControls.push_back(std::move(item));
+    MarkVisibleIndexStale();
+    return m;
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+bool TPSetupForm::addPRNData(const QString& strItemName, TPRNClassType intOBJClass, const QString& strContent,
+                             bool blDesignAdd, const TBDUnit4& p4fBound, const TPoSize& f960LoSize) {
+  return addPRNDataItem(strItemName, intOBJClass, strContent, blDesignAdd, p4fBound, f960LoSize) != nullptr;
+}
+
+bool TPSetupForm::addPRNShape(int intPenStyle, int intPenWidth, TPRNShapeType ShpType, const Variant& varColor,
+                              bool blDesignAdd, const TBDUnit4& p4fBound, const TPoSize& f960LoSize) {
+  return addPRNShapeItem(intPenStyle, intPenWidth, ShpType, varColor, blDesignAdd, p4fBound, f960LoSize) != nullptr;
+}
+
+}  // namespace zvox

@@ -1,0 +1,312 @@
+// A task built through the members as a script builds it.
+#include "BaseProcUnit.h"
+#include "PrintOptionUnit.h"
+#include "TaskFixture.h"
+
+using namespace zvox;
+using zvo::com::Variant;
+
+TEST_F(TaskTest, EveryContentAndShapeKindWithItsUnits) {
+  // The paper of a new task: 800 x 600 script pixels.
+  ASSERT_EQ(holder()->PaperWidth(), 800);
+  ASSERT_EQ(holder()->PaperHeight(), 600);
+  call("ADD_PRINT_TEXT", {Variant(int32_t{10}), Variant(int32_t{20}), Variant(int32_t{300}), Variant(int32_t{40}),
+                          Variant("Hello")});
+  call("ADD_PRINT_TEXTA", {Variant("Title"), Variant("10mm"), Variant("1in"), Variant("72pt"), Variant("2.54cm"),
+                           Variant("Named")});
+  call("ADD_PRINT_HTM", {Variant("10%"), Variant("12.5%"), Variant("50%"), Variant("25%"), Variant("<b>x</b>")});
+  call("ADD_PRINT_HTML", {Variant(int32_t{0}), Variant("10mm"), Variant("RightMargin:20mm"), Variant("BottomMargin:1in"),
+                          Variant("<p>y</p>")});
+  call("ADD_PRINT_TABLE", {Variant(int32_t{0}), Variant(int32_t{0}), Variant(int32_t{100}), Variant("BottomMargin:0"),
+                           Variant("<table></table>")});
+  call("ADD_PRINT_URL", {Variant(int32_t{1}), Variant(int32_t{2}), Variant(int32_t{3}), Variant(int32_t{4}),
+                         Variant("http://example.test/a.html")});
+  call("ADD_PRINT_TBURL", {Variant(int32_t{1}), Variant(int32_t{2}), Variant(int32_t{3}), Variant("RightMargin:0"),
+                           Variant("http://example.test/t.html")});
+  call("ADD_PRINT_IMAGE", {Variant(int32_t{1}), Variant(int32_t{2}), Variant(int32_t{3}), Variant(int32_t{4}),
+                           Variant("<img src='x.png'>")});
+  call("ADD_PRINT_HTMLA", {Variant("h"), Variant(int32_t{5}), Variant(int32_t{6}), Variant(int32_t{7}),
+                           Variant(int32_t{8}), Variant("<i>z</i>")});
+  call("ADD_PRINT_RECT", {Variant(int32_t{10}), Variant(int32_t{10}), Variant(int32_t{50}), Variant(int32_t{50}),
+                          Variant(int32_t{0}), Variant(int32_t{2})});
+  call("ADD_PRINT_ELLIPSE", {Variant("1cm"), Variant("1cm"), Variant("2cm"), Variant("1cm"), Variant(int32_t{1}),
+                             Variant(int32_t{3})});
+  call("ADD_PRINT_RECTA", {Variant(int32_t{1}), Variant(int32_t{2}), Variant(int32_t{3}), Variant(int32_t{4}),
+                           Variant(int32_t{2}), Variant(int32_t{1}), Variant(int32_t{255})});
+  call("ADD_PRINT_SHAPE", {Variant(int32_t{5}), Variant(int32_t{0}), Variant(int32_t{0}), Variant(int32_t{10}),
+                           Variant(int32_t{10}), Variant(int32_t{0}), Variant(int32_t{1}), Variant(int32_t{65280})});
+  ASSERT_EQ(holder()->ItemCount(), 13);
+  EXPECT_TRUE(warnings().isEmpty()) << warnings().join(QLatin1Char('|')).toStdString();
+
+  struct Expect {
+    TPRNClassType kind;
+    int left, top, width, height;  // tenths of a display pixel
+    const char* name;
+    TPRNHorzOrient horz;
+    TPRNVertOrient vert;
+  } expected[] = {
+      {cdtText, 200, 100, 3000, 400, "ITEM0", chnLeft, cvnTop},
+      {cdtText, 960, 378, 960, 960, "Title", chnLeft, cvnTop},
+      {cdtHtmText, 1000, 600, 4000, 1500, "ITEM2", chnLeft, cvnTop},
+      {cdtHtml, 378, 0, 8000 - 756 - 378, 6000 - 960, "ITEM3", chnClient, cvnClient},
+      {cdtTable, 0, 0, 1000, 6000, "ITEM4", chnLeft, cvnClient},
+      {cdtUrl, 20, 10, 30, 40, "ITEM5", chnLeft, cvnTop},
+      {cdtTBUrl, 20, 10, 8000 - 20, 30, "ITEM6", chnClient, cvnTop},
+      {cdtImage, 20, 10, 30, 40, "ITEM7", chnLeft, cvnTop},
+      {cdtHtml, 60, 50, 70, 80, "h", chnLeft, cvnTop},
+      {cdtShape, 100, 100, 500, 500, "ITEM9", chnLeft, cvnTop},
+      {cdtShape, 378, 378, 756, 378, "ITEM10", chnLeft, cvnTop},
+      {cdtShape, 20, 10, 30, 40, "ITEM11", chnLeft, cvnTop},
+      {cdtShape, 0, 0, 100, 100, "ITEM12", chnLeft, cvnTop},
+  };
+  for (int i = 0; i < 13; ++i) {
+    const auto& e = expected[i];
+    TModiControl* m = item(i + 1);
+    SCOPED_TRACE(i);
+    EXPECT_EQ(m->ObjectType(), e.kind);
+    EXPECT_EQ(m->i10DefLeft(), e.left);
+    EXPECT_EQ(m->i10DefTop(), e.top);
+    EXPECT_EQ(m->i10DefWidth(), e.width);
+    EXPECT_EQ(m->i10DefHeight(), e.height);
+    EXPECT_EQ(m->i10Width(), e.width) << "the current state follows the script state";
+    EXPECT_EQ(m->strItemClassName, QString::fromLatin1(e.name));
+    EXPECT_EQ(m->hnDefHorzOrnt(), e.horz);
+    EXPECT_EQ(m->hnDefVertOrnt(), e.vert);
+    EXPECT_EQ(m->ptDefPageType(), cptPageData);
+    EXPECT_EQ(m->iAllIndex, i);
+  }
+  // Units as given, far-edge flags and contents.
+  EXPECT_EQ(item(2)->p4BoundUnit4.iTopUnit, luMm);
+  EXPECT_EQ(item(2)->p4BoundUnit4.iLeftUnit, luIn);
+  EXPECT_EQ(item(2)->p4BoundUnit4.iWidthUnit, luPt);
+  EXPECT_EQ(item(2)->p4BoundUnit4.iHeightUnit, luCm);
+  EXPECT_EQ(item(3)->p4BoundUnit4.iTopC, 1000);
+  EXPECT_TRUE(item(4)->p4BoundUnit4.blRightMargin && item(4)->p4BoundUnit4.blBottomMargin);
+  EXPECT_EQ(item(5)->intTableHeightScope, 1);
+  EXPECT_EQ(item(1)->strContent(), QStringLiteral("Hello"));
+  EXPECT_EQ(item(6)->strContent(), QStringLiteral("http://example.test/a.html"));
+  EXPECT_EQ(item(9)->p4BoundUnit4.iTopUnit, luPx) << "integer bounds carry no units";
+  EXPECT_EQ(item(10)->ShapeControl()->Shape.ShapeType(), cstRect);
+  EXPECT_EQ(item(10)->PenWidth(), 2);
+  EXPECT_EQ(item(11)->ShapeControl()->Shape.ShapeType(), cstEllipse);
+  EXPECT_EQ(item(11)->PenWidth(), 1) << "a broken line is one pixel wide";
+  EXPECT_EQ(item(11)->PenStyle(), psDash);
+  EXPECT_EQ(item(12)->Color(), 255);
+  EXPECT_EQ(item(12)->PenStyle(), psDot);
+  EXPECT_EQ(item(13)->ShapeControl()->Shape.ShapeType(), cstSolidEllipse);
+  EXPECT_EQ(item(13)->Color(), 65280);
+  // The content counter grows by each content as the item keeps it (HTML prepared, addresses made absolute).
+  int total = 0;
+  for (int i = 1; i <= 9; ++i) total += item(i)->strContent().size();
+  EXPECT_EQ(control->ZvoRecX->SData.intDataByesCount, total);
+  EXPECT_TRUE(item(4)->strContent().contains(QStringLiteral("<p>y</p>")));
+}
+
+TEST_F(TaskTest, LookupsByNumberNameAndVisibility) {
+  for (const char* name : {"a", "B", "a"})
+    call("ADD_PRINT_TEXTA", {Variant(name), Variant(int32_t{0}), Variant(int32_t{0}), Variant(int32_t{10}),
+                             Variant(int32_t{10}), Variant("t")});
+  TPSetupForm* h = holder();
+  EXPECT_EQ(h->ItemByNumber(1), item(1));
+  EXPECT_EQ(h->ItemByNumber(0), item(3));
+  EXPECT_EQ(h->ItemByNumber(-1), item(2));
+  EXPECT_EQ(h->ItemByNumber(-2), item(1));
+  EXPECT_EQ(h->ItemByNumber(-3), nullptr);
+  EXPECT_EQ(h->ItemByNumber(4), nullptr);
+  EXPECT_EQ(h->ItemsByName(QStringLiteral("A")).size(), 2u);
+
+  item(2)->SetVisible(false);
+  h->RefreshVisibleIndex();
+  EXPECT_EQ(item(1)->iTmpVisibleIndex, 0);
+  EXPECT_EQ(item(2)->iTmpVisibleIndex, 1);
+  EXPECT_EQ(item(3)->iTmpVisibleIndex, 1);
+  EXPECT_EQ(h->FindItemByVisibleIndexOrName(QStringLiteral("2")), item(3));
+  EXPECT_EQ(h->FindItemByVisibleIndexOrName(QStringLiteral("b")), nullptr) << "hidden items are never found";
+  EXPECT_EQ(h->ItemByNumber(2), item(2)) << "numbers count hidden items";
+  EXPECT_EQ(h->FirstOrLastVisibleItem(true), item(1));
+  EXPECT_EQ(h->FirstOrLastVisibleItem(false), item(3));
+
+  // Hiding an item outdates the numbering at once.
+  item(1)->SetVisible(false);
+  h->RefreshVisibleIndex();
+  EXPECT_EQ(item(3)->iTmpVisibleIndex, 0);
+  item(3)->SetVisible(false);
+  EXPECT_EQ(h->FirstOrLastVisibleItem(true), nullptr);
+  EXPECT_EQ(h->FirstOrLastVisibleItem(false), nullptr);
+
+  // While designing inside the page, positive numbers count visible items.
+  item(3)->SetVisible(true);
+  h->blOnLineDesign = true;
+  EXPECT_EQ(h->ItemByNumber(1), item(3));
+}
+
+TEST_F(TaskTest, NamingRulesAndTheirWarnings) {
+  const struct {
+    const char* given;
+    const char* stored;
+    const char* warning;
+  } cases[] = {
+      {"myitem", "myitem", nullptr},
+      {"MyITEM2", "ITEM1", "Item name no permit including \"ITEM\"!"},
+      {"last", "ITEM2", "\"last\" is invalid item name!"},
+      {"Last one", "Last one", nullptr},
+      {"  spaced  ", "spaced", nullptr},
+      {"a\"b", "ITEM5", "\"a\"b\" is invalid item name!"},
+      {"x=y", "ITEM6", "\"x=y\" is invalid item name!"},
+      {"[s]", "ITEM7", "\"[s]\" is invalid item name!"},
+      {"", "ITEM8", nullptr},
+  };
+  int index = 0;
+  for (const auto& c : cases) {
+    messages->calls.clear();
+    call("ADD_PRINT_TEXTA", {Variant(c.given), Variant(int32_t{0}), Variant(int32_t{0}), Variant(int32_t{1}),
+                             Variant(int32_t{1}), Variant()});
+    EXPECT_EQ(item(++index)->strItemClassName, QString::fromLatin1(c.stored)) << c.given;
+    if (c.warning)
+      EXPECT_EQ(warnings(), QStringList{QString::fromLatin1(c.warning)}) << c.given;
+    else
+      EXPECT_TRUE(warnings().isEmpty()) << c.given;
+  }
+  // A null name counts as none.
+  call("ADD_PRINT_TEXTA", {Variant::null(), Variant(int32_t{0}), Variant(int32_t{0}), Variant(int32_t{1}),
+                           Variant(int32_t{1}), Variant()});
+  EXPECT_EQ(item(10)->strItemClassName, QStringLiteral("ITEM9"));
+}
+
+TEST_F(TaskTest, NewPageCountsOnlyAfterAFlowingItem) {
+  auto& d = control->ZvoRecX->SData;
+  EXPECT_EQ(call("NewPage"), Variant(true));
+  EXPECT_EQ(call("NewPageA"), Variant(true));
+  EXPECT_EQ(d.intBeginPage, 0);
+  EXPECT_EQ(d.intBeginPageA, 0);
+  call("ADD_PRINT_RECTA", {Variant(int32_t{0}), Variant(int32_t{0}), Variant(int32_t{1}), Variant(int32_t{1}),
+                           Variant(int32_t{0}), Variant(int32_t{1}), Variant(int32_t{0})});
+  item(1)->SetptDefPageType(cptHeadFoot);
+  call("NewPage");
+  EXPECT_EQ(d.intBeginPage, 0) << "a header item does not flow";
+  item(1)->SetptDefPageType(cptMulPage);
+  call("NewPage");
+  call("NewPage");
+  call("NewPageA");
+  EXPECT_EQ(d.intBeginPage, 2);
+  EXPECT_EQ(d.intBeginPageA, 1);
+  call("ADD_PRINT_TEXT", {Variant(int32_t{0}), Variant(int32_t{0}), Variant(int32_t{1}), Variant(int32_t{1}), Variant()});
+  EXPECT_EQ(item(2)->intBeginPage, 2);
+  EXPECT_EQ(item(2)->intBeginPageA, 1);
+}
+
+TEST_F(TaskTest, ShapeArgumentChecks) {
+  const std::vector<Variant> box{Variant(int32_t{0}), Variant(int32_t{0}), Variant(int32_t{10}), Variant(int32_t{10})};
+  auto with = [&](std::vector<Variant> extra) {
+    std::vector<Variant> a = box;
+    a.insert(a.end(), extra.begin(), extra.end());
+    return a;
+  };
+  call("ADD_PRINT_RECT", with({Variant("x"), Variant(int32_t{1})}));
+  call("ADD_PRINT_ELLIPSE", with({Variant(int32_t{0})}));  // a missing width does not read as an integer
+  std::vector<Variant> shape{Variant("a")};
+  shape.insert(shape.end(), box.begin(), box.end());
+  shape.push_back(Variant(int32_t{0}));
+  shape.push_back(Variant(int32_t{1}));
+  call("ADD_PRINT_SHAPE", shape);
+  call("ADD_PRINT_LINE", with({Variant("1.5"), Variant(int32_t{1})}));
+  EXPECT_EQ(holder()->ItemCount(), 0);
+  EXPECT_EQ(warnings(), (QStringList{QStringLiteral("Invalid Parameter(ADD_PRINT_RECT->intLineStyle,intLineWidth)!"),
+                                     QStringLiteral("Invalid Parameter(ADD_PRINT_ELLIPSE->intLineStyle,intLineWidth)!"),
+                                     QStringLiteral("Invalid Parameter(ADD_PRINT_SHAPE->intShapeType,intLineStyle,intLineWidth)!"),
+                                     QStringLiteral("Invalid Parameter(ADD_PRINT_LINE->intLineStyle,intLineWidth)!")}));
+  shape[0] = Variant(int32_t{7});
+  call("ADD_PRINT_SHAPE", shape);
+  ASSERT_EQ(holder()->ItemCount(), 1);
+  EXPECT_EQ(item(1)->ShapeControl()->Shape.ShapeType(), cstUpLine) << "a shape type outside 0..5 is a rising line";
+}
+
+TEST_F(TaskTest, LineBoxesFromTwoPoints) {
+  const struct {
+    Variant top1, left1, top2, left2;
+    TPRNShapeType direction;
+    int top, left, width, height;  // tenths
+  } cases[] = {
+      {Variant(int32_t{10}), Variant(int32_t{10}), Variant(int32_t{100}), Variant(int32_t{200}), cstDownLine, 100, 100, 1900, 900},
+      {Variant(int32_t{100}), Variant(int32_t{10}), Variant(int32_t{10}), Variant(int32_t{200}), cstUpLine, 100, 100, 1900, 900},
+      {Variant(int32_t{50}), Variant(int32_t{10}), Variant(int32_t{50}), Variant(int32_t{200}), cstUpLine, 500, 100, 1900, 0},
+      {Variant(int32_t{10}), Variant(int32_t{200}), Variant(int32_t{100}), Variant(int32_t{10}), cstUpLine, 100, 100, 1900, 900},
+      // "BottomMargin:" on the second top: the line ends 10 mm above the paper's bottom.
+      {Variant(int32_t{10}), Variant(int32_t{10}), Variant("BottomMargin:10mm"), Variant(int32_t{100}), cstDownLine, 100, 100, 900,
+       6000 - 100 - 382},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    call("ADD_PRINT_LINE", {c.top1, c.left1, c.top2, c.left2, Variant(int32_t{0}), Variant(int32_t{1})});
+    TModiControl* m = item(++n);
+    SCOPED_TRACE(n);
+    EXPECT_EQ(m->ShapeControl()->Shape.ShapeType(), c.direction);
+    EXPECT_EQ(m->i10DefTop(), c.top);
+    EXPECT_EQ(m->i10DefLeft(), c.left);
+    EXPECT_EQ(m->i10DefWidth(), c.width);
+    EXPECT_EQ(m->i10DefHeight(), c.height);
+  }
+  EXPECT_TRUE(item(5)->p4BoundUnit4.blBottomMargin);
+  EXPECT_EQ(item(5)->hnDefVertOrnt(), cvnClient);
+  EXPECT_EQ(item(5)->p4BoundUnit4.iHeightUnit, luMm) << "the height is written in the second top's unit";
+}
+
+TEST_F(TaskTest, PrintInitAnswersByThePrinterCount) {
+  auto& seam = PrinterSeam();
+  seam.printerCount = [] { return 0; };
+  EXPECT_EQ(call("PRINT_INIT", {Variant("none")}), Variant(false));
+  EXPECT_EQ(control->ZvoRecX->SData.strInitTaskName, QStringLiteral("none")) << "the task started and is named";
+  seam.printerCount = [] { return 2; };
+  EXPECT_EQ(call("PRINT_INIT", {Variant("two")}), Variant(true));
+  EXPECT_FALSE(control->ZvoRecX->SData.strTaskExtraID.isEmpty());
+  seam.printerCount = nullptr;
+}
+
+TEST_F(TaskTest, BackgroundKeepsWhatTheScriptGave) {
+  call("ADD_PRINT_SETUP_BKIMG", {Variant("")});
+  EXPECT_FALSE(holder()->blBackImgByJS);
+  EXPECT_EQ(holder()->strBKImgRAWContent, QString());
+  call("ADD_PRINT_SETUP_BKIMG", {Variant("<img src='bg.png'>")});
+  EXPECT_TRUE(holder()->blBackImgByJS);
+  EXPECT_EQ(holder()->strBKImgRAWContent, QStringLiteral("<img src='bg.png'>"));
+  call("PRINT_INIT", {Variant("again")});
+  EXPECT_FALSE(holder()->blBackImgByJS);
+}
+
+TEST_F(TaskTest, PaperAreaAndPageSize) {
+  // SET_PRINT_PAPER starts a new task like PRINT_INITA; its fifth argument names it.
+  call("ADD_PRINT_TEXT", {Variant(int32_t{0}), Variant(int32_t{0}), Variant(int32_t{1}), Variant(int32_t{1}), Variant()});
+  call("SET_PRINT_PAPER", {Variant("5mm"), Variant("10%"), Variant("50%"), Variant(int32_t{400}), Variant("paper task")});
+  EXPECT_EQ(holder()->ItemCount(), 0);
+  auto& d = control->ZvoRecX->SData;
+  EXPECT_EQ(d.strInitTaskName, QStringLiteral("paper task"));
+  EXPECT_TRUE(d.blSetPapered);
+  TModiControl* paper = holder()->PaperControl.get();
+  EXPECT_EQ(paper->i10DefTop(), 189);
+  EXPECT_EQ(paper->i10DefLeft(), 800) << "percent of the fixed 800-pixel reference";
+  EXPECT_EQ(paper->i10DefWidth(), 4000);
+  EXPECT_EQ(paper->i10DefHeight(), 4000);
+  EXPECT_EQ(paper->p4BoundUnit4.iLeftUnit, luPx);
+
+  // With the paper area set, the page size leaves the paper alone.
+  call("SET_PRINT_PAGESIZE", {Variant(int32_t{1}), Variant("210mm"), Variant("297mm"), Variant(" A4 ")});
+  EXPECT_EQ(d.strCustmPageName, QStringLiteral("A4"));
+  EXPECT_EQ(d.intCustmWidthMM10, 2100);
+  EXPECT_EQ(d.intCustmHeightMM10, 2970);
+  EXPECT_TRUE(d.blSetPageSized);
+  EXPECT_EQ(paper->i10DefWidth(), 4000);
+
+  call("PRINT_INIT", {Variant("sized")});
+  call("SET_PRINT_PAGESIZE", {Variant(int32_t{2}), Variant(int32_t{2100}), Variant(int32_t{2970}), Variant()});
+  EXPECT_EQ(paper->i10DefWidth(), 11230) << "landscape turns the paper";
+  EXPECT_EQ(paper->i10DefHeight(), 7940);
+  call("SET_PRINT_PAGESIZE", {Variant(), Variant(), Variant(), Variant()});
+  EXPECT_FALSE(d.blSetPageSized) << "nothing given: no page size";
+  EXPECT_EQ(d.intCustmOrient, 0);
+  call("SET_PRINT_PAGESIZE", {Variant("x"), Variant("1in"), Variant("1in"), Variant()});
+  EXPECT_EQ(warnings().last(), QStringLiteral("Invalid Parameter(SET_PRINT_PAGESIZE->intOrient):x"));
+  call("SET_PRINT_PAGESIZE", {Variant(int32_t{3}), Variant("1in"), Variant("50%"), Variant()});
+  EXPECT_EQ(warnings().last(), QStringLiteral("Invalid Parameter(unit):50%"));
+  EXPECT_EQ(paper->i10DefWidth(), 960);
+  EXPECT_EQ(paper->i10DefHeight(), 7940) << "orientation 3 takes the height from the content";
+}
