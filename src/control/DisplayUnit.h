@@ -123,6 +123,14 @@ class TZelvoX : public QWidget, public zvo::com::ActiveControl {
   Variant ADD_PRINT_SETUP_BKIMG(std::vector<Variant>& a);
   Variant BURL_HOST(std::vector<Variant>& a);
   Variant FormatMember(std::vector<Variant>& a);
+  // Style members.
+  Variant SET_PRINT_STYLE(std::vector<Variant>& a);
+  Variant SET_PRINT_STYLEA(std::vector<Variant>& a);
+  Variant SET_PRINT_TEXT_STYLE(std::vector<Variant>& a);
+  Variant SET_PRINT_TEXT_STYLEA(std::vector<Variant>& a);
+  Variant SET_PRINT_TEXT_STYLEB(std::vector<Variant>& a);
+  Variant SET_PRINT_PROPERTY(std::vector<Variant>& a);
+  Variant SET_PRINT_PROPERTYA(std::vector<Variant>& a);
   // Option members.
   Variant ShowModeOption(const QString& type, const Variant& value);
   Variant SET_PRINT_MODE(std::vector<Variant>& a);

@@ -43,6 +43,18 @@ class TPSetupFormIntf {
   virtual zvo::com::Variant SetPrintMode(const QString& strType, const zvo::com::Variant& value,
                                          QWidget* previewInPage) = 0;
   virtual bool SetSaveMode(const QString& strName, const zvo::com::Variant& value) = 0;
+  // Item styles; a failure that ends a style is thrown to the member.
+  virtual void setDefaultStyle(const QString& strStyleType, const zvo::com::Variant& vrStyleValue) = 0;
+  virtual void setSingleStyle(const QString& strStyleType, const zvo::com::Variant& vrItemNorM,
+                              const zvo::com::Variant& vrStyleValue) = 0;
+  virtual bool setSingleStyleByNum(int intItemNO, const QString& strStyleType, const zvo::com::Variant& vrStyleValue) = 0;
+  virtual void setPRNDataStyle(int intItemNO, const QString& strFontName, int intSize, int intBold, int intItalic,
+                               int intUnderline, int intAlignment, const zvo::com::Variant& varColor) = 0;
+  virtual void setPRNDataStyleByName(const QString& strItemName, const QString& strFontName, int intSize, int intBold,
+                                     int intItalic, int intUnderline, int intAlignment,
+                                     const zvo::com::Variant& varColor) = 0;
+  virtual void setPRNPropertyByName(const QString& strItemName, int intPageType, int intHorzOrient,
+                                    int intVertOrient) = 0;
   // The paper's size in display pixels.
   virtual int PaperWidth() const = 0;
   virtual int PaperHeight() const = 0;

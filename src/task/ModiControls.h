@@ -226,6 +226,7 @@ class TModiControl {
   TWEBFormData WEBFormData;
   bool blChanged = false;
   bool blDesignAdded = false;
+  bool blDefDeleted = false;  // hidden by the script's "deleted" style
   bool blURLContent = false;
   int iContentFrom = 0;
   bool blDefBarTextShow = true, blBarCheckSum = false, blDefLowPrecision = false;

@@ -47,6 +47,19 @@ class TPSetupForm : public QWidget, public TPSetupFormIntf {
   Variant SetPrintMode(const QString& strType, const Variant& value, QWidget* previewInPage) override;
   bool SetSaveMode(const QString& strName, const Variant& value) override;
 
+  // Item styles.
+  void setDefaultStyle(const QString& strStyleType, const Variant& vrStyleValue) override;
+  void setSingleStyle(const QString& strStyleType, const Variant& vrItemNorM, const Variant& vrStyleValue) override;
+  bool setSingleStyleByNum(int intItemNO, const QString& strStyleType, const Variant& vrStyleValue) override;
+  void setSingleStyleByCon(TModiControl* mcon, const QString& strStyleType, const Variant& vrStyleValue);
+  void setPRNDataStyle(int intItemNO, const QString& strFontName, int intSize, int intBold, int intItalic,
+                       int intUnderline, int intAlignment, const Variant& varColor) override;
+  void setPRNDataStyleByName(const QString& strItemName, const QString& strFontName, int intSize, int intBold,
+                             int intItalic, int intUnderline, int intAlignment, const Variant& varColor) override;
+  void setPRNPropertyByName(const QString& strItemName, int intPageType, int intHorzOrient, int intVertOrient) override;
+  TModiControl* getConByVisiIndexOrItemName(const Variant& vrIndexOrname);
+  void deleteConInLstSelects(TModiControl* mcon);
+
   // The task model.
   bool ResetPaperControl();
   void RefreshLinkItemLevel();
@@ -61,6 +74,8 @@ class TPSetupForm : public QWidget, public TPSetupFormIntf {
   static QString QuoteScriptString(const QString& text, bool removeBase, const QString& baseAddress = {});
   int getDspPXbyZVO(double v) const;
   int getZvoPXbyDSP(double v) const;
+  std::vector<TModiControl*> lstSelects;
+  bool blMulSelected = false;
   int ItemCount() const { return static_cast<int>(ItemControls.size()); }
   TModiControl* Item(int index) const { return ItemControls.at(index).get(); }
 
