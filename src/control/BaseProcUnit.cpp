@@ -2,6 +2,9 @@
 
 #include "MessageUnit.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace zvox {
 namespace {
 
@@ -41,7 +44,12 @@ QString withDecimals(double v, int decimals) {
 
 }  // namespace
 
-int32_t RoundInt(double v) { return static_cast<int32_t>(zvo::com::roundHalfEven(v)); }
+int32_t RoundInt(double v) {
+  // A script can write any length; a result beyond 32 bits is held at the edge, never undefined.
+  const double r = zvo::com::roundHalfEven(v);
+  if (std::isnan(r)) return 0;
+  return static_cast<int32_t>(std::clamp(r, -2147483648.0, 2147483647.0));
+}
 
 bool VarIsEmptyOrNull(const Variant& v) { return v.isEmptyOrNull(); }
 

@@ -262,11 +262,15 @@ void TPSetupForm::setSingleStyleByCon(TModiControl* m, const QString& strStyleTy
     if (tryIntOf(v, &n)) m->SetintAlignJustify(n);
   } else if (is({"textneatrow"})) m->blTextNeatRow = boolOf(v);
   else if (is({"previewonly"})) m->blPreviewOnly = boolOf(v);
-  else if (is({"readonly"})) m->SetEReadOnly(boolOf(v));
+  else if (is({"readonly"})) {
+    m->SetEReadOnly(boolOf(v));
+    DispHeadFootColor(m);
+  }
   else if (is({"deleted"})) {
     const bool deleted = boolOf(v);
     m->blDefDeleted = deleted;  // part of the script's layout, so a restore keeps it hidden
     m->SetVisible(!deleted);
+    if (blOnLineDesign) ItemListAddRemove(!deleted, m);
     if (deleted) deleteConInLstSelects(m);
   } else if (is({"transcolor"})) m->SetclTransColor(ValueToColor(v, clDefault, 1));
   else if (is({"itemname"})) {
@@ -301,6 +305,7 @@ void TPSetupForm::setSingleStyleByCon(TModiControl* m, const QString& strStyleTy
     intOf(v);
   }
   // The other barcode and chart styles act on those controls only.
+  if (blOnLineDesign) DispHeadFootColor(m);
 }
 
 void TPSetupForm::setPRNDataStyle(int intItemNO, const QString& strFontName, int intSize, int intBold, int intItalic,

@@ -42,6 +42,8 @@ struct TRichMemoEdit : TDataControl {
   TFontStyles FontStyle = 0;
   TAlignment Alignment = taLeftJustify;
   bool ReadOnly = true;
+  int BorderLook = 0;           // 1 three-dimensional, 2 single line, 3 none
+  TColor BackColor = 0x00FFFFFF;
 };
 
 // An HTML, URL, table or image item's picture.

@@ -120,7 +120,9 @@ TModiControl* TPSetupForm::addPRNDataItem(const QString& strItemName, TPRNClassT
     const QString trimmed = name.trimmed();
     m->strItemClassName = trimmed.isEmpty() ? QStringLiteral("ITEM") + QString::number(m->iAllIndex) : trimmed;
     ItemControls.push_back(std::move(item));
-    MarkVisibleIndexStale();
+    ItemListAddRemove(true, m);
+    if (blOnLineDesign && intOBJClass != cdtBarCode && intOBJClass != cdtChart) ShowNewItem(m, blDesignAdd);
+    ApplyTextShowBorder(m);
     return m;
   } catch (...) {
     // A half-made item is dropped with the unique pointer; nothing is left in the list.
@@ -150,7 +152,8 @@ TModiControl* TPSetupForm::addPRNShapeItem(int intPenStyle, int intPenWidth, TPR
     m->iAllIndex = ItemCount();
     m->strItemClassName = QStringLiteral("ITEM") + QString::number(m->iAllIndex);
     ItemControls.push_back(std::move(item));
-    MarkVisibleIndexStale();
+    ItemListAddRemove(true, m);
+    if (blOnLineDesign) ShowNewItem(m, blDesignAdd);
     return m;
   } catch (...) {
     return nullptr;

@@ -2,6 +2,7 @@
 
 #include "BaseProcUnit.h"
 #include "MessageUnit.h"
+#include "ScaleBarUnit.h"
 
 namespace zvox {
 
@@ -29,6 +30,14 @@ void TPSetupForm::FormCreate() {
     setConStyleDefault(PaperControl.get());
     PaperControl->SetObjectType(cdtPanel);
     PaperControl->strItemClassName = QStringLiteral("ITEMPanelPPTL");
+    // The rulers, at the screen's millimetres, with their zero at the paper's corner.
+    topScaleBar = new TScaleBar(new QWidget(this));
+    leftScaleBar = new TScaleBar(new QWidget(this));
+    leftScaleBar->SetIsHorizonBar(false);
+    const double pixelsPerMM = (ZvoMain ? ZvoMain->iPixelsPerInch : 96) / 25.4;
+    topScaleBar->SetPixelsPerMM(pixelsPerMM);
+    leftScaleBar->SetPixelsPerMM(pixelsPerMM);
+    SyncRulerZero();
     InitFormPrntSetup();
   } catch (const std::exception& e) {
     ShowWarning(QStringLiteral("PSetupForm Error:") + QString::fromUtf8(e.what()));
@@ -55,6 +64,9 @@ int TPSetupForm::getZvoPXbyDSP(double v) const {
 
 bool TPSetupForm::InitFormPrntSetup() {
   try {
+    ItemListLines.clear();
+    lstSelects.clear();
+    blMulSelected = false;
     ItemControls.clear();
     blNotRefreshVisible = false;
     blOnLineDesign = false;

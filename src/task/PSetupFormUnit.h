@@ -11,6 +11,8 @@
 
 namespace zvox {
 
+class TScaleBar;
+
 class TPSetupForm : public QWidget, public TPSetupFormIntf {
  public:
   static TPSetupForm* CreateByZvoRec(QWidget* owner, TZvoRec* rec, const QString& fontName, int charset);
@@ -46,6 +48,19 @@ class TPSetupForm : public QWidget, public TPSetupFormIntf {
   bool SetShowMode(const QString& strType, const Variant& value) override;
   Variant SetPrintMode(const QString& strType, const Variant& value, QWidget* previewInPage) override;
   bool SetSaveMode(const QString& strName, const Variant& value) override;
+
+  // What the window offers the model.
+  void ItemListAddRemove(bool add, TModiControl* item);
+  void ClearSelects();
+  void ShowNewItem(TModiControl* item, bool markChanged);
+  bool ApplyTextShowBorder(TModiControl* item);
+  void DispHeadFootColor(TModiControl* item);
+  void SyncRulerZero();
+  QString getLogoRootDir() const { return ZvoMain ? ZvoMain->strLogoRootDir : QString(); }
+  std::vector<TModiControl*> ItemListLines;  // the window's item list, in order
+  TScaleBar* topScaleBar = nullptr;
+  TScaleBar* leftScaleBar = nullptr;
+  int leftRulerPanelWidth = 0;
 
   // Item styles.
   void setDefaultStyle(const QString& strStyleType, const Variant& vrStyleValue) override;

@@ -1,6 +1,8 @@
 // Length arguments: units, far-edge prefixes, unreadable lengths, rounding.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "BaseProcUnit.h"
 #include "MessageService.h"
 #include "MessageUnit.h"
@@ -131,4 +133,38 @@ TEST(Lengths, VariantTests) {
   EXPECT_FALSE(VarIsStrOrNumber(Variant::null()));
   EXPECT_EQ(RoundInt(2.5), 2);
   EXPECT_EQ(RoundInt(3.5), 4);
+  EXPECT_EQ(RoundInt(1e12), 2147483647) << "held at the edge";
+  EXPECT_EQ(RoundInt(-1e12), -2147483647 - 1);
+  EXPECT_EQ(getDisp960PXs(Variant("9999999999in"), 96), 2147483647);
+}
+
+TEST(Lengths, ArbitraryTextsNeverEscape) {
+  // Pieces scripts really write, shuffled into texts of any shape.
+  const QStringList pieces = {QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("."), QStringLiteral("-"),
+                              QStringLiteral("+"), QStringLiteral("e"), QStringLiteral("E9"), QStringLiteral("mm"),
+                              QStringLiteral("in"), QStringLiteral("%"), QStringLiteral("pt"), QStringLiteral("px"),
+                              QStringLiteral("cm"), QStringLiteral(" "), QStringLiteral("\t"), QStringLiteral("RightMargin:"),
+                              QStringLiteral("BottomMargin:"), QStringLiteral("中"), QStringLiteral("9999999999"),
+                              QStringLiteral(","), QStringLiteral("nan"), QStringLiteral("inf"), QString(QChar(0))};
+  zvo::ui::ScopedRecordingMessages messages;
+  zvox::blQuietAlerts = true;
+  uint32_t seed = 12345;
+  auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+  for (int i = 0; i < 20000; ++i) {
+    QString text;
+    const int count = next() % 7;
+    for (int k = 0; k < count; ++k) text += pieces[next() % pieces.size()];
+    Variant a(text), b(pieces[next() % pieces.size()] + text);
+    EXPECT_NO_THROW({
+      const double inches = ValueToInches(a);
+      EXPECT_TRUE(std::isfinite(inches)) << text.toStdString();
+      GetValueUnitType(a);
+      PercentValueOf(a, 100);
+      LengthToMM10(a);
+      GetBDUnit4(a, b, a, b);
+      getDisp960PXs(a, 96);
+      SwapFarEdgeArgs(a, b);
+    }) << text.toStdString();
+  }
+  zvox::blQuietAlerts = false;
 }
