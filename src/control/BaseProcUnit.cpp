@@ -2,6 +2,8 @@
 
 #include "MessageUnit.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <cmath>
 
@@ -52,6 +54,17 @@ int32_t RoundInt(double v) {
 }
 
 bool VarIsEmptyOrNull(const Variant& v) { return v.isEmptyOrNull(); }
+
+QString VarText(const Variant& v) { return v.isEmptyOrNull() ? QString() : v.toText(); }
+
+bool ReadIntegerText(const QString& text, int32_t* out) {
+  static const QRegularExpression re(QStringLiteral("^\\s*[+-]?\\d+\\s*$"));
+  if (!re.match(text).hasMatch()) return false;
+  bool ok = false;
+  const int n = text.trimmed().toInt(&ok);
+  if (ok) *out = n;
+  return ok;
+}
 
 bool VarIsStrOrNumber(const Variant& v) { return v.isText() || v.isNumber(); }
 

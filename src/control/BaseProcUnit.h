@@ -41,6 +41,11 @@ QString FormatLengthWithUnit(int32_t value, int32_t unit, int32_t base, int32_t 
 // Paper lengths: in, cm, mm, pt, px, or a bare number of tenths of a millimetre.
 int32_t LengthToMM10(const Variant& v);
 
+// A member's text argument: Null and Empty give an empty text.
+QString VarText(const Variant& v);
+// A decimal integer with an optional sign and blanks around it; false for anything else.
+bool ReadIntegerText(const QString& text, int32_t* out);
+
 // Whole-number rounding of the whole system: halves go to the even neighbour.
 int32_t RoundInt(double v);
 

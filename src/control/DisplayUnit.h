@@ -94,6 +94,7 @@ class TZelvoX : public QWidget, public zvo::com::ActiveControl {
   Variant AddBoxMember(std::vector<Variant>& a, TPRNShapeType type, const char* member);
   Variant AddIntegerShape(std::vector<Variant>& a, TPRNShapeType type, bool withColor);
   Variant NewPageMember(std::vector<Variant>& a, bool groupA);
+  Variant StartedTaskResult();
   Variant PRINT_INIT(std::vector<Variant>& a);
   Variant PaperMember(std::vector<Variant>& a);
   Variant PRINT_INITA(std::vector<Variant>& a);

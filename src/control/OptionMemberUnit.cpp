@@ -1,6 +1,4 @@
 // The option members (show, print and save options, the preview window, copies) and FORMAT.
-#include <QRegularExpression>
-
 #include "BaseProcUnit.h"
 #include "ComError.h"
 #include "DisplayUnit.h"
@@ -8,20 +6,6 @@
 #include "MessageUnit.h"
 
 namespace zvox {
-namespace {
-
-QString textOf(const Variant& v) { return v.isEmptyOrNull() ? QString() : v.toText(); }
-
-bool integerOf(const Variant& v, int32_t* out) {
-  static const QRegularExpression re(QStringLiteral("^\\s*[+-]?\\d+\\s*$"));
-  const QString t = textOf(v);
-  if (!re.match(t).hasMatch()) return false;
-  bool ok = false;
-  *out = t.trimmed().toInt(&ok);
-  return ok;
-}
-
-}  // namespace
 
 Variant TZelvoX::ShowModeOption(const QString& type, const Variant& value) {
   EnsureSetupForm(1);  // refusal ignored: options may change while an output runs
@@ -32,14 +16,14 @@ Variant TZelvoX::ShowModeOption(const QString& type, const Variant& value) {
 
 Variant TZelvoX::SET_PRINT_MODE(std::vector<Variant>& a) {
   EnsureSetupForm(1);
-  const Variant result = FPSetpForm->SetPrintMode(textOf(a[0]), a[1], FPrewForm.data());
+  const Variant result = FPSetpForm->SetPrintMode(VarText(a[0]), a[1], FPrewForm.data());
   AfterOneFuncOrProc();
   return result;
 }
 
 Variant TZelvoX::SET_SAVE_MODE(std::vector<Variant>& a) {
   EnsureSetupForm(1);
-  const Variant result(FPSetpForm->SetSaveMode(textOf(a[0]), a[1]));
+  const Variant result(FPSetpForm->SetSaveMode(VarText(a[0]), a[1]));
   AfterOneFuncOrProc();
   return result;
 }
@@ -48,8 +32,8 @@ Variant TZelvoX::SET_PREVIEW_MODE(std::vector<Variant>& a) {
   if (EnsureSetupForm(1)) return Variant();
   if (a[0].isNull()) throw zvo::com::ComError(zvo::com::Disp_E_TypeMismatch, QStringLiteral("Invalid use of Null"));
   int32_t mode = 0;
-  if (!integerOf(a[0], &mode)) {
-    ShowWarning(QStringLiteral("Invalid Parameter(SET_PREVIEW_MODE->intMode):") + textOf(a[0]));
+  if (!ReadIntegerText(VarText(a[0]), &mode)) {
+    ShowWarning(QStringLiteral("Invalid Parameter(SET_PREVIEW_MODE->intMode):") + VarText(a[0]));
     return Variant();
   }
   FPSetpForm->setPreviewMode(mode);
@@ -60,14 +44,14 @@ Variant TZelvoX::SET_PREVIEW_MODE(std::vector<Variant>& a) {
 Variant TZelvoX::SET_PREVIEW_WINDOW(std::vector<Variant>& a) {
   if (EnsureSetupForm(1)) return Variant();
   int32_t display = 0, tool = 0;
-  if (!integerOf(a[0], &display) || !integerOf(a[1], &tool)) {
+  if (!ReadIntegerText(VarText(a[0]), &display) || !ReadIntegerText(VarText(a[1]), &tool)) {
     ShowWarning(QStringLiteral("Invalid Parameter(SET_PREVIEW_WINDOW->intDispMode,intToolMode)!"));
     return Variant();
   }
-  const QString direct = textOf(a[2]);
+  const QString direct = VarText(a[2]);
   const bool directPrint = direct == QLatin1String("1") || direct.toLower() == QLatin1String("true");
-  const int width = getDispPXs(Variant(textOf(a[3]))), height = getDispPXs(Variant(textOf(a[4])));
-  FPSetpForm->setPreviewWindow(display, tool, width, height, directPrint, textOf(a[5]));
+  const int width = getDispPXs(Variant(VarText(a[3]))), height = getDispPXs(Variant(VarText(a[4])));
+  FPSetpForm->setPreviewWindow(display, tool, width, height, directPrint, VarText(a[5]));
   AfterOneFuncOrProc();
   return Variant();
 }
@@ -76,8 +60,8 @@ Variant TZelvoX::SET_PRINT_COPIES(std::vector<Variant>& a) {
   if (EnsureSetupForm(1)) return Variant();
   if (a[0].isNull()) throw zvo::com::ComError(zvo::com::Disp_E_TypeMismatch, QStringLiteral("Invalid use of Null"));
   int32_t copies = 0;
-  if (!integerOf(a[0], &copies)) {
-    ShowWarning(QStringLiteral("Invalid Parameter(SET_PRINT_COPIES->intCopies):") + textOf(a[0]));
+  if (!ReadIntegerText(VarText(a[0]), &copies)) {
+    ShowWarning(QStringLiteral("Invalid Parameter(SET_PRINT_COPIES->intCopies):") + VarText(a[0]));
     return Variant();
   }
   const Variant result(FPSetpForm->setPrintCopies(copies));
@@ -86,7 +70,7 @@ Variant TZelvoX::SET_PRINT_COPIES(std::vector<Variant>& a) {
 }
 
 Variant TZelvoX::FormatMember(std::vector<Variant>& a) {
-  const Variant result = FORMAT(textOf(a[0]), a[1], ZvoRecX);
+  const Variant result = FORMAT(VarText(a[0]), a[1], ZvoRecX);
   AfterOneFuncOrProc();
   return result;
 }

@@ -1,24 +1,13 @@
 // The style members: defaults for later items, and the styles of items by
 // selector, number or name. Failures are shown with the member's text.
-#include <QRegularExpression>
-
+#include "BaseProcUnit.h"
 #include "DisplayUnit.h"
 #include "MessageUnit.h"
 
 namespace zvox {
 namespace {
 
-QString textOf(const Variant& v) { return v.isEmptyOrNull() ? QString() : v.toText(); }
-
 QString messageOf(const std::exception& e) { return QString::fromUtf8(e.what()); }
-
-bool readsAsInteger(const Variant& v, int32_t* out) {
-  static const QRegularExpression re(QStringLiteral("^\\s*[+-]?\\d+\\s*$"));
-  const QString t = textOf(v);
-  bool ok = false;
-  if (re.match(t).hasMatch()) *out = t.trimmed().toInt(&ok);
-  return ok;
-}
 
 bool isIntegerSubtype(const Variant& v) {
   using zvo::com::VarType;
@@ -31,7 +20,7 @@ bool isIntegerSubtype(const Variant& v) {
 Variant TZelvoX::SET_PRINT_STYLE(std::vector<Variant>& a) {
   if (EnsureSetupForm(1)) return Variant();
   try {
-    FPSetpForm->setDefaultStyle(textOf(a[0]), a[1]);
+    FPSetpForm->setDefaultStyle(VarText(a[0]), a[1]);
   } catch (const std::exception& e) {
     ShowWarning(QStringLiteral("SET_PRINT_STYLE Error:") + messageOf(e));
   }
@@ -42,7 +31,7 @@ Variant TZelvoX::SET_PRINT_STYLE(std::vector<Variant>& a) {
 Variant TZelvoX::SET_PRINT_STYLEA(std::vector<Variant>& a) {
   if (EnsureSetupForm(1)) return Variant();
   try {
-    FPSetpForm->setSingleStyle(textOf(a[1]), a[0], a[2]);
+    FPSetpForm->setSingleStyle(VarText(a[1]), a[0], a[2]);
   } catch (const std::exception& e) {
     ShowWarning(QStringLiteral("SET_PRINT_STYLE Error:") + messageOf(e));
   }
@@ -55,7 +44,7 @@ Variant TZelvoX::SET_PRINT_TEXT_STYLE(std::vector<Variant>& a) {
   // An item number that is no integer fails here, and reaches the script.
   const int32_t item = a[0].toInt32();
   try {
-    FPSetpForm->setPRNDataStyle(item, textOf(a[1]), a[2].toInt32(), a[3].toInt32(), a[4].toInt32(), a[5].toInt32(),
+    FPSetpForm->setPRNDataStyle(item, VarText(a[1]), a[2].toInt32(), a[3].toInt32(), a[4].toInt32(), a[5].toInt32(),
                                 a[6].toInt32(), Variant(int32_t{0}));
   } catch (const std::exception& e) {
     ShowWarning(QStringLiteral("SET_PRINT_TEXT_STYLE \"") + QString::number(item) + QStringLiteral("\" Error:") +
@@ -69,16 +58,16 @@ Variant TZelvoX::SET_PRINT_TEXT_STYLEA(std::vector<Variant>& a) {
   if (EnsureSetupForm(1)) return Variant();
   int32_t n[5] = {};
   for (int i = 0; i < 5; ++i)
-    if (!readsAsInteger(a[2 + i], &n[i])) {
-      ShowWarning(QStringLiteral("SET_PRINT_TEXT_STYLEA Error:'") + textOf(a[2 + i]) +
+    if (!ReadIntegerText(VarText(a[2 + i]), &n[i])) {
+      ShowWarning(QStringLiteral("SET_PRINT_TEXT_STYLEA Error:'") + VarText(a[2 + i]) +
                   QStringLiteral("' is not a valid integer value"));
       return Variant();
     }
   try {
     if (isIntegerSubtype(a[0]))
-      FPSetpForm->setPRNDataStyle(a[0].toInt32(), textOf(a[1]), n[0], n[1], n[2], n[3], n[4], a[7]);
+      FPSetpForm->setPRNDataStyle(a[0].toInt32(), VarText(a[1]), n[0], n[1], n[2], n[3], n[4], a[7]);
     else
-      FPSetpForm->setPRNDataStyleByName(textOf(a[0]), textOf(a[1]), n[0], n[1], n[2], n[3], n[4], a[7]);
+      FPSetpForm->setPRNDataStyleByName(VarText(a[0]), VarText(a[1]), n[0], n[1], n[2], n[3], n[4], a[7]);
   } catch (const std::exception& e) {
     ShowWarning(QStringLiteral("SET_PRINT_TEXT_STYLEA Error:") + messageOf(e));
   }
@@ -88,9 +77,9 @@ Variant TZelvoX::SET_PRINT_TEXT_STYLEA(std::vector<Variant>& a) {
 
 Variant TZelvoX::SET_PRINT_TEXT_STYLEB(std::vector<Variant>& a) {
   if (EnsureSetupForm(1)) return Variant();
-  const QString name = textOf(a[0]);
+  const QString name = VarText(a[0]);
   try {
-    FPSetpForm->setPRNDataStyleByName(name, textOf(a[1]), a[2].toInt32(), a[3].toInt32(), a[4].toInt32(),
+    FPSetpForm->setPRNDataStyleByName(name, VarText(a[1]), a[2].toInt32(), a[3].toInt32(), a[4].toInt32(),
                                       a[5].toInt32(), a[6].toInt32(), Variant(a[7].toInt32()));
   } catch (const std::exception& e) {
     ShowWarning(QStringLiteral("SET_PRINT_TEXT_STYLEB \"") + name + QStringLiteral("\" Error:") + messageOf(e));
@@ -116,7 +105,7 @@ Variant TZelvoX::SET_PRINT_PROPERTY(std::vector<Variant>& a) {
 
 Variant TZelvoX::SET_PRINT_PROPERTYA(std::vector<Variant>& a) {
   if (EnsureSetupForm(1)) return Variant();
-  const QString name = textOf(a[0]);
+  const QString name = VarText(a[0]);
   try {
     FPSetpForm->setPRNPropertyByName(name, a[1].toInt32(), a[2].toInt32(), a[3].toInt32());
   } catch (const std::exception& e) {

@@ -21,20 +21,7 @@ int PrinterCount() {
   return count ? count() : 0;
 }
 
-QString textOf(const Variant& v) { return v.isEmptyOrNull() ? QString() : v.toText(); }
-
 Variant textArg(const Variant& v) { return v.isEmptyOrNull() ? Variant(QString()) : v; }
-
-// Decimal digits with an optional sign, within 32 bits.
-bool readsAsInteger(const Variant& v, int32_t* out) {
-  static const QRegularExpression re(QStringLiteral("^[+-]?\\d+$"));
-  const QString t = textOf(v);
-  if (!re.match(t).hasMatch()) return false;
-  bool ok = false;
-  const int n = t.toInt(&ok);
-  if (ok) *out = n;
-  return ok;
-}
 
 QString trimmedNumber(double v, int decimals) {
   QString s = QString::number(v, 'f', decimals);
@@ -80,16 +67,20 @@ Variant TZelvoX::FACE_IN_OUT(std::vector<Variant>& a) { return FACE_IN_OUT_Value
 
 Variant TZelvoX::GET_PRINT_INIFFNAME(std::vector<Variant>& a) { return GET_PRINT_INIFFNAME_Value(*ZvoRecX, a[0]); }
 
+// A new task answers whether any printer is installed.
+Variant TZelvoX::StartedTaskResult() {
+  if (PrinterCount() <= 0) return Variant(false);
+  AfterOneFuncOrProc();
+  return Variant(true);
+}
+
 Variant TZelvoX::PRINT_INIT(std::vector<Variant>& args) {
   Variant result(false);
   if (EnsureSetupForm(0)) return result;
   try {
-    ZvoRecX->SData.strInitTaskName = textOf(args[0]);
+    ZvoRecX->SData.strInitTaskName = VarText(args[0]);
     ZvoRecX->SData.strTaskExtraID = NewTaskID();
-    if (PrinterCount() > 0) {
-      result = Variant(true);
-      AfterOneFuncOrProc();
-    }
+    result = StartedTaskResult();
   } catch (...) {
     result = Variant(false);
   }
@@ -102,11 +93,8 @@ Variant TZelvoX::PaperMember(std::vector<Variant>& a) {
   if (EnsureSetupForm(0)) return result;
   try {
     const TBounds b = VariantBounds(a[0], a[1], a[2], a[3], false);
-    FPSetpForm->setPRNPaper(textOf(a[4]), b.units, b.size);
-    if (PrinterCount() > 0) {
-      result = Variant(true);
-      AfterOneFuncOrProc();
-    }
+    FPSetpForm->setPRNPaper(VarText(a[4]), b.units, b.size);
+    result = StartedTaskResult();
   } catch (...) {
     result = Variant(false);
   }
@@ -119,17 +107,17 @@ Variant TZelvoX::SET_PRINT_PAPER(std::vector<Variant>& a) { return PaperMember(a
 Variant TZelvoX::SET_PRINT_PAGESIZE(std::vector<Variant>& a) {
   if (EnsureSetupForm(1)) return Variant();
   int32_t orient = 0;
-  const QString orientText = textOf(a[0]);
-  if (!orientText.trimmed().isEmpty() && !readsAsInteger(a[0], &orient)) {
+  const QString orientText = VarText(a[0]);
+  if (!orientText.trimmed().isEmpty() && !ReadIntegerText(orientText, &orient)) {
     ShowWarning(QStringLiteral("Invalid Parameter(SET_PRINT_PAGESIZE->intOrient):") + orientText);
     return Variant();
   }
   auto size = [](const Variant& v) {
-    const QString t = textOf(v);
+    const QString t = VarText(v);
     return t.trimmed().isEmpty() ? 0 : LengthToMM10(Variant(t));
   };
   const int width = size(a[1]), height = size(a[2]);
-  FPSetpForm->setCustmPageSize(orient, width, height, textOf(a[3]));
+  FPSetpForm->setCustmPageSize(orient, width, height, VarText(a[3]));
   AfterOneFuncOrProc();
   return Variant();
 }
@@ -161,9 +149,9 @@ Variant TZelvoX::AddContent(const QString& name, TPRNClassType kind, const QStri
 Variant TZelvoX::AddContentMember(std::vector<Variant>& a, TPRNClassType kind, ContentKind prepare, bool named) {
   if (EnsureSetupForm(1)) return Variant();
   const size_t o = named ? 1 : 0;
-  const QString name = named ? textOf(a[0]) : QString();
+  const QString name = named ? VarText(a[0]) : QString();
   const TBounds b = VariantBounds(a[o], a[o + 1], a[o + 2], a[o + 3]);
-  const QString content = textOf(a[o + 4]);
+  const QString content = VarText(a[o + 4]);
   return AddContent(name, kind, prepare == ContentKind::None ? content : Resolve(prepare, content), b,
                     FPSetpForm->blOnLineDesign);
 }
@@ -179,7 +167,7 @@ Variant TZelvoX::ADD_PRINT_IMAGE(std::vector<Variant>& a) { return AddContentMem
 
 Variant TZelvoX::ADD_PRINT_HTMLA(std::vector<Variant>& a) {
   if (EnsureSetupForm(1)) return Variant();
-  return AddContent(textOf(a[0]), cdtHtml, Resolve(ContentKind::Html, textOf(a[5])),
+  return AddContent(VarText(a[0]), cdtHtml, Resolve(ContentKind::Html, VarText(a[5])),
                     IntegerBounds({a[1], a[2], a[3], a[4]}), false);
 }
 
@@ -195,7 +183,7 @@ Variant TZelvoX::AddShape(int penStyle, int penWidth, TPRNShapeType type, const 
 Variant TZelvoX::AddBoxMember(std::vector<Variant>& a, TPRNShapeType type, const char* member) {
   if (EnsureSetupForm(1)) return Variant();
   int32_t style = 0, width = 0;
-  if (!readsAsInteger(a[4], &style) || !readsAsInteger(a[5], &width)) {
+  if (!ReadIntegerText(VarText(a[4]), &style) || !ReadIntegerText(VarText(a[5]), &width)) {
     ShowWarning(QStringLiteral("Invalid Parameter(%1->intLineStyle,intLineWidth)!").arg(QLatin1String(member)));
     return Variant();
   }
@@ -223,7 +211,7 @@ Variant TZelvoX::ADD_PRINT_DNLINEA(std::vector<Variant>& a) { return AddIntegerS
 Variant TZelvoX::ADD_PRINT_SHAPE(std::vector<Variant>& a) {
   if (EnsureSetupForm(1)) return Variant();
   int32_t type = 0, style = 0, width = 0;
-  if (!readsAsInteger(a[0], &type) || !readsAsInteger(a[5], &style) || !readsAsInteger(a[6], &width)) {
+  if (!ReadIntegerText(VarText(a[0]), &type) || !ReadIntegerText(VarText(a[5]), &style) || !ReadIntegerText(VarText(a[6]), &width)) {
     ShowWarning(QStringLiteral("Invalid Parameter(ADD_PRINT_SHAPE->intShapeType,intLineStyle,intLineWidth)!"));
     return Variant();
   }
@@ -235,7 +223,7 @@ Variant TZelvoX::ADD_PRINT_SHAPE(std::vector<Variant>& a) {
 Variant TZelvoX::ADD_PRINT_LINE(std::vector<Variant>& a) {
   if (EnsureSetupForm(1)) return Variant();
   int32_t style = 0, width = 0;
-  if (!readsAsInteger(a[4], &style) || !readsAsInteger(a[5], &width)) {
+  if (!ReadIntegerText(VarText(a[4]), &style) || !ReadIntegerText(VarText(a[5]), &width)) {
     ShowWarning(QStringLiteral("Invalid Parameter(ADD_PRINT_LINE->intLineStyle,intLineWidth)!"));
     return Variant();
   }
@@ -281,7 +269,7 @@ Variant TZelvoX::ADD_PRINT_LINE(std::vector<Variant>& a) {
 
 Variant TZelvoX::ADD_PRINT_SETUP_BKIMG(std::vector<Variant>& a) {
   if (EnsureSetupForm(1)) return Variant();
-  const QString text = textOf(a[0]);
+  const QString text = VarText(a[0]);
   FPSetpForm->LoadBackGroundIMG(Resolve(ContentKind::Source, text), text);
   AfterOneFuncOrProc();
   return Variant();

@@ -14,17 +14,15 @@
 namespace zvox {
 namespace {
 
-QString textOf(const Variant& v) { return v.isEmptyOrNull() ? QString() : v.toText(); }
-
 bool boolOf(const Variant& v) {
-  const QString t = textOf(v);
+  const QString t = VarText(v);
   return t == QLatin1String("1") || t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
 }
 
 // A decimal integer with an optional sign; anything else is an error the caller reports.
 int intOf(const Variant& v) {
   static const QRegularExpression re(QStringLiteral("^\\s*[+-]?\\d+\\s*$"));
-  const QString t = textOf(v);
+  const QString t = VarText(v);
   bool ok = false;
   const int n = re.match(t).hasMatch() ? t.trimmed().toInt(&ok) : 0;
   if (!ok) throw std::invalid_argument(("'" + t + "' is not a valid integer value").toStdString());
@@ -44,14 +42,14 @@ bool tryIntOf(const Variant& v, int* out) {
 double numberOf(const Variant& v) {
   double d = 0;
   if (v.isNumber()) return v.toDouble();
-  if (!zvo::com::parseNumber(textOf(v), &d))
-    throw std::invalid_argument(("'" + textOf(v) + "' is not a valid floating point value").toStdString());
+  if (!zvo::com::parseNumber(VarText(v), &d))
+    throw std::invalid_argument(("'" + VarText(v) + "' is not a valid floating point value").toStdString());
   return d;
 }
 
 // 1 adds the style, 0 removes it, anything else changes nothing.
 TFontStyles switchStyle(TFontStyles styles, TFontStyle one, const Variant& v) {
-  const QString t = textOf(v).trimmed();
+  const QString t = VarText(v).trimmed();
   if (t == QLatin1String("1")) return styles | one;
   if (t == QLatin1String("0")) return styles & ~one;
   return styles;
@@ -74,7 +72,7 @@ bool isIntegerSubtype(const Variant& v) {
 void TPSetupForm::setDefaultStyle(const QString& strStyleType, const Variant& v) {
   const QString s = strStyleType.toLower();
   try {
-    if (s == QLatin1String("fontname")) pDefaultFontName = textOf(v);
+    if (s == QLatin1String("fontname")) pDefaultFontName = VarText(v);
     else if (s == QLatin1String("fontcolor") || s == QLatin1String("color"))
       pDefaultFontColor = ValueToColor(v, pDefaultFontColor, 1);
     else if (s == QLatin1String("fontsize")) pDefaultFontSize = RoundInt(numberOf(v));
@@ -97,7 +95,7 @@ void TPSetupForm::setDefaultStyle(const QString& strStyleType, const Variant& v)
 }
 
 void TPSetupForm::setSingleStyle(const QString& strStyleType, const Variant& selector, const Variant& value) {
-  const QString sel = textOf(selector).trimmed();
+  const QString sel = VarText(selector).trimmed();
   const QString lower = sel.toLower();
   if (sel.isEmpty() || sel == QLatin1String("0")) {
     setSingleStyleByNum(0, strStyleType, value);
@@ -142,7 +140,7 @@ bool TPSetupForm::setSingleStyleByNum(int intItemNO, const QString& strStyleType
 }
 
 TModiControl* TPSetupForm::getConByVisiIndexOrItemName(const Variant& ref) {
-  QString text = textOf(ref).toLower().trimmed();
+  QString text = VarText(ref).toLower().trimmed();
   if (text.isEmpty()) return nullptr;
   static const QRegularExpression number(QStringLiteral("^[+-]?\\d+$"));
   if (number.match(text).hasMatch()) {
@@ -190,7 +188,7 @@ void TPSetupForm::setSingleStyleByCon(TModiControl* m, const QString& strStyleTy
   const TPRNClassType kind = m->ObjectType();
   int n = 0;
 
-  if (is({"fontname"})) m->SetstrDefFontName(textOf(v));
+  if (is({"fontname"})) m->SetstrDefFontName(VarText(v));
   else if (is({"fontcolor", "color"})) m->SetfcDefFontColor(ValueToColor(v, m->fcDefFontColor(), 1));
   else if (is({"fontsize"})) m->SetDefTextFontSize(numberOf(v));
   else if (is({"angle"})) m->SetintDefAngle(intOf(v));
@@ -213,7 +211,7 @@ void TPSetupForm::setSingleStyleByCon(TModiControl* m, const QString& strStyleTy
     m->intAngleOfPageInside = a;
     if (a != 0) ZvoMain->SData.blSomeRotatedPage = true;
   } else if (is({"pageindex", "pageunindex"})) {
-    QString t = textOf(v);
+    QString t = VarText(v);
     static const QStringList kWords = {QStringLiteral("first"), QStringLiteral("last"), QStringLiteral("odd"),
                                        QStringLiteral("even")};
     if (kWords.contains(t.toLower())) t = t.toLower();
@@ -222,7 +220,7 @@ void TPSetupForm::setSingleStyleByCon(TModiControl* m, const QString& strStyleTy
     const bool top = s.contains(QLatin1String("top"));
     const int unit = GetValueUnitType(v);
     const int c = unit == luPercent ? RoundInt(ValueToInches(v) * 100) : VariantToDisplayPixels(v);
-    const QString t = textOf(v);
+    const QString t = VarText(v);
     const QString stored = IsNumericText(t) ? t : QLatin1Char('"') + t + QLatin1Char('"');
     TOffUnit2& o = m->pSecondOffUnit2;
     if (top) o.iTopOffUnit = unit, o.iTopOffC = c, o.strTopOff = stored;
@@ -234,7 +232,7 @@ void TPSetupForm::setSingleStyleByCon(TModiControl* m, const QString& strStyleTy
     m->linkedCon = target && !closesCycle(m, target) ? target : nullptr;
     RefreshLinkItemLevel();
   } else if (is({"linknewpage"})) {
-    const QString t = textOf(v).toLower();
+    const QString t = VarText(v).toLower();
     if (t == QLatin1String("true")) m->intLinkNewpage = 1;
     else if (t == QLatin1String("false")) m->intLinkNewpage = 0;
     else if (tryIntOf(v, &n)) m->intLinkNewpage = n;
@@ -274,7 +272,7 @@ void TPSetupForm::setSingleStyleByCon(TModiControl* m, const QString& strStyleTy
     if (deleted) deleteConInLstSelects(m);
   } else if (is({"transcolor"})) m->SetclTransColor(ValueToColor(v, clDefault, 1));
   else if (is({"itemname"})) {
-    const QString name = textOf(v);
+    const QString name = VarText(v);
     static const QStringList kSelectors = {QStringLiteral("ALL"), QStringLiteral("SELECTED"), QStringLiteral("UNSELECTED"),
                                            QStringLiteral("FIRST"), QStringLiteral("LAST")};
     static const QRegularExpression kUnsafe(QStringLiteral("[\"\\\\\\r\\n=\\[\\]]"));
@@ -283,9 +281,9 @@ void TPSetupForm::setSingleStyleByCon(TModiControl* m, const QString& strStyleTy
       ShowWarning(QLatin1Char('"') + name + QStringLiteral("\" is invalid item class name!"));
     else
       m->strItemClassName = name;
-  } else if (is({"contentvname"})) m->SetContentVPName(textOf(v));
+  } else if (is({"contentvname"})) m->SetContentVPName(VarText(v));
   else if (is({"content"})) {
-    const QString t = textOf(v);
+    const QString t = VarText(v);
     const QString base = GetHttpHeader(*ZvoMain).strURI;
     switch (kind) {
       case cdtHtml:

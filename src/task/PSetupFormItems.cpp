@@ -98,30 +98,44 @@ void TPSetupForm::setCreatedBounds(TModiControl* m, const TBDUnit4& b, const TPo
   }
 }
 
+// A new item of a kind with the default style, on the paper, at its script bounds.
+std::unique_ptr<TModiControl> TPSetupForm::newItem(TPRNClassType kind, const TBDUnit4& bound, const TPoSize& size) {
+  auto item = std::make_unique<TModiControl>(ZvoMain);
+  TModiControl* m = item.get();
+  setConStyleDefault(m);
+  m->PaperItem = PaperControl.get();
+  m->SetObjectType(kind);
+  m->onVisibilityChanged = [this] { MarkVisibleIndexStale(); };
+  m->p4BoundUnit4 = bound;
+  setCreatedBounds(m, bound, size);
+  return item;
+}
+
+// Numbers, names and lists the item; in page design it shows at once.
+TModiControl* TPSetupForm::appendItem(std::unique_ptr<TModiControl> item, const QString& name, bool designAdd,
+                                      bool showNow) {
+  TModiControl* m = item.get();
+  m->blDesignAdded = designAdd;
+  m->intBeginPage = ZvoMain->SData.intBeginPage;
+  m->intBeginPageA = ZvoMain->SData.intBeginPageA;
+  m->iAllIndex = ItemCount();
+  const QString trimmed = name.trimmed();
+  m->strItemClassName = trimmed.isEmpty() ? QStringLiteral("ITEM") + QString::number(m->iAllIndex) : trimmed;
+  ItemControls.push_back(std::move(item));
+  ItemListAddRemove(true, m);
+  if (blOnLineDesign && showNow) ShowNewItem(m, designAdd);
+  return m;
+}
+
 TModiControl* TPSetupForm::addPRNDataItem(const QString& strItemName, TPRNClassType intOBJClass,
                                           const QString& strContent, bool blDesignAdd, const TBDUnit4& p4fBound,
                                           const TPoSize& f960LoSize) {
   try {
-    auto item = std::make_unique<TModiControl>(ZvoMain);
-    TModiControl* m = item.get();
-    setConStyleDefault(m);
-    m->PaperItem = PaperControl.get();
-    m->SetObjectType(intOBJClass);
-    m->onVisibilityChanged = [this] { MarkVisibleIndexStale(); };
-    m->p4BoundUnit4 = p4fBound;
-    setCreatedBounds(m, p4fBound, f960LoSize);
-    m->SetstrContent(strContent);
+    auto item = newItem(intOBJClass, p4fBound, f960LoSize);
+    item->SetstrContent(strContent);
     ZvoMain->SData.intDataByesCount += static_cast<int>(strContent.size());
-    m->blDesignAdded = blDesignAdd;
     const QString name = checkedName(strItemName);
-    m->intBeginPage = ZvoMain->SData.intBeginPage;
-    m->intBeginPageA = ZvoMain->SData.intBeginPageA;
-    m->iAllIndex = ItemCount();
-    const QString trimmed = name.trimmed();
-    m->strItemClassName = trimmed.isEmpty() ? QStringLiteral("ITEM") + QString::number(m->iAllIndex) : trimmed;
-    ItemControls.push_back(std::move(item));
-    ItemListAddRemove(true, m);
-    if (blOnLineDesign && intOBJClass != cdtBarCode && intOBJClass != cdtChart) ShowNewItem(m, blDesignAdd);
+    TModiControl* m = appendItem(std::move(item), name, blDesignAdd, intOBJClass != cdtBarCode && intOBJClass != cdtChart);
     ApplyTextShowBorder(m);
     return m;
   } catch (...) {
@@ -134,27 +148,12 @@ TModiControl* TPSetupForm::addPRNShapeItem(int intPenStyle, int intPenWidth, TPR
                                            const Variant& varColor, bool blDesignAdd, const TBDUnit4& p4fBound,
                                            const TPoSize& f960LoSize) {
   try {
-    auto item = std::make_unique<TModiControl>(ZvoMain);
-    TModiControl* m = item.get();
-    setConStyleDefault(m);
-    m->PaperItem = PaperControl.get();
-    m->SetObjectType(cdtShape);
-    m->onVisibilityChanged = [this] { MarkVisibleIndexStale(); };
-    m->SetstDefShapeType(ShpType);
-    m->p4BoundUnit4 = p4fBound;
-    setCreatedBounds(m, p4fBound, f960LoSize);
-    m->SetintDefPenWidth(intPenWidth);
-    m->SetpsDefPenStyle(intPenStyle >= 0 && intPenStyle <= 4 ? static_cast<TPenStyle>(intPenStyle) : psSolid);
-    m->SetfcDefFontColor(ValueToColor(varColor, m->fcDefFontColor(), 1));
-    m->blDesignAdded = blDesignAdd;
-    m->intBeginPage = ZvoMain->SData.intBeginPage;
-    m->intBeginPageA = ZvoMain->SData.intBeginPageA;
-    m->iAllIndex = ItemCount();
-    m->strItemClassName = QStringLiteral("ITEM") + QString::number(m->iAllIndex);
-    ItemControls.push_back(std::move(item));
-    ItemListAddRemove(true, m);
-    if (blOnLineDesign) ShowNewItem(m, blDesignAdd);
-    return m;
+    auto item = newItem(cdtShape, p4fBound, f960LoSize);
+    item->SetstDefShapeType(ShpType);
+    item->SetintDefPenWidth(intPenWidth);
+    item->SetpsDefPenStyle(intPenStyle >= 0 && intPenStyle <= 4 ? static_cast<TPenStyle>(intPenStyle) : psSolid);
+    item->SetfcDefFontColor(ValueToColor(varColor, item->fcDefFontColor(), 1));
+    return appendItem(std::move(item), QString(), blDesignAdd, true);  // shapes are never named
   } catch (...) {
     return nullptr;
   }

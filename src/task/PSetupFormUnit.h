@@ -131,6 +131,8 @@ class TPSetupForm : public QWidget, public TPSetupFormIntf {
   TPSetupForm(QWidget* owner, TZvoRec* rec);
   void FormCreate();
   void setCreatedBounds(TModiControl* m, const TBDUnit4& b, const TPoSize& s);
+  std::unique_ptr<TModiControl> newItem(TPRNClassType kind, const TBDUnit4& bound, const TPoSize& size);
+  TModiControl* appendItem(std::unique_ptr<TModiControl> item, const QString& name, bool designAdd, bool showNow);
   QString checkedName(const QString& name);
   bool anyFlowingItem() const;
   bool setPagePercent(const QString& lowerValue);
