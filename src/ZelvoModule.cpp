@@ -2,6 +2,7 @@
 
 #include "DisplayUnit.h"
 #include "Exports.h"
+#include "ExtraPrinterUnit.h"
 #include "PSetupFormUnit.h"
 
 namespace zvo {
@@ -12,6 +13,7 @@ void initializeModule() {
   done = true;
   zvox::InstallSetupFormCreator();
   zvox::RegisterZelvoXFactory();
+  zvox::InstallPrinterAdministration();
 }
 
 namespace {

@@ -139,6 +139,13 @@ class TZelvoX : public QWidget, public zvo::com::ActiveControl {
   Variant SET_PREVIEW_MODE(std::vector<Variant>& a);
   Variant SET_PREVIEW_WINDOW(std::vector<Variant>& a);
   Variant SET_PRINT_COPIES(std::vector<Variant>& a);
+  Variant GET_PRINTER_COUNT(std::vector<Variant>& a);
+  Variant GET_PRINTER_NAME(std::vector<Variant>& a);
+  Variant SET_PRINTER_INDEX(std::vector<Variant>& a);
+  Variant SET_PRINTER_INDEXA(std::vector<Variant>& a);
+  Variant SELECT_PRINTER(std::vector<Variant>& a);
+  Variant GET_PAGESIZES_LIST(std::vector<Variant>& a);
+  Variant SEND_PRINT_RAWDATA(std::vector<Variant>& a);
   Variant FACE_IN_OUT(std::vector<Variant>& a);
   Variant GET_PRINT_INIFFNAME(std::vector<Variant>& a);
 

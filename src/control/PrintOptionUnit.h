@@ -1,12 +1,16 @@
 #pragma once
 // The print settings handed to a page printer, built from the task settings and
 // the section PRNSETUP of the task's layout file.
+#include <QByteArray>
 #include <QSize>
+#include <QStringList>
 #include <QString>
 #include <cstdint>
 #include <functional>
 
 #include "TypesUnit.h"
+
+class QWidget;
 
 namespace zvox {
 
@@ -41,6 +45,36 @@ struct TPrinterSeam {
   // Width and height in screen pixels of the printable area of a page printer
   // made for the option (and freed again).
   std::function<QSize(const TPrintOption&)> dataScrPixs;
+
+  // The process's printer object, shared by every control: its printer list
+  // (names as the spooler gives them), its current position (-1 when no printer
+  // is installed), and selecting a position (-1 the system default printer;
+  // throws for a position outside the list or a printer that does not answer).
+  std::function<QStringList()> printerNames;
+  std::function<int32_t()> printerIndex;
+  std::function<void(int32_t)> selectPrinterIndex;
+  // A script's printer reference: "-1" the current printer, a position, or a
+  // name compared without letter case and backslashes; -1 when none matches.
+  std::function<int32_t(const QString&)> printerIndexOf;
+  // Empty when there is none.
+  std::function<QString()> defaultPrinterName;
+  // A fact of the named printer by the codes of GET_PRINTER_NAME's suffixes
+  // (1..14); empty when it cannot be read.
+  std::function<QString(int32_t, const QString&)> printerInfoField;
+  // The paper names of the referenced printer joined by the separator.
+  std::function<QString(const QString& printer, const QString& separator)> paperNames;
+  // Sends bytes unchanged as one document. False with *openError set to the
+  // spooler's status when the printer cannot be opened; other failures throw.
+  std::function<bool(const QString& printer, const QString& title, const QByteArray& bytes, int32_t* openError)>
+      sendRawData;
+  // Administration that changes the printer for everyone; host names the page
+  // that asks (the user is asked first). Each answers its result text.
+  std::function<QString(const QString& host, const QString& printer)> setDefaultPrinter;
+  std::function<QString(const QString& host, const QString& printer, const QString& paperName)> setDefaultPageSize;
+  std::function<QString(const QString& host, const QString& printer, const QString& command)> controlPrinter;
+  // The print dialog: the chosen printer's position, copies and collation;
+  // -1 when cancelled. Unset until the dialog exists: then cancelled.
+  std::function<int32_t(QWidget* owner, int32_t* copies, bool* collate)> selectPrinter;
 };
 TPrinterSeam& PrinterSeam();
 

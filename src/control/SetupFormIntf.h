@@ -58,6 +58,14 @@ class TPSetupFormIntf {
   // The paper's size in display pixels.
   virtual int PaperWidth() const = 0;
   virtual int PaperHeight() const = 0;
+  // Printers, paper names and raw data; printers are shared by the process.
+  virtual int getPrintersCount() = 0;
+  virtual QString getPrinterName(const zvo::com::Variant& oPrinterIndex) = 0;
+  virtual bool setPrinterIndex(const zvo::com::Variant& oIndexOrName) = 0;
+  virtual bool setPrinterIndexA(const zvo::com::Variant& oIndexOrName) = 0;
+  virtual int SelectPrinter() = 0;
+  virtual QString getPageSizeList(const zvo::com::Variant& oPrinterIndex, const QString& strPlit) = 0;
+  virtual bool PrintRawData(const QString& strCommand) = 0;
 
   bool blOuting = false;        // an output of the task is running
   bool blOnLineDesign = false;  // the window is embedded in the control

@@ -39,6 +39,15 @@ class TPSetupForm : public QWidget, public TPSetupFormIntf {
   void setCustmPageSize(int intOrient, int intPageWidth, int intPageHeight, const QString& strPageName) override;
   int PaperWidth() const override;
   int PaperHeight() const override;
+  // Printers, paper names and raw data.
+  int getPrintersCount() override;
+  QString getPrinterName(const Variant& oPrinterIndex) override;
+  bool setPrinterIndex(const Variant& oIndexOrName) override;
+  bool setPrinterIndexA(const Variant& oIndexOrName) override;
+  bool tryNetPrinterSelect(int intIndex);
+  int SelectPrinter() override;
+  QString getPageSizeList(const Variant& oPrinterIndex, const QString& strPlit) override;
+  bool PrintRawData(const QString& strCommand) override;
 
   // Task options.
   bool setPreviewMode(int mode) override;

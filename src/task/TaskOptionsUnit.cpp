@@ -4,7 +4,9 @@
 #include "BaseProcUnit.h"
 #include "ColorUnit.h"
 #include "ComError.h"
+#include "HttpHeaderUnit.h"
 #include "MessageUnit.h"
+#include "PrintOptionUnit.h"
 #include "SetupFolderUnit.h"
 #include "PSetupFormUnit.h"
 
@@ -264,8 +266,18 @@ Variant TPSetupForm::SetPrintMode(const QString& strType, const Variant& value, 
     return Variant(true);
   }
   if (type == QLatin1String("WINDOW_DEFPRINTER") || type.startsWith(QLatin1String("WINDOW_DEFPAGESIZE:")) ||
-      type.startsWith(QLatin1String("CONTROL_PRINTER:")))
+      type.startsWith(QLatin1String("CONTROL_PRINTER:"))) {
+    // The printer after the prefix keeps the case the script wrote.
+    const TPrinterSeam& seam = PrinterSeam();
+    const QString host = GetHttpHeader(*ZvoMain).strHost;
+    if (type == QLatin1String("WINDOW_DEFPRINTER") && seam.setDefaultPrinter)
+      return Variant(seam.setDefaultPrinter(host, text));
+    if (type.startsWith(QLatin1String("WINDOW_DEFPAGESIZE:")) && seam.setDefaultPageSize)
+      return Variant(seam.setDefaultPageSize(host, strType.mid(19), text));
+    if (type.startsWith(QLatin1String("CONTROL_PRINTER:")) && seam.controlPrinter)
+      return Variant(seam.controlPrinter(host, strType.mid(16), text));
     notYet(QStringLiteral("SET_PRINT_MODE ") + strType);
+  }
   return Variant(false);
 }
 

@@ -34,7 +34,9 @@ TEST_F(ControlTest, RefusedWhileAnOutputRunsWithPresets) {
     EXPECT_EQ(call(member, {Variant("NO_SUCH_OPTION"), Variant("1")}), Variant(false)) << member;
   EXPECT_EQ(call("SET_PRINT_MODE", {Variant("NOCLEAR_AFTER_PRINT"), Variant("true")}), Variant(true));
   EXPECT_TRUE(control->ZvoRecX->SData.blNoClearAfterPrint) << "an option set while an output runs";
-  for (const char* member : {"GET_PRINTER_COUNT", "SEND_PRINT_RAWDATA", "READ_PORT_DATA", "GET_VALUE"})
+  for (const char* member : {"GET_PRINTER_COUNT", "GET_PRINTER_NAME", "GET_PAGESIZES_LIST"})
+    EXPECT_EQ(errorOf(member), QString()) << member << " runs while an output runs";
+  for (const char* member : {"READ_PORT_DATA", "GET_VALUE"})
     EXPECT_EQ(errorOf(member), QString::fromLatin1(member) + QStringLiteral(" is not available yet")) << member;
 }
 

@@ -1,0 +1,91 @@
+#include "zvoPrintrDevice.h"
+
+#include <cmath>
+
+#include "ExtraPrinterUnit.h"
+#include "Spooler.h"
+
+namespace zvox {
+
+namespace sp = zvo::spooler;
+
+namespace {
+
+int32_t Round(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
+
+TZvoPrinterObject& Printer() { return TZvoPrinterObject::instance(); }
+
+}  // namespace
+
+bool TSpoolerPrinterDevice::Installed() { return Printer().count() > 0; }
+
+QString TSpoolerPrinterDevice::PrinterName() { return Printer().name(); }
+
+QString TSpoolerPrinterDevice::DriverName() {
+  try {
+    const auto info = Printer().spooler().printer(PrinterName());
+    return info ? info->driver : QString();
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
+bool TSpoolerPrinterDevice::ApplyPrintOption(const TPrintOption& option) { return zvox::ApplyPrintOption(option, {}); }
+
+bool TSpoolerPrinterDevice::SetPaperCode(int32_t code) { return zvox::SetPaperCode(code); }
+
+TPrinterDeviceCaps TSpoolerPrinterDevice::DeviceCaps() {
+  TPrinterDeviceCaps caps;
+  try {
+    auto& spooler = Printer().spooler();
+    const QString printer = PrinterName();
+    if (printer.isEmpty()) return caps;
+    const sp::Resolution r = spooler.resolution(printer);
+    const sp::PrintableArea a = spooler.printableArea(printer, spooler.deviceSettings(printer));
+    caps.dpiX = r.x;
+    caps.dpiY = r.y;
+    // A device context reports its printable size in whole millimetres and
+    // everything else in its dots.
+    caps.horzSize = Round(a.widthMM10 / 10.0);
+    caps.vertSize = Round(a.heightMM10 / 10.0);
+    caps.physicalWidth = Round(a.paperWidthMM10 * r.x / 254.0);
+    caps.physicalHeight = Round(a.paperLengthMM10 * r.y / 254.0);
+    caps.offsetX = Round(a.leftMM10 * r.x / 254.0);
+    caps.offsetY = Round(a.topMM10 * r.y / 254.0);
+  } catch (const sp::SpoolerError&) {
+  }
+  return caps;
+}
+
+sp::Capabilities TSpoolerPrinterDevice::Capabilities() {
+  try {
+    return Printer().spooler().capabilities(PrinterName());
+  } catch (const sp::SpoolerError&) {
+    return {};
+  }
+}
+
+int32_t TSpoolerPrinterDevice::Copies() { return Printer().copies(); }
+
+void TSpoolerPrinterDevice::SetCopies(int32_t copies) { Printer().setCopies(copies); }
+
+void TSpoolerPrinterDevice::SetCollate(bool collate) { zvox::SetCollate(collate); }
+
+std::unique_ptr<sp::Document> TSpoolerPrinterDevice::BeginDocument(const QString& title) {
+  auto& spooler = Printer().spooler();
+  const QString printer = PrinterName();
+  return spooler.beginDocument(printer, title, spooler.deviceSettings(printer));
+}
+
+std::unique_ptr<sp::TextDocument> TSpoolerPrinterDevice::BeginTextDocument(const QString& title) {
+  auto& spooler = Printer().spooler();
+  const QString printer = PrinterName();
+  return spooler.beginTextDocument(printer, title, spooler.deviceSettings(printer));
+}
+
+std::shared_ptr<TZVPrinterDevice> ProcessPrinterDevice() {
+  static const auto device = std::make_shared<TSpoolerPrinterDevice>();
+  return device;
+}
+
+}  // namespace zvox

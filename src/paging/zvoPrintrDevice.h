@@ -1,0 +1,66 @@
+#pragma once
+// What the page printer needs of the selected printer: its device values, its
+// copy count and collation, and documents. The process's printer object is
+// reached through the spooler; tests put devices of their own in its place.
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+#include "Document.h"
+#include "PrintOptionUnit.h"
+#include "SpoolerTypes.h"
+#include "TextDocument.h"
+
+namespace zvox {
+
+// The device values a printer's device context reports (HORZSIZE, VERTSIZE in
+// millimetres; the others in device pixels or dots per inch).
+struct TPrinterDeviceCaps {
+  int32_t horzSize = 0, vertSize = 0;
+  int32_t dpiX = 0, dpiY = 0;
+  int32_t physicalWidth = 0, physicalHeight = 0;
+  int32_t offsetX = 0, offsetY = 0;
+};
+
+class TZVPrinterDevice {
+ public:
+  virtual ~TZVPrinterDevice() = default;
+  virtual bool Installed() = 0;  // at least one printer
+  // The selected printer's driver (make and model); empty when the selection
+  // is not a position of the printer list.
+  virtual QString DriverName() = 0;
+  virtual bool ApplyPrintOption(const TPrintOption& option) = 0;
+  virtual bool SetPaperCode(int32_t code) = 0;
+  virtual TPrinterDeviceCaps DeviceCaps() = 0;
+  virtual zvo::spooler::Capabilities Capabilities() = 0;
+  virtual int32_t Copies() = 0;
+  virtual void SetCopies(int32_t copies) = 0;
+  virtual void SetCollate(bool collate) = 0;
+  // Both throw zvo::spooler::SpoolerError when the job cannot be begun.
+  virtual std::unique_ptr<zvo::spooler::Document> BeginDocument(const QString& title) = 0;
+  virtual std::unique_ptr<zvo::spooler::TextDocument> BeginTextDocument(const QString& title) = 0;
+};
+
+// The process's printer object (TZvoPrinterObject): its selection and settings
+// are shared by every control of the process.
+class TSpoolerPrinterDevice : public TZVPrinterDevice {
+ public:
+  bool Installed() override;
+  QString DriverName() override;
+  bool ApplyPrintOption(const TPrintOption& option) override;
+  bool SetPaperCode(int32_t code) override;
+  TPrinterDeviceCaps DeviceCaps() override;
+  zvo::spooler::Capabilities Capabilities() override;
+  int32_t Copies() override;
+  void SetCopies(int32_t copies) override;
+  void SetCollate(bool collate) override;
+  std::unique_ptr<zvo::spooler::Document> BeginDocument(const QString& title) override;
+  std::unique_ptr<zvo::spooler::TextDocument> BeginTextDocument(const QString& title) override;
+
+  // The selected printer's name; empty when none is installed.
+  QString PrinterName();
+};
+
+std::shared_ptr<TZVPrinterDevice> ProcessPrinterDevice();
+
+}  // namespace zvox

@@ -1,0 +1,147 @@
+// Printing the stored pages: one-sided and manual two-sided passes, copies and
+// collation, and text mode.
+#include <QPicture>
+#include <algorithm>
+#include <cmath>
+
+#include "MessageService.h"
+#include "MessageUnit.h"
+#include "MetafilePlayer.h"
+#include "PainterCanvas.h"
+#include "zvoPrintrUnit.h"
+
+namespace zvox {
+
+namespace gdi = zvo::gdi;
+namespace sp = zvo::spooler;
+
+namespace {
+
+// The copy count a pass makes by repeating pages.
+int32_t LoopCopies(TZVPrinterDevice& device, const TPrintOption& option) {
+  return std::max({device.Copies(), option.Copies, 1});
+}
+
+// Restores the printer's copy count when a pass ends, however it ends.
+class CopiesGuard {
+ public:
+  explicit CopiesGuard(TZVPrinterDevice& device) : device_(device), saved_(device.Copies()) {}
+  ~CopiesGuard() {
+    try {
+      device_.SetCopies(saved_);
+    } catch (...) {
+    }
+  }
+
+ private:
+  TZVPrinterDevice& device_;
+  int32_t saved_;
+};
+
+}  // namespace
+
+bool TZVPrinter::PageWanted(int32_t page, int32_t kind) const {
+  if (kind == 1) return page % 2 == 1;
+  if (kind == 2) return page % 2 == 0;
+  return true;
+}
+
+void TZVPrinter::PrintOnePage(QPainter& painter, int32_t page) {
+  const auto meta = GetPage(page);
+  if (!meta) throw std::runtime_error("page not stored");
+  const int32_t dw = getDataWidthDevPixs(), dh = getDataHeightDevPixs();
+  const int32_t angle = getPageAngleByNumber(page);
+  // The canvas draws on a picture that the job's painter then replays, so the
+  // page stays vector drawing in the job.
+  QPicture picture;
+  {
+    const QPaintDevice* device = painter.device();
+    const int dpiX = device ? device->logicalDpiX() : iDevDPI_X, dpiY = device ? device->logicalDpiY() : iDevDPI_Y;
+    gdi::PainterCanvas canvas(picture, gdi::DeviceInfo::printer(QSize(dw, dh), dpiX, dpiY, QSize(dw, dh), QPoint()));
+    if (angle == 0) {
+      const bool ownSize = std::abs(meta->Width() - dw) < 5;
+      const gdi::Rect target = ownSize ? gdi::Rect{0, 0, meta->Width(), meta->Height()} : gdi::Rect{0, 0, dw, dh};
+      zvo::emf::playMetafile(meta->Metafile(), canvas, target);
+    } else {
+      DrawRotated(canvas, 0, 0, dw, dh, *meta, angle);
+    }
+  }
+  painter.drawPicture(0, 0, picture);
+}
+
+bool TZVPrinter::PagesPass(int32_t kind, bool forceSingle, bool blankBack) {
+  try {
+    const sp::Capabilities caps = FDevice->Capabilities();
+    std::vector<int32_t> order;  // page numbers in output order, 0 a blank page
+    std::unique_ptr<sp::Document> doc;
+    std::optional<CopiesGuard> restore;
+    const bool driverMode = !forceSingle && caps.duplex && caps.maxCopies > 1 && caps.collate;
+    if (driverMode) {
+      // The device makes the copies; the printer keeps the count.
+      if (PrintOption.intNOCollate != 1) FDevice->SetCollate(true);
+      if (FDevice->Copies() < PrintOption.Copies) FDevice->SetCopies(PrintOption.Copies);
+      if (FDevice->Copies() < 1) FDevice->SetCopies(1);
+      for (int32_t p = FirstPage; p <= LastPage; ++p)
+        if (PageWanted(p, kind)) order.push_back(p);
+    } else {
+      const int32_t n = forceSingle ? 1 : LoopCopies(*FDevice, PrintOption);
+      restore.emplace(*FDevice);
+      FDevice->SetCopies(1);
+      if (PrintOption.intNOCollate == 1) {
+        for (int32_t p = FirstPage; p <= LastPage; ++p)
+          if (PageWanted(p, kind)) order.insert(order.end(), size_t(n), p);
+      } else {
+        for (int32_t c = 0; c < n; ++c)
+          for (int32_t p = FirstPage; p <= LastPage; ++p)
+            if (PageWanted(p, kind)) order.push_back(p);
+      }
+    }
+    if (blankBack && LastPage % 2 == 1) order.push_back(0);
+    if (order.empty()) return false;  // a job without pages is never begun
+    try {
+      doc = FDevice->BeginDocument(PrintTitle);
+    } catch (const sp::SpoolerError&) {
+      return false;
+    }
+    for (const int32_t p : order)
+      doc->addPage([&](QPainter& painter, const QRect&) {
+        if (p > 0) PrintOnePage(painter, p);
+      });
+    doc->end();
+    return true;
+  } catch (...) {
+    // The document's destructor withdraws a job left open.
+    return false;
+  }
+}
+
+bool TZVPrinter::PrintPagesPass(int32_t kind) { return PagesPass(kind, false, false); }
+
+bool TZVPrinter::PrintTextMode(int32_t kind) { return TextPass(kind, false); }
+
+bool TZVPrinter::DirectPrintData(bool blDoubPlex, const QString& strMessage) {
+  const auto pass = [&](int32_t kind, bool single, bool blankBack) {
+    return blPureTextMode ? TextPass(kind, single) : PagesPass(kind, single, blankBack);
+  };
+  if (!blDoubPlex) return pass(0, false, false);
+  // Manual two-sided printing: every copy is its own round of odd pages, the
+  // pause to turn the sheets over, and even pages (a blank back for an odd last
+  // page), so every sheet carries the right pair.
+  int32_t rounds = 1;
+  std::optional<CopiesGuard> restore;
+  try {
+    rounds = LoopCopies(*FDevice, PrintOption);
+    restore.emplace(*FDevice);
+  } catch (...) {
+  }
+  bool all = true;
+  for (int32_t c = 0; c < rounds; ++c) {
+    all = pass(1, true, false) && all;
+    // Shown whatever the first pass gave: the person must know to turn the sheets.
+    zvo::ui::messages().show(zvo::ui::MessageKind::Information, ApplicationTitle(), strMessage);
+    all = pass(2, true, true) && all;
+  }
+  return all;
+}
+
+}  // namespace zvox

@@ -1,0 +1,109 @@
+#include "FormRegistry.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "IniFile.h"
+#include "PaperTable.h"
+#include "SettingsFolder.h"
+#include "SpoolerTypes.h"
+
+namespace zvo::spooler {
+namespace {
+
+// One key per form in the section "Forms:<printer>":
+//   <form name>=<code>,<width>,<length>,<image left>,<image top>,<image right>,<image bottom>
+QString sectionOf(const QString& printer) { return QStringLiteral("Forms:") + printer; }
+
+std::optional<PaperForm> parse(const QString& name, const QString& value) {
+  const QStringList parts = value.split(u',');
+  if (parts.size() != 7) return std::nullopt;
+  int n[7];
+  for (int i = 0; i < 7; ++i) {
+    bool ok = false;
+    n[i] = parts[i].trimmed().toInt(&ok);
+    if (!ok) return std::nullopt;
+  }
+  PaperForm f{name, n[0], n[1], n[2], n[3], n[4], n[5], n[6]};
+  if (f.code < FirstFormCode || f.widthMM10 <= 0 || f.lengthMM10 <= 0) return std::nullopt;
+  return f;
+}
+
+QString format(const PaperForm& f) {
+  return QStringLiteral("%1,%2,%3,%4,%5,%6,%7")
+      .arg(f.code)
+      .arg(f.widthMM10)
+      .arg(f.lengthMM10)
+      .arg(f.imageLeft)
+      .arg(f.imageTop)
+      .arg(f.imageRight)
+      .arg(f.imageBottom);
+}
+
+}  // namespace
+
+FormRegistry::FormRegistry(QString fileName)
+    : fileName_(fileName.isEmpty() ? spoolerSettingsFolder() + QStringLiteral("/forms.ini") : std::move(fileName)) {}
+
+std::vector<PaperForm> FormRegistry::forms(const QString& printer) const {
+  const ini::IniFile file(fileName_);
+  const QString section = sectionOf(printer);
+  std::vector<PaperForm> result;
+  for (const QString& key : file.readSection(section))
+    if (auto f = parse(key, file.readString(section, key))) result.push_back(*f);
+  return result;
+}
+
+std::optional<PaperForm> FormRegistry::form(const QString& printer, const QString& name) const {
+  for (const PaperForm& f : forms(printer))
+    if (f.name.compare(name.trimmed(), Qt::CaseInsensitive) == 0) return f;
+  return std::nullopt;
+}
+
+PaperForm FormRegistry::addOrSetForm(const QString& printer, const QString& name, int widthMM10, int lengthMM10) {
+  return addOrSetForm(printer, PaperForm{name, 0, widthMM10, lengthMM10, 0, 0, widthMM10, lengthMM10});
+}
+
+PaperForm FormRegistry::addOrSetForm(const QString& printer, const PaperForm& wanted) {
+  PaperForm f = wanted;
+  f.name = f.name.trimmed();
+  if (f.name.isEmpty() || f.name.contains(u'=') || f.name.contains(u']') || f.name.contains(u'\n') ||
+      f.name.contains(u'\r'))
+    throw SpoolerError(ErrorCode::BadRequest, QStringLiteral("unusable paper form name \"%1\"").arg(wanted.name));
+  if (f.widthMM10 <= 0 || f.lengthMM10 <= 0)
+    throw SpoolerError(ErrorCode::BadRequest, QStringLiteral("paper form \"%1\" has no size").arg(f.name));
+  if (f.imageLeft < 0 || f.imageTop < 0 || f.imageRight > f.widthMM10 || f.imageBottom > f.lengthMM10 ||
+      f.imageLeft >= f.imageRight || f.imageTop >= f.imageBottom)
+    throw SpoolerError(ErrorCode::BadRequest,
+                       QStringLiteral("the imageable area of paper form \"%1\" is not inside it").arg(f.name));
+
+  const std::vector<PaperForm> existing = forms(printer);
+  int next = FirstFormCode;
+  f.code = 0;
+  for (const PaperForm& e : existing) {
+    next = std::max(next, e.code + 1);
+    if (e.name.compare(f.name, Qt::CaseInsensitive) == 0) {
+      f.code = e.code;
+      f.name = e.name;
+    }
+  }
+  if (f.code == 0) f.code = next;
+
+  QDir().mkpath(QFileInfo(fileName_).absolutePath());
+  ini::IniFile file(fileName_);
+  // A replaced form keeps its key (and so its place); the key's first spelling stays.
+  if (!file.writeString(sectionOf(printer), f.name, format(f)))
+    throw SpoolerError(ErrorCode::Internal, QStringLiteral("cannot write the paper forms file %1").arg(fileName_));
+  return f;
+}
+
+bool FormRegistry::removeForm(const QString& printer, const QString& name) {
+  const auto f = form(printer, name);
+  if (!f) return false;
+  ini::IniFile file(fileName_);
+  if (!file.deleteKey(sectionOf(printer), f->name))
+    throw SpoolerError(ErrorCode::Internal, QStringLiteral("cannot write the paper forms file %1").arg(fileName_));
+  return true;
+}
+
+}  // namespace zvo::spooler

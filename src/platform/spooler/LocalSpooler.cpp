@@ -1,0 +1,503 @@
+#include "LocalSpooler.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QSaveFile>
+
+#include "IniFile.h"
+#include "PaperTable.h"
+#include "SettingsFolder.h"
+
+namespace zvo::spooler {
+
+namespace {
+
+const QString kSpoolerSection = QStringLiteral("Spooler");
+const QString kPrinterPrefix = QStringLiteral("Printer:");
+const QString kJobSection = QStringLiteral("Job");
+
+QString currentUser() {
+  for (const char* name : {"USER", "LOGNAME"}) {
+    const QString v = qEnvironmentVariable(name);
+    if (!v.isEmpty()) return v;
+  }
+  return QDir::home().dirName();
+}
+
+// Record values are single lines.
+QString oneLine(QString s) {
+  s.replace(u'\r', u' ');
+  s.replace(u'\n', u' ');
+  return s;
+}
+
+}  // namespace
+
+struct LocalSpooler::Config {
+  QString name;
+  bool raw = false;
+  QString output;
+  QString location;
+  QString comment;
+  int resolution = 600;
+  int paper = 9;
+  bool paused = false;
+};
+
+struct LocalSpooler::Record {
+  int id = 0;
+  QString printer;
+  QString document;
+  QString user;
+  quint32 status = 0;
+  int pages = 0;
+  QDateTime submitted;
+  QString data;  // file name in the spool folder
+};
+
+// One writer of the spool at a time: threads of this process through the mutex, other processes
+// through the lock file.
+class LocalSpooler::Lock {
+ public:
+  explicit Lock(LocalSpooler& s) : guard_(s.lockMutex_), file_(s.spoolFolder() + QStringLiteral("/.lock")) {
+    file_.setStaleLockTime(30000);
+    if (!file_.tryLock(10000))
+      throw SpoolerError(ErrorCode::ServiceUnavailable,
+                         QStringLiteral("the spool folder %1 stays locked").arg(s.spoolFolder()));
+  }
+
+ private:
+  std::lock_guard<std::mutex> guard_;
+  QLockFile file_;
+};
+
+class LocalSpooler::Job : public JobSink {
+ public:
+  Job(LocalSpooler& spooler, int id) : spooler_(spooler), id_(id) {}
+  ~Job() override {
+    if (!done_) cancel();
+  }
+  int id() const override { return id_; }
+  void submit(QFile& data, DataFormat format, int pages) override {
+    spooler_.submitJob(id_, data, format, pages);
+    done_ = true;
+  }
+  void cancel() noexcept override {
+    if (done_) return;
+    done_ = true;
+    spooler_.cancelJob(id_);
+  }
+
+ private:
+  LocalSpooler& spooler_;
+  int id_;
+  bool done_ = false;
+};
+
+LocalSpooler::LocalSpooler(QString folder)
+    : Spooler(FormRegistry((folder.isEmpty() ? spoolerSettingsFolder() : folder) + QStringLiteral("/forms.ini"))),
+      folder_(folder.isEmpty() ? spoolerSettingsFolder() : std::move(folder)) {
+  QDir().mkpath(spoolFolder() + QStringLiteral("/done"));
+  worker_ = std::jthread([this](std::stop_token stop) { deliveryLoop(stop); });
+}
+
+LocalSpooler::~LocalSpooler() {
+  worker_.request_stop();
+  wakeWorker();
+  if (worker_.joinable()) worker_.join();
+}
+
+QString LocalSpooler::printersFile() const { return folder_ + QStringLiteral("/printers.ini"); }
+QString LocalSpooler::spoolFolder() const { return folder_ + QStringLiteral("/spool"); }
+QString LocalSpooler::activeRecordFile(int id) const { return spoolFolder() + QStringLiteral("/%1.job").arg(id); }
+QString LocalSpooler::doneRecordFile(int id) const { return spoolFolder() + QStringLiteral("/done/%1.job").arg(id); }
+
+QString LocalSpooler::jobDataFile(int id) const {
+  std::optional<Record> r = readRecord(activeRecordFile(id));
+  if (!r) r = readRecord(doneRecordFile(id));
+  return r && !r->data.isEmpty() ? spoolFolder() + u'/' + r->data : QString();
+}
+
+// ---- printers
+
+std::vector<LocalSpooler::Config> LocalSpooler::readConfigs(bool firstUse) {
+  const QString fileName = printersFile();
+  if (firstUse && !QFileInfo::exists(fileName)) {
+    // First use: one PDF printer, written whole so that a reader on another thread never sees
+    // half of it.
+    QDir().mkpath(folder_);
+    const QByteArray text = "[Spooler]\nDefault=" + kDefaultPrinterName.toUtf8() +
+                            "\n\n[Printer:" + kDefaultPrinterName.toUtf8() +
+                            "]\nKind=pdf\nComment=Writes each job as a PDF file into the spool folder\n"
+                            "Resolution=600\nPaper=9\n";
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
+      throw SpoolerError(ErrorCode::Internal, QStringLiteral("cannot write the printers file %1").arg(fileName));
+  }
+  const ini::IniFile file(fileName);
+  std::vector<Config> list;
+  for (const QString& section : file.readSections()) {
+    if (!section.startsWith(kPrinterPrefix, Qt::CaseInsensitive)) continue;
+    Config c;
+    c.name = section.mid(kPrinterPrefix.size()).trimmed();
+    const QString kind = file.readString(section, QStringLiteral("Kind"), QStringLiteral("pdf")).toLower();
+    if (c.name.isEmpty() || (kind != QLatin1String("pdf") && kind != QLatin1String("raw"))) continue;
+    c.raw = kind == QLatin1String("raw");
+    c.output = file.readString(section, QStringLiteral("Output"));
+    if (!c.output.isEmpty() && QFileInfo(c.output).isRelative()) c.output = folder_ + u'/' + c.output;
+    c.location = file.readString(section, QStringLiteral("Location"));
+    c.comment = file.readString(section, QStringLiteral("Comment"));
+    c.resolution = file.readInteger(section, QStringLiteral("Resolution"), 600);
+    if (c.resolution < 72 || c.resolution > 4800) c.resolution = 600;
+    c.paper = file.readInteger(section, QStringLiteral("Paper"), 9);
+    c.paused = file.readBool(section, QStringLiteral("Paused"), false);
+    list.push_back(std::move(c));
+  }
+  return list;
+}
+
+LocalSpooler::Config LocalSpooler::requireConfig(const QString& name) {
+  for (Config& c : readConfigs())
+    if (c.name == name) return std::move(c);
+  throw SpoolerError(ErrorCode::NotFound, QStringLiteral("printer \"%1\" does not exist").arg(name));
+}
+
+void LocalSpooler::writePrinterValue(const QString& printer, const QString& key, const QString& value) {
+  requireConfig(printer);
+  ini::IniFile file(printersFile());
+  if (!file.writeString(kPrinterPrefix + printer, key, value))
+    throw SpoolerError(ErrorCode::Internal, QStringLiteral("cannot write the printers file %1").arg(printersFile()));
+}
+
+std::vector<PrinterInfo> LocalSpooler::printers() {
+  const std::vector<Config> configs = readConfigs();
+  const std::vector<Record> active = activeRecords();
+  const QString defaultName = defaultPrinter();
+  std::vector<PrinterInfo> list;
+  for (const Config& c : configs) {
+    PrinterInfo p;
+    p.name = c.name;
+    p.driver = c.raw ? QStringLiteral("Zelvo raw output") : QStringLiteral("Zelvo PDF writer");
+    p.port = c.raw ? c.output : spoolFolder();
+    p.location = c.location;
+    p.comment = c.comment;
+    const bool printing = std::any_of(active.begin(), active.end(), [&](const Record& r) {
+      return r.printer == c.name && (r.status & JobStatus::Printing);
+    });
+    p.state = c.paused ? PrinterState::Paused : printing ? PrinterState::Printing : PrinterState::Idle;
+    if (c.raw && c.output.isEmpty()) p.stateMessage = QStringLiteral("no output file is configured");
+    p.isDefault = c.name == defaultName;
+    p.textOnly = c.raw;
+    list.push_back(std::move(p));
+  }
+  sortPrinters(list);
+  return list;
+}
+
+QString LocalSpooler::defaultPrinter() {
+  std::vector<Config> configs = readConfigs();
+  if (configs.empty()) return {};
+  const QString wanted = ini::IniFile(printersFile()).readString(kSpoolerSection, QStringLiteral("Default"));
+  for (const Config& c : configs)
+    if (c.name == wanted) return wanted;
+  // No valid default: the first printer in list order.
+  std::vector<PrinterInfo> names(configs.size());
+  for (size_t i = 0; i < configs.size(); ++i) names[i].name = configs[i].name;
+  sortPrinters(names);
+  return names.front().name;
+}
+
+void LocalSpooler::setDefaultPrinter(const QString& name) {
+  requireConfig(name);
+  ini::IniFile file(printersFile());
+  if (!file.writeString(kSpoolerSection, QStringLiteral("Default"), name))
+    throw SpoolerError(ErrorCode::Internal, QStringLiteral("cannot write the printers file %1").arg(printersFile()));
+}
+
+Resolution LocalSpooler::resolution(const QString& printer) {
+  const int dpi = requireConfig(printer).resolution;
+  return {dpi, dpi};
+}
+
+Capabilities LocalSpooler::capabilities(const QString& printer) {
+  const Config c = requireConfig(printer);
+  Capabilities caps;
+  caps.color = !c.raw;
+  return caps;
+}
+
+std::vector<PaperSize> LocalSpooler::printerPaperSizes(const QString& printer) {
+  requireConfig(printer);
+  std::vector<PaperSize> papers;
+  for (const PaperEntry& e : paperTable())
+    papers.push_back({e.code, QLatin1String(e.name), QLatin1String(e.pwgName), e.widthMM10, e.lengthMM10});
+  return papers;
+}
+
+Margins LocalSpooler::deviceMargins(const QString& printer, const PaperSize&) {
+  requireConfig(printer);
+  return {};
+}
+
+DeviceSettings LocalSpooler::defaultDeviceSettings(const QString& printer) {
+  const Config c = requireConfig(printer);
+  DeviceSettings s;
+  s.paperCode = c.paper;
+  s.color = c.raw ? ColorMode::Monochrome : ColorMode::Color;
+  s.printQuality = c.resolution;
+  return s;
+}
+
+void LocalSpooler::writeDefaultPaper(const QString& printer, const PaperSize& paper) {
+  writePrinterValue(printer, QStringLiteral("Paper"), QString::number(paper.code));
+}
+
+void LocalSpooler::pausePrinter(const QString& printer) { writePrinterValue(printer, QStringLiteral("Paused"), QStringLiteral("1")); }
+
+void LocalSpooler::resumePrinter(const QString& printer) {
+  writePrinterValue(printer, QStringLiteral("Paused"), QStringLiteral("0"));
+  wakeWorker();
+}
+
+void LocalSpooler::purgePrinter(const QString& printer) {
+  requireConfig(printer);
+  Lock lock(*this);
+  for (Record& r : activeRecords()) {
+    if (r.printer != printer) continue;
+    if (r.status & JobStatus::Printing) {
+      // Its bytes are on their way; it ends as deleted once they are.
+      r.status |= JobStatus::Deleting;
+      writeRecord(activeRecordFile(r.id), r);
+    } else {
+      finishRecord(r, JobStatus::Deleted);
+    }
+  }
+}
+
+// ---- job records
+
+std::optional<LocalSpooler::Record> LocalSpooler::readRecord(const QString& fileName) const {
+  if (!QFileInfo::exists(fileName)) return std::nullopt;
+  const ini::IniFile file(fileName);
+  Record r;
+  r.id = QFileInfo(fileName).baseName().toInt();
+  r.printer = file.readString(kJobSection, QStringLiteral("Printer"));
+  if (r.id <= 0 || r.printer.isEmpty()) return std::nullopt;
+  r.document = file.readString(kJobSection, QStringLiteral("Document"));
+  r.user = file.readString(kJobSection, QStringLiteral("User"));
+  r.status = file.readString(kJobSection, QStringLiteral("Status")).toUInt();
+  r.pages = file.readInteger(kJobSection, QStringLiteral("Pages"), 0);
+  r.submitted = QDateTime::fromString(file.readString(kJobSection, QStringLiteral("Submitted")), Qt::ISODate);
+  r.data = file.readString(kJobSection, QStringLiteral("Data"));
+  return r;
+}
+
+// A record is written whole through a temporary file renamed over it, so a reader never sees a
+// record half updated.
+void LocalSpooler::writeRecord(const QString& fileName, const Record& r) const {
+  QByteArray text = "[Job]\n";
+  auto add = [&](const char* key, const QString& value) { text += key + QByteArray("=") + oneLine(value).toUtf8() + '\n'; };
+  add("Printer", r.printer);
+  add("Document", r.document);
+  add("User", r.user);
+  add("Status", QString::number(r.status));
+  add("Pages", QString::number(r.pages));
+  add("Submitted", r.submitted.toUTC().toString(Qt::ISODate));
+  add("Data", r.data);
+  QSaveFile file(fileName);
+  if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
+    throw SpoolerError(ErrorCode::Internal, QStringLiteral("cannot write the job record %1").arg(fileName));
+}
+
+std::vector<LocalSpooler::Record> LocalSpooler::activeRecords() const {
+  std::vector<Record> list;
+  const QDir dir(spoolFolder());
+  for (const QString& name : dir.entryList({QStringLiteral("*.job")}, QDir::Files))
+    if (auto r = readRecord(dir.filePath(name))) list.push_back(std::move(*r));
+  std::sort(list.begin(), list.end(), [](const Record& a, const Record& b) { return a.id < b.id; });
+  return list;
+}
+
+// Called with the lock held: the job leaves the queue with its final status.
+void LocalSpooler::finishRecord(Record r, quint32 status) {
+  if (status & JobStatus::Deleted && !r.data.isEmpty()) {
+    QFile::remove(spoolFolder() + u'/' + r.data);
+    r.data.clear();
+  }
+  r.status = status;
+  // The finished record is complete before the job leaves the queue, so a reader sees the job
+  // either queued with its old status or finished with its new one.
+  writeRecord(doneRecordFile(r.id), r);
+  if (!QFile::remove(activeRecordFile(r.id)))
+    throw SpoolerError(ErrorCode::Internal, QStringLiteral("cannot remove the job record of job %1").arg(r.id));
+}
+
+JobInfo LocalSpooler::infoOf(const Record& r) {
+  JobInfo j;
+  j.id = r.id;
+  j.printer = r.printer;
+  j.documentName = r.document;
+  j.user = r.user;
+  j.status = r.status;
+  j.totalPages = r.pages;
+  j.pagesPrinted = (r.status & JobStatus::Printed) ? r.pages : 0;
+  j.submitted = r.submitted;
+  return j;
+}
+
+std::vector<JobInfo> LocalSpooler::jobs(const QString& printer) {
+  requireConfig(printer);
+  std::vector<JobInfo> list;
+  for (const Record& r : activeRecords())
+    if (r.printer == printer) list.push_back(infoOf(r));
+  return list;
+}
+
+std::optional<JobInfo> LocalSpooler::job(const QString& printer, int id) {
+  requireConfig(printer);
+  std::optional<Record> r = readRecord(activeRecordFile(id));
+  if (!r) r = readRecord(doneRecordFile(id));
+  if (!r || r->printer != printer) return std::nullopt;
+  return infoOf(*r);
+}
+
+// ---- jobs
+
+std::unique_ptr<JobSink> LocalSpooler::createJob(const QString& printer, const QString& title, const DeviceSettings*) {
+  requireConfig(printer);
+  Lock lock(*this);
+  ini::IniFile counter(spoolFolder() + QStringLiteral("/jobs.ini"));
+  int id = std::max(1, counter.readInteger(kSpoolerSection, QStringLiteral("NextJob"), 1));
+  // Never reuse the id of a record still around (a counter file lost or edited).
+  while (QFileInfo::exists(activeRecordFile(id)) || QFileInfo::exists(doneRecordFile(id))) ++id;
+  if (!counter.writeInteger(kSpoolerSection, QStringLiteral("NextJob"), id + 1))
+    throw SpoolerError(ErrorCode::Internal, QStringLiteral("cannot write %1").arg(counter.fileName()));
+  Record r;
+  r.id = id;
+  r.printer = printer;
+  r.document = title;
+  r.user = currentUser();
+  r.status = JobStatus::Spooling;
+  r.submitted = QDateTime::currentDateTimeUtc();
+  writeRecord(activeRecordFile(id), r);
+  return std::make_unique<Job>(*this, id);
+}
+
+void LocalSpooler::submitJob(int id, QFile& data, DataFormat format, int pages) {
+  {
+    Lock lock(*this);
+    std::optional<Record> r = readRecord(activeRecordFile(id));
+    if (!r || !(r->status & JobStatus::Spooling))
+      throw SpoolerError(ErrorCode::NotPossible, QStringLiteral("job %1 was cancelled").arg(id));
+    const QString dataName = QString::number(id) + (format == DataFormat::Pdf ? QStringLiteral(".pdf") : QStringLiteral(".prn"));
+    const QString target = spoolFolder() + u'/' + dataName;
+    QFile::remove(target);
+    if (!QFile::copy(data.fileName(), target)) {
+      finishRecord(*r, JobStatus::Error | JobStatus::Deleted);
+      throw SpoolerError(ErrorCode::Internal, QStringLiteral("cannot store job %1 in %2").arg(id).arg(spoolFolder()));
+    }
+    r->data = dataName;
+    r->pages = pages;
+    r->status = 0;
+    writeRecord(activeRecordFile(id), *r);
+  }
+  wakeWorker();
+}
+
+void LocalSpooler::cancelJob(int id) noexcept {
+  try {
+    Lock lock(*this);
+    if (std::optional<Record> r = readRecord(activeRecordFile(id))) finishRecord(*r, JobStatus::Deleted);
+  } catch (...) {
+    // A record that cannot be finished stays spooling; purge removes it.
+  }
+}
+
+std::optional<LocalSpooler::Record> LocalSpooler::claimNextJob() {
+  Lock lock(*this);
+  // The worker never writes the first printers file: a caller may be about to write its own.
+  const std::vector<Config> configs = readConfigs(false);
+  for (Record& r : activeRecords()) {
+    if (r.status != 0) continue;
+    const auto c = std::find_if(configs.begin(), configs.end(), [&](const Config& k) { return k.name == r.printer; });
+    if (c == configs.end() || c->paused) continue;
+    r.status = JobStatus::Printing;
+    writeRecord(activeRecordFile(r.id), r);
+    return r;
+  }
+  return std::nullopt;
+}
+
+void LocalSpooler::deliver(Record r) {
+  bool delivered = true;
+  std::optional<Config> config;
+  for (Config& c : readConfigs(false))
+    if (c.name == r.printer) config = std::move(c);
+  const QString dataFile = spoolFolder() + u'/' + r.data;
+  if (config && config->raw) {
+    // The device gets the job's bytes as they are.
+    QFile in(dataFile);
+    QFile out(config->output);
+    delivered = !config->output.isEmpty() && in.open(QIODevice::ReadOnly) &&
+                out.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    while (delivered && !in.atEnd()) {
+      const QByteArray chunk = in.read(64 * 1024);
+      delivered = out.write(chunk) == chunk.size();
+    }
+    if (delivered) delivered = out.flush();
+  }
+  // A pdf printer's output is the spooled PDF itself.
+
+  Lock lock(*this);
+  std::optional<Record> now = readRecord(activeRecordFile(r.id));
+  if (!now) return;
+  if (delivered && config && config->raw) {
+    QFile::remove(dataFile);
+    now->data.clear();
+  }
+  if (now->status & JobStatus::Deleting) {
+    finishRecord(*now, JobStatus::Deleted);
+  } else if (delivered && config) {
+    finishRecord(*now, JobStatus::Printed);
+  } else {
+    // Stays in the queue showing the error until purged.
+    now->status = JobStatus::Error;
+    writeRecord(activeRecordFile(now->id), *now);
+  }
+}
+
+void LocalSpooler::wakeWorker() {
+  {
+    std::lock_guard lock(wakeMutex_);
+    wakePending_ = true;
+  }
+  wake_.notify_all();
+}
+
+void LocalSpooler::deliveryLoop(std::stop_token stop) {
+  for (;;) {
+    std::optional<Record> next;
+    try {
+      next = claimNextJob();
+    } catch (const std::exception&) {
+      next.reset();
+    }
+    if (next) {
+      try {
+        deliver(*next);
+      } catch (const std::exception&) {
+        // The record keeps its printing state; a purge clears it.
+      }
+      continue;
+    }
+    // Nothing to deliver: stop when asked, else sleep until woken (or, for jobs of other
+    // processes, the next second).
+    if (stop.stop_requested()) return;
+    std::unique_lock lock(wakeMutex_);
+    wake_.wait_for(lock, stop, std::chrono::seconds(1), [this] { return wakePending_; });
+    wakePending_ = false;
+  }
+}
+
+}  // namespace zvo::spooler
