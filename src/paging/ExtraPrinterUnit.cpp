@@ -1,5 +1,7 @@
 #include "ExtraPrinterUnit.h"
 
+#include "MessageService.h"
+
 #include <memory>
 #include <stdexcept>
 
@@ -472,7 +474,13 @@ void InstallPrinterAdministration() {
   seam.controlPrinter = [](const QString& host, const QString& printer, const QString& command) {
     return ControlPrinter(printer, command, host);
   };
-  // seam.selectPrinter stays unset until the print dialog exists: SELECT_PRINTER answers cancelled.
+  seam.selectPrinter = [po](QWidget* owner, int32_t* copies, bool* collate) -> int32_t {
+    const zvo::ui::PrinterChoice c = zvo::ui::messages().choosePrinter(owner, po().printers(), po().index());
+    if (c.printer < 0) return -1;
+    *copies = c.copies;
+    *collate = c.collate;
+    return c.printer;
+  };
   TZvoRec::selectDefaultPrinterHook = [po] { po().setIndex(-1); };
   // No refreshPrintersHook: the list is read from the spooler on every use.
 }

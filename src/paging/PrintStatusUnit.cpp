@@ -56,6 +56,8 @@ void RaiseTo(std::atomic<int32_t>& counter, int32_t floor) {
   }
 }
 
+QString Detached(const QString& text) { return QString(text.constData(), text.size()); }
+
 }  // namespace
 
 QString JobStatusText(quint32 status, int language) {
@@ -399,6 +401,10 @@ Variant TPrintStatusMonitor::GetPrintStatusValue(const QString& jobKey, const QS
       const TJobStatusOBJ* found = list.Find(id);
       if (!found) return empty;
       rec = *found;
+      // The threads append to the history in place; the copy handed out must not share its
+      // buffer with the record, or its release here races with that append.
+      rec.strStatusHistory = Detached(found->strStatusHistory);
+      rec.strDocName = Detached(found->strDocName);
     }
     const QString& k = subKey;
     if (k == QLatin1String("id")) return Variant(QString::number(rec.dJobStatus));

@@ -1,6 +1,5 @@
 // Printing the stored pages: one-sided and manual two-sided passes, copies and
 // collation, and text mode.
-#include <QPicture>
 #include <algorithm>
 #include <cmath>
 
@@ -51,22 +50,18 @@ void TZVPrinter::PrintOnePage(QPainter& painter, int32_t page) {
   if (!meta) throw std::runtime_error("page not stored");
   const int32_t dw = getDataWidthDevPixs(), dh = getDataHeightDevPixs();
   const int32_t angle = getPageAngleByNumber(page);
-  // The canvas draws on a picture that the job's painter then replays, so the
-  // page stays vector drawing in the job.
-  QPicture picture;
-  {
-    const QPaintDevice* device = painter.device();
-    const int dpiX = device ? device->logicalDpiX() : iDevDPI_X, dpiY = device ? device->logicalDpiY() : iDevDPI_Y;
-    gdi::PainterCanvas canvas(picture, gdi::DeviceInfo::printer(QSize(dw, dh), dpiX, dpiY, QSize(dw, dh), QPoint()));
-    if (angle == 0) {
-      const bool ownSize = std::abs(meta->Width() - dw) < 5;
-      const gdi::Rect target = ownSize ? gdi::Rect{0, 0, meta->Width(), meta->Height()} : gdi::Rect{0, 0, dw, dh};
-      zvo::emf::playMetafile(meta->Metafile(), canvas, target);
-    } else {
-      DrawRotated(canvas, 0, 0, dw, dh, *meta, angle);
-    }
+  // The page plays straight onto the job's painter: text stays text and
+  // shapes stay vector drawing in the job.
+  const QPaintDevice* device = painter.device();
+  const int dpiX = device ? device->logicalDpiX() : iDevDPI_X, dpiY = device ? device->logicalDpiY() : iDevDPI_Y;
+  gdi::PainterCanvas canvas(painter, gdi::DeviceInfo::printer(QSize(dw, dh), dpiX, dpiY, QSize(dw, dh), QPoint()));
+  if (angle == 0) {
+    const bool ownSize = std::abs(meta->Width() - dw) < 5;
+    const gdi::Rect target = ownSize ? gdi::Rect{0, 0, meta->Width(), meta->Height()} : gdi::Rect{0, 0, dw, dh};
+    zvo::emf::playMetafile(meta->Metafile(), canvas, target);
+  } else {
+    DrawRotated(canvas, 0, 0, dw, dh, *meta, angle);
   }
-  painter.drawPicture(0, 0, picture);
 }
 
 bool TZVPrinter::PagesPass(int32_t kind, bool forceSingle, bool blankBack) {

@@ -134,9 +134,20 @@ TEST_F(PrinterMembersTest, AFailingProbeAsksAndWaits) {
   PrinterSeam() = saved;
 }
 
-TEST_F(PrinterMembersTest, SelectPrinterThroughTheDialogSeam) {
-  EXPECT_EQ(call("SELECT_PRINTER"), Variant(int32_t{-1})) << "no dialog yet: cancelled";
+TEST_F(PrinterMembersTest, SelectPrinterThroughThePrintDialog) {
+  EXPECT_EQ(call("SELECT_PRINTER"), Variant(int32_t{-1})) << "the dialog cancelled";
   EXPECT_FALSE(data().blPrintIndexOnceSelected);
+  messages->printerChoices = {{2, 4, true}};
+  EXPECT_EQ(call("SELECT_PRINTER"), Variant(int32_t{2})) << "the third printer";
+  EXPECT_EQ(data().intPrintIndex, 3);
+  EXPECT_EQ(data().intPrintCopies, 4);
+  EXPECT_EQ(data().intNOCollate, 0);
+  EXPECT_TRUE(data().blPrintIndexOnceSelected);
+  const auto& shown = messages->calls.back();
+  EXPECT_EQ(shown.kind, zvo::ui::MessageKind::PrintDialog);
+  EXPECT_EQ(shown.text.split(QLatin1Char('\n')).size(), 3) << "every printer is offered";
+  call("PRINT_INIT", {Variant("again")});
+  EXPECT_EQ(data().intPrintIndex, 3) << "a chosen printer outlives the new task";
   TPrinterSeam saved = PrinterSeam();
   PrinterSeam().selectPrinter = [](QWidget*, int32_t* copies, bool* collate) {
     *copies = 3;

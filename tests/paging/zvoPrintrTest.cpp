@@ -365,6 +365,29 @@ TEST(PrintPasses, APassWithNothingToPrintIsNotBegun) {
   EXPECT_TRUE(NewJobs(before).isEmpty());
 }
 
+TEST(PrintPasses, TextStaysTextInThePrintedJob) {
+  TPrintOption option;
+  option.PrintIndex = -1;
+  TZVPrinter printer(option);
+  printer.BeginDoc();
+  printer.NewPage();
+  zvo::gdi::LogFont font;
+  font.height = -60;
+  font.faceName = QStringLiteral("Arial");
+  printer.Canvas()->setFont(font);
+  printer.Canvas()->textOut(100, 100, QStringLiteral("Invoice 4711"));
+  printer.EndDoc();
+  printer.FirstPage = printer.LastPage = 1;
+  const auto before = SpooledPdfs();
+  ASSERT_TRUE(printer.PrintPagesPass(0));
+  const QStringList jobs = NewJobs(before);
+  ASSERT_EQ(jobs.size(), 1);
+  // Outlines instead of glyphs would leave nothing for pdftotext and no font in the job.
+  EXPECT_TRUE(QString::fromUtf8(RunTool(QStringLiteral("pdftotext"), {jobs[0], QStringLiteral("-")})).contains(QStringLiteral("Invoice 4711")));
+  EXPECT_TRUE(QString::fromUtf8(RunTool(QStringLiteral("pdffonts"), {jobs[0]})).contains(QStringLiteral("Liberation")));
+  EXPECT_LT(QFileInfo(jobs[0]).size(), 200000);
+}
+
 TEST(PrintPasses, TurnedPagesPrintTurned) {
   TZVPrinter printer(TPrintOption{});
   printer.BeginDoc();

@@ -52,20 +52,30 @@ QImage opaque(const QImage& image) {
 
 }  // namespace
 
-PainterCanvas::PainterCanvas(QPaintDevice& device, const DeviceInfo& info) : Canvas(info), painter_(&device) {}
+PainterCanvas::PainterCanvas(QPaintDevice& device, const DeviceInfo& info)
+    : Canvas(info), own_(std::in_place, &device), painter_(&*own_) {}
+
+PainterCanvas::PainterCanvas(QPainter& painter, const DeviceInfo& info)
+    : Canvas(info), painter_(&painter), base_(painter.transform()) {
+  painter_->save();
+}
 
 PainterCanvas::PainterCanvas(QImage& image) : PainterCanvas(image, DeviceInfo::bitmap(image)) {}
 
 PainterCanvas::~PainterCanvas() {
-  if (painter_.isActive()) painter_.end();
+  if (own_) {
+    if (own_->isActive()) own_->end();
+  } else if (painter_->isActive()) {
+    painter_->restore();
+  }
 }
 
 void PainterCanvas::sync() {
-  if (!dirty_ || !painter_.isActive()) return;
-  painter_.setTransform(QTransform());
-  if (state().clip) painter_.setClipRegion(*state().clip);
-  else painter_.setClipping(false);
-  painter_.setTransform(state().world);
+  if (!dirty_ || !painter_->isActive()) return;
+  painter_->setTransform(base_);
+  if (state().clip) painter_->setClipRegion(*state().clip);
+  else painter_->setClipping(false);
+  painter_->setTransform(state().world * base_);
   dirty_ = false;
 }
 
@@ -79,12 +89,12 @@ bool PainterCanvas::penIsThin() const {
 
 void PainterCanvas::fillPath(const QPainterPath& path, const Brush& brush) {
   if (brush.style == BS_NULL) return;
-  painter_.setRenderHint(QPainter::Antialiasing, false);
+  painter_->setRenderHint(QPainter::Antialiasing, false);
   if (brush.style == BS_HATCHED) {
-    if (bkMode() == OPAQUE) painter_.fillPath(path, toQColor(bkColor()));
-    painter_.fillPath(path, QBrush(toQColor(brush.color), hatchStyle(brush.hatch)));
+    if (bkMode() == OPAQUE) painter_->fillPath(path, toQColor(bkColor()));
+    painter_->fillPath(path, QBrush(toQColor(brush.color), hatchStyle(brush.hatch)));
   } else {
-    painter_.fillPath(path, toQColor(brush.color));
+    painter_->fillPath(path, toQColor(brush.color));
   }
 }
 
@@ -95,8 +105,8 @@ void PainterCanvas::strokePath(const QPainterPath& outline, bool closed, bool cu
   const Pen& p = pen();
   const int style = p.style & PS_STYLE_MASK;
   if (style == PS_NULL) return;
-  painter_.setRenderHint(QPainter::Antialiasing, false);
-  painter_.setBrush(Qt::NoBrush);
+  painter_->setRenderHint(QPainter::Antialiasing, false);
+  painter_->setBrush(Qt::NoBrush);
   const QColor color = toQColor(p.color);
   const bool thin = penIsThin();
   if (thin && curved) {
@@ -108,13 +118,13 @@ void PainterCanvas::strokePath(const QPainterPath& outline, bool closed, bool cu
     const QPainterPath centred = outline.translated(0.5, 0.5);
     if (!dashes.isEmpty()) {
       if (bkMode() == OPAQUE) {
-        painter_.setPen(QPen(toQColor(bkColor()), qp.widthF(), Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
-        painter_.drawPath(centred);
+        painter_->setPen(QPen(toQColor(bkColor()), qp.widthF(), Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+        painter_->drawPath(centred);
       }
       qp.setDashPattern(dashes);
     }
-    painter_.setPen(qp);
-    painter_.drawPath(centred);
+    painter_->setPen(qp);
+    painter_->drawPath(centred);
     return;
   }
   if (thin) {
@@ -122,13 +132,13 @@ void PainterCanvas::strokePath(const QPainterPath& outline, bool closed, bool cu
     const QList<qreal> dashes = dashPattern(style);
     if (!dashes.isEmpty()) {
       if (bkMode() == OPAQUE) {
-        painter_.setPen(QPen(toQColor(bkColor()), 0, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-        painter_.drawPath(outline);
+        painter_->setPen(QPen(toQColor(bkColor()), 0, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        painter_->drawPath(outline);
       }
       qp.setDashPattern(dashes);
     }
-    painter_.setPen(qp);
-    painter_.drawPath(outline);
+    painter_->setPen(qp);
+    painter_->drawPath(outline);
     return;
   }
   // GDI draws wide pens solid whatever the style.
@@ -151,8 +161,8 @@ void PainterCanvas::strokePath(const QPainterPath& outline, bool closed, bool cu
       path = shrink.map(path);
     }
   }
-  painter_.setPen(QPen(color, width, Qt::SolidLine, cap, join));
-  painter_.drawPath(path);
+  painter_->setPen(QPen(color, width, Qt::SolidLine, cap, join));
+  painter_->drawPath(path);
 }
 
 void PainterCanvas::drawShape(const QPainterPath& outline, bool curved) {
@@ -261,24 +271,24 @@ void PainterCanvas::paintText(QPoint reference, int options, const Rect* rect, c
   const FontFace& face = fontFace();
   const TextMetrics& m = face.metrics();
   const int advance = std::accumulate(dx.begin(), dx.end(), 0);
-  painter_.save();
-  painter_.setRenderHint(QPainter::Antialiasing, false);
+  painter_->save();
+  painter_->setRenderHint(QPainter::Antialiasing, false);
   if (rect && (options & ETO_OPAQUE))
-    painter_.fillRect(QRectF(rect->left, rect->top, rect->width(), rect->height()), toQColor(bkColor()));
+    painter_->fillRect(QRectF(rect->left, rect->top, rect->width(), rect->height()), toQColor(bkColor()));
   if (rect && (options & ETO_CLIPPED))
-    painter_.setClipRect(QRectF(rect->left, rect->top, rect->width(), rect->height()), Qt::IntersectClip);
+    painter_->setClipRect(QRectF(rect->left, rect->top, rect->width(), rect->height()), Qt::IntersectClip);
 
   const TextPlacement place = placeText(reference, advance);
-  painter_.translate(place.origin);
-  if (place.angle != 0) painter_.rotate(-qRadiansToDegrees(place.angle));
+  painter_->translate(place.origin);
+  if (place.angle != 0) painter_->rotate(-qRadiansToDegrees(place.angle));
   if (bkMode() == OPAQUE && advance != 0)
-    painter_.fillRect(QRectF(std::min(0, advance), -m.ascent, std::abs(advance), m.height), toQColor(bkColor()));
+    painter_->fillRect(QRectF(std::min(0, advance), -m.ascent, std::abs(advance), m.height), toQColor(bkColor()));
 
   const QColor color = toQColor(textColor());
-  painter_.setRenderHint(QPainter::TextAntialiasing, true);
-  painter_.setRenderHint(QPainter::Antialiasing, true);
-  painter_.setPen(color);
-  painter_.setFont(face.font());
+  painter_->setRenderHint(QPainter::TextAntialiasing, true);
+  painter_->setRenderHint(QPainter::Antialiasing, true);
+  painter_->setPen(color);
+  painter_->setFont(face.font());
   // Characters the face covers go out as one glyph run; the rest through Qt's fallback.
   const QRawFont& raw = face.rawFont();
   QList<quint32> glyphs;
@@ -300,7 +310,7 @@ void PainterCanvas::paintText(QPoint reference, int options, const Rect* rect, c
         glyphs << glyph;
         positions << QPointF(x, 0);
       } else {
-        painter_.drawText(QPointF(x, 0), text.mid(i, j - i));
+        painter_->drawText(QPointF(x, 0), text.mid(i, j - i));
       }
     }
     for (qsizetype k = i; k < j; ++k) x += dx[size_t(k)];
@@ -311,29 +321,29 @@ void PainterCanvas::paintText(QPoint reference, int options, const Rect* rect, c
     run.setRawFont(raw);
     run.setGlyphIndexes(glyphs);
     run.setPositions(positions);
-    painter_.drawGlyphRun(QPointF(0, 0), run);
+    painter_->drawGlyphRun(QPointF(0, 0), run);
   }
   const LogFont& lf = font();
   if ((lf.underline || lf.strikeOut) && advance != 0) {
-    painter_.setRenderHint(QPainter::Antialiasing, false);
+    painter_->setRenderHint(QPainter::Antialiasing, false);
     const double thick = std::max(1.0, std::round(face.lineWidth()));
     if (lf.underline)
-      painter_.fillRect(QRectF(std::min(0, advance), std::round(face.underlinePosition()), std::abs(advance), thick), color);
+      painter_->fillRect(QRectF(std::min(0, advance), std::round(face.underlinePosition()), std::abs(advance), thick), color);
     if (lf.strikeOut)
-      painter_.fillRect(QRectF(std::min(0, advance), -std::round(face.strikeOutPosition()), std::abs(advance), thick), color);
+      painter_->fillRect(QRectF(std::min(0, advance), -std::round(face.strikeOutPosition()), std::abs(advance), thick), color);
   }
-  painter_.restore();
+  painter_->restore();
 }
 
 void PainterCanvas::drawImageMapped(const QTransform& sourceToLogical, const QImage& image, const Rect& source,
                                     bool smooth) {
-  painter_.save();
-  painter_.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
-  painter_.setRenderHint(QPainter::Antialiasing, false);
-  painter_.setWorldTransform(sourceToLogical, true);
-  painter_.drawImage(QRectF(0, 0, source.width(), source.height()), image,
+  painter_->save();
+  painter_->setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+  painter_->setRenderHint(QPainter::Antialiasing, false);
+  painter_->setWorldTransform(sourceToLogical, true);
+  painter_->drawImage(QRectF(0, 0, source.width(), source.height()), image,
                      QRectF(source.left, source.top, source.width(), source.height()));
-  painter_.restore();
+  painter_->restore();
 }
 
 void PainterCanvas::paintImage(const Rect& target, const QImage& image, const Rect& source) {

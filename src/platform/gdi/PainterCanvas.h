@@ -1,6 +1,7 @@
 #pragma once
 // The canvas of a real device: screen surfaces, bitmaps and printers, drawn with QPainter.
 #include <QPainter>
+#include <optional>
 
 #include "Canvas.h"
 
@@ -12,9 +13,12 @@ class PainterCanvas : public Canvas {
   PainterCanvas(QPaintDevice& device, const DeviceInfo& info);
   // A bitmap canvas: the image's own size and resolution (96 ppi when it has none).
   explicit PainterCanvas(QImage& image);
+  // Draws through a painter someone else holds open (a print job's), with its
+  // current transform as the device's origin; the painter's state comes back after.
+  PainterCanvas(QPainter& painter, const DeviceInfo& info);
   ~PainterCanvas() override;
 
-  QPainter& painter() { return painter_; }
+  QPainter& painter() { return *painter_; }
 
  protected:
   void paintLine(QPoint from, QPoint to) override;
@@ -42,7 +46,9 @@ class PainterCanvas : public Canvas {
   QPainterPath openPath(std::span<const QPoint> points) const;
   void drawImageMapped(const QTransform& sourceToLogical, const QImage& image, const Rect& source, bool smooth);
 
-  QPainter painter_;
+  std::optional<QPainter> own_;
+  QPainter* painter_;
+  QTransform base_;
   bool dirty_ = true;
 };
 

@@ -16,6 +16,7 @@ const char* kindName(MessageKind kind) {
     case MessageKind::Information: return "information";
     case MessageKind::QuestionYesNo:
     case MessageKind::QuestionOkCancel: return "question";
+    case MessageKind::PrintDialog: return "dialog";
   }
   return "message";
 }
@@ -63,6 +64,20 @@ bool HeadlessMessageService::ask(MessageKind kind, const QString& caption, const
 
 std::unique_ptr<WaitIndicator> HeadlessMessageService::createWaitIndicator(QWidget*) {
   return std::make_unique<StateWaitIndicator>(std::make_shared<RecordingMessageService::WaitState>());
+}
+
+PrinterChoice HeadlessMessageService::choosePrinter(QWidget*, const QStringList&, int) {
+  std::fprintf(stderr, "[dialog] print dialog: cancelled (no one to answer)\n");
+  std::fflush(stderr);
+  return {};
+}
+
+PrinterChoice RecordingMessageService::choosePrinter(QWidget*, const QStringList& printers, int) {
+  calls.push_back({MessageKind::PrintDialog, QStringLiteral("Print"), printers.join(QLatin1Char('\n'))});
+  if (printerChoices.empty()) return {};
+  const PrinterChoice c = printerChoices.front();
+  printerChoices.pop_front();
+  return c;
 }
 
 void RecordingMessageService::show(MessageKind kind, const QString& caption, const QString& text) {

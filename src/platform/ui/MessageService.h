@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <deque>
 #include <memory>
 #include <vector>
@@ -8,7 +9,7 @@ class QWidget;
 
 namespace zvo::ui {
 
-enum class MessageKind { Warning, Information, QuestionYesNo, QuestionOkCancel };
+enum class MessageKind { Warning, Information, QuestionYesNo, QuestionOkCancel, PrintDialog };
 
 // A small progress window with a caption (the wait window's face).
 class WaitIndicator {
@@ -26,8 +27,15 @@ class WaitIndicator {
   virtual bool isVisible() const = 0;
 };
 
-// Every message box, question and wait window of the system goes through the
-// current service, so that tests and headless runs never wait for a person.
+// What the print dialog asks: a printer of a list, copies and collation.
+struct PrinterChoice {
+  int printer = -1;  // position in the list; -1 when cancelled
+  int copies = 1;
+  bool collate = true;
+};
+
+// Every message box, question, dialog and wait window of the system goes through
+// the current service, so that tests and headless runs never wait for a person.
 class MessageService {
  public:
   virtual ~MessageService() = default;
@@ -36,6 +44,8 @@ class MessageService {
   // Questions: true for Yes / OK.
   virtual bool ask(MessageKind kind, const QString& caption, const QString& text) = 0;
   virtual std::unique_ptr<WaitIndicator> createWaitIndicator(QWidget* owner) = 0;
+  // The print dialog; starts on the printer at `current`.
+  virtual PrinterChoice choosePrinter(QWidget* owner, const QStringList& printers, int current) = 0;
 };
 
 // The process's service; the Qt one until another is installed.
@@ -49,6 +59,7 @@ class QtMessageService : public MessageService {
   void show(MessageKind kind, const QString& caption, const QString& text) override;
   bool ask(MessageKind kind, const QString& caption, const QString& text) override;
   std::unique_ptr<WaitIndicator> createWaitIndicator(QWidget* owner) override;
+  PrinterChoice choosePrinter(QWidget* owner, const QStringList& printers, int current) override;
 };
 
 // No person to answer: boxes go to standard error with their caption,
@@ -59,6 +70,8 @@ class HeadlessMessageService : public MessageService {
   void show(MessageKind kind, const QString& caption, const QString& text) override;
   bool ask(MessageKind kind, const QString& caption, const QString& text) override;
   std::unique_ptr<WaitIndicator> createWaitIndicator(QWidget* owner) override;
+  // Dialogs are cancelled.
+  PrinterChoice choosePrinter(QWidget* owner, const QStringList& printers, int current) override;
 
  private:
   bool answer_;
@@ -82,8 +95,10 @@ class RecordingMessageService : public MessageService {
   void show(MessageKind kind, const QString& caption, const QString& text) override;
   bool ask(MessageKind kind, const QString& caption, const QString& text) override;
   std::unique_ptr<WaitIndicator> createWaitIndicator(QWidget* owner) override;
+  PrinterChoice choosePrinter(QWidget* owner, const QStringList& printers, int current) override;
 
   std::vector<Call> calls;
+  std::deque<PrinterChoice> printerChoices;  // consumed front first; cancelled when empty
   std::deque<bool> answers;    // consumed front first
   bool defaultAnswer = false;  // when the queue is empty
   // State of the wait indicators made, in creation order (they stay valid after the indicator is gone).

@@ -1,4 +1,10 @@
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QSpinBox>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProgressBar>
@@ -82,6 +88,28 @@ bool QtMessageService::ask(MessageKind kind, const QString& caption, const QStri
   if (kind == MessageKind::QuestionOkCancel)
     return runBox(kind, caption, text, QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
   return runBox(kind, caption, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+PrinterChoice QtMessageService::choosePrinter(QWidget* owner, const QStringList& printers, int current) {
+  QDialog dialog(owner);
+  dialog.setWindowTitle(QApplication::translate("PrintDialog", "Print"));
+  auto* form = new QFormLayout(&dialog);
+  auto* printer = new QComboBox(&dialog);
+  printer->addItems(printers);
+  printer->setCurrentIndex(current >= 0 && current < printers.size() ? current : 0);
+  auto* copies = new QSpinBox(&dialog);
+  copies->setRange(1, 999);
+  auto* collate = new QCheckBox(&dialog);
+  collate->setChecked(true);
+  form->addRow(QApplication::translate("PrintDialog", "Printer"), printer);
+  form->addRow(QApplication::translate("PrintDialog", "Copies"), copies);
+  form->addRow(QApplication::translate("PrintDialog", "Collate"), collate);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  form->addRow(buttons);
+  if (printers.isEmpty() || dialog.exec() != QDialog::Accepted) return {};
+  return {printer->currentIndex(), copies->value(), collate->isChecked()};
 }
 
 std::unique_ptr<WaitIndicator> QtMessageService::createWaitIndicator(QWidget* owner) {
