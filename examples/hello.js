@@ -2,7 +2,8 @@
 console.log("Zelvo " + ZELVO.Version);
 ZELVO.SET_SHOW_MODE("language", 1);  // English texts
 
-ZELVO.PRINT_INIT("hello");
+if (ZELVO.PRINT_INIT("hello"))
+  console.log("Printers: " + ZELVO.GET_PRINTER_COUNT() + ", the first is " + ZELVO.GET_PRINTER_NAME(0));
 ZELVO.ADD_PRINT_TEXT("10mm", "15mm", "120mm", "10mm", "Hello from Zelvo");
 ZELVO.ADD_PRINT_RECT("25mm", "15mm", "80mm", "30mm", 0, 1);
 ZELVO.ADD_PRINT_LINE("60mm", "15mm", "60mm", "RightMargin:15mm", 0, 1);
