@@ -13,6 +13,7 @@
 #include "ColorUnit.h"
 #include "ComError.h"
 #include "MessageUnit.h"
+#include "TextFontUnit.h"
 #include "WaitMessageUnit.h"
 #include "ZvoxTLB.h"
 
@@ -227,6 +228,7 @@ void TZelvoX::ApplyLanguage() {
     f.setFamily(intLanguage == 1 || intLanguage == 2 || intLanguage == 3 ? QStringLiteral("tahoma")
                                                                           : QStringLiteral("宋体"));
     setFont(f);
+    FCharset = CharsetForFont(f.family(), ZvoRecX);
     const LanguageTexts& t = languageTexts(intLanguage);
     if (ZvoRecX) {
       ZvoRecX->defShowModeOption.strWaitURLMessage1 = QString::fromUtf16(t.wait1);

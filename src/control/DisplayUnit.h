@@ -44,6 +44,7 @@ class TZelvoX : public QWidget, public zvo::com::ActiveControl {
   void FreeSetupForm();
 
   int32_t BorderStyle() const { return FBorderStyle; }
+  int32_t FontCharset() const { return FCharset; }
 
   // How an item's content is made ready against the host page.
   enum class ContentKind { None, Html, Address, Source };
