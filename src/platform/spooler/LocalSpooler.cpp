@@ -476,6 +476,7 @@ void LocalSpooler::wakeWorker() {
 }
 
 void LocalSpooler::deliveryLoop(std::stop_token stop) {
+  bool lastLook = false;
   for (;;) {
     std::optional<Record> next;
     try {
@@ -493,7 +494,12 @@ void LocalSpooler::deliveryLoop(std::stop_token stop) {
     }
     // Nothing to deliver: stop when asked, else sleep until woken (or, for jobs of other
     // processes, the next second).
-    if (stop.stop_requested()) return;
+    if (stop.stop_requested()) {
+      // One more look after the stop: a printer resumed just before the end still gets its jobs.
+      if (lastLook) return;
+      lastLook = true;
+      continue;
+    }
     std::unique_lock lock(wakeMutex_);
     wake_.wait_for(lock, stop, std::chrono::seconds(1), [this] { return wakePending_; });
     wakePending_ = false;

@@ -1,0 +1,191 @@
+// The frame shared by the page drawers, the page-list test, page-number texts,
+// and the drawers whose content comes from the HTML, chart and barcode engines.
+#include "DrawPrintCanvasUnit.h"
+
+#include <QLocale>
+#include <algorithm>
+#include <stdexcept>
+
+#include "BaseProcUnit.h"
+#include "DrawItemFrame.h"
+#include "TextFontUnit.h"
+
+namespace zvox {
+
+namespace drawframe {
+
+void SetPrintedRect(TModiControl& item, int left, int top, int right, int bottom) {
+  item.rtPrintedRectBypage = QRect(left, top, right - left, bottom - top);
+}
+
+bool LiesOnLaterPage(const TModiControl& item, int page, int boxHeight, int top) {
+  const long long base = item.intBasePageNumberForTop;
+  if (base >= 1 && page >= base && top >= (long long)boxHeight * (page - base + 1)) return true;
+  return top >= (long long)boxHeight * (page - item.intBeginPageA_PageNO);
+}
+
+int TopOnPage(int top, int boxHeight) {
+  if (boxHeight > 0 && top >= boxHeight) top -= (top / boxHeight) * boxHeight;
+  return top;
+}
+
+PagePlace PlaceOnPage(TModiControl& item, int boxHeight, bool continuing, bool continuation) {
+  PagePlace p{item.intPrnLeft, item.intPrnTop, item.intPrnHeight};
+  if (continuing && item.intPrintedBottom > 0) item.blOverflowOnePage = true;
+  if (continuing && continuation) {
+    const int off = item.pSecondOffUnit2.iTopOffValue;
+    p.top += off;
+    p.left += item.pSecondOffUnit2.iLeftOffValue;
+    if (off < p.height) p.height -= off;
+  }
+  p.top = TopOnPage(p.top, boxHeight);
+  return p;
+}
+
+void NoteOutput(TModiControl& item, int page) {
+  if (item.intPrintedStartNO == 0) item.intPrintedStartNO = page;
+  item.intPrintedEndNO = page;
+}
+
+}  // namespace drawframe
+
+using namespace drawframe;
+
+// ---- page lists and page numbers ----
+
+QString PageListNameValue(const QString& name, const TVarantArray& values) {
+  if (values.size() < 2 || name.trimmed().isEmpty()) return {};
+  const QString n = name.toLower();
+  if (n == QLatin1String("first")) return values[0].toText();
+  if (n == QLatin1String("last")) return values[1].toText();
+  return {};
+}
+
+QString PageListValue(const QString& piece, int first, int last) {
+  try {
+    return CalcFormula(piece, PageListNameValue, TVarantArray{zvo::com::Variant(first), zvo::com::Variant(last)});
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
+int IsPageInPageList(const QString& list, int pageCount, int page) {
+  if (list.trimmed().isEmpty()) return 0;
+  bool odd = false, even = false;
+  const QString pageText = QString::number(page);
+  for (const QString& piece : SplitTwoLevels(list, QStringLiteral(","), QStringLiteral(";"))) {
+    const QString lower = piece.toLower();
+    if (lower.contains(QLatin1String("odd"))) odd = true;
+    if (lower.contains(QLatin1String("even"))) even = true;
+    const QString v = PageListValue(piece, 1, pageCount);
+    if (v.isEmpty()) continue;
+    if (v == pageText) return 1;
+    bool ok = false;
+    const double d = QLocale().toDouble(v, &ok);
+    if (ok && RoundInt(d) == page) return 1;
+  }
+  if ((odd && page % 2 != 0) || (even && page % 2 == 0)) return 1;
+  return 2;
+}
+
+QString FormatPageNumberText(const QString& text, TPRNPageType pageType, int numberStartPage, int startNumberValue,
+                             int page, int pageCount) {
+  int n = page, c = pageCount;
+  if (numberStartPage > 1) {
+    if (page > numberStartPage - 1) n = page - (numberStartPage - 1);
+    if (pageCount > numberStartPage - 1) c = pageCount - (numberStartPage - 1);
+  }
+  if (startNumberValue > 1) n += startNumberValue - 1, c += startNumberValue - 1;
+  const QString ns = QString::number(n), cs = QString::number(c);
+  const QString own = pageType == cptPageNo ? ns : cs;
+  const bool hasN = text.contains(QLatin1Char('#')), hasC = text.contains(QLatin1Char('&'));
+  QString out = text;
+  if (hasN && hasC) {
+    out.replace(QLatin1Char('#'), ns);
+    out.replace(QLatin1Char('&'), cs);
+  } else if (hasN) {
+    out.replace(QLatin1Char('#'), own);
+  } else if (hasC) {
+    out.replace(QLatin1Char('&'), own);
+  } else {
+    out += own;
+  }
+  return out;
+}
+
+int TextAlignOffset(zvo::gdi::Canvas* canvas, const QString& text, TAlignment alignment, int width) {
+  if (!canvas) return 0;
+  const int rest = width - canvas->textExtent(text).width();
+  int off = 0;
+  if (alignment == taCenter) off = rest / 2;
+  else if (alignment == taRightJustify) off = rest;
+  return std::max(0, off);
+}
+
+// ---- drawers whose content comes from engines not built yet ----
+
+namespace {
+
+[[noreturn]] void PaintHtmlTreePage(TModiControl&) {
+  throw std::logic_error("HTML content painting (PaintTrodePage) is not available yet");
+}
+[[noreturn]] void DrawHtmlTableParts(TModiControl&) {
+  throw std::logic_error("HTML table drawing (DrawTableHeadFoot / DrawTableBodyRows) is not available yet");
+}
+[[noreturn]] void DrawChartOnCanvas(TModiControl&) {
+  throw std::logic_error("chart drawing (MainChart) is not available yet");
+}
+[[noreturn]] void DrawBarcodeOnCanvas(TModiControl&) {
+  throw std::logic_error("barcode drawing (drwCodeOnCanvas) is not available yet");
+}
+
+}  // namespace
+
+bool DrawHtmlItem(zvo::gdi::Canvas&, TModiControl& item, int page, int, int boxHeight, bool, bool) {
+  item.rtPrintedRectBypage = QRect();
+  if (item.intPrnHeight <= 0) return true;
+  if (LiesOnLaterPage(item, page, boxHeight, item.intPrnTop)) return false;
+  PlaceOnPage(item, boxHeight, true, item.intPrintedBottom > 0);
+  if (!item.WEBFormData.MainTrode) return true;
+  PaintHtmlTreePage(item);
+}
+
+bool DrawHtmlTableItem(zvo::gdi::Canvas&, TModiControl& item, int page, int boxHeight, bool) {
+  item.rtPrintedRectBypage = QRect();
+  if (item.intPrnHeight <= 0) return true;
+  if (LiesOnLaterPage(item, page, boxHeight, item.intPrnTop)) return false;
+  const PagePlace p = PlaceOnPage(item, boxHeight, true, item.intPrintedBottom > 0 || item.blPrevPageNothing);
+  SetPrintedRect(item, p.left, p.top, p.left, p.top);
+  if (!item.WEBFormData.MainTrode) return true;
+  DrawHtmlTableParts(item);
+}
+
+// The chart and barcode controls do not exist yet: the item's kind stands in
+// for the control, and its content says whether there is anything to draw.
+bool DrawChartItem(zvo::gdi::Canvas&, TModiControl& item, int page, int boxHeight, int, bool draw) {
+  item.rtPrintedRectBypage = QRect();
+  if (item.ObjectType() != cdtChart || item.intPrnHeight <= 0) return true;
+  if (LiesOnLaterPage(item, page, boxHeight, item.intPrnTop)) return false;
+  const PagePlace p = PlaceOnPage(item, boxHeight, false, false);
+  SetPrintedRect(item, p.left, p.top, p.left + item.intPrnWidth, p.top + item.intPrnHeight);
+  if (draw) {
+    NoteOutput(item, page);
+    if (!item.strContent().isEmpty()) DrawChartOnCanvas(item);
+  }
+  return true;
+}
+
+bool DrawBarcodeItem(zvo::gdi::Canvas&, TModiControl& item, int page, int boxHeight, int, bool draw, TRate) {
+  item.rtPrintedRectBypage = QRect();
+  if (item.ObjectType() != cdtBarCode) return true;
+  if (LiesOnLaterPage(item, page, boxHeight, item.intPrnTop)) return false;
+  const PagePlace p = PlaceOnPage(item, boxHeight, false, false);
+  SetPrintedRect(item, p.left, p.top, p.left + item.intPrnWidth, p.top + item.intPrnHeight);
+  if (draw) {
+    NoteOutput(item, page);
+    if (!item.strContent().isEmpty()) DrawBarcodeOnCanvas(item);
+  }
+  return true;
+}
+
+}  // namespace zvox

@@ -1,0 +1,30 @@
+#pragma once
+// State of one page build, shared by the build's steps.
+#include "PrevStringFormUnit.h"
+#include "WaitMessageUnit.h"
+
+namespace zvox {
+
+struct TPrevStringForm::TBuild {
+  bool forPrint = false;
+  TZVPrinter* P = nullptr;
+  double rX = 1, rY = 1;
+  int32_t W = 0, H = 0, boxW = 0, boxH = 0;
+  int32_t page = 0, pageCount = 0, group = -1;
+  bool advance = true;
+  int32_t placed = 0, everyPageCount = 0, maxLevel = 0;
+  bool someTurned = false, countNeeded = false;
+  bool dryRun = false;
+  int32_t pageAngle = 0;     // decided before anything is drawn on the page
+  bool drawnOnPage = false;  // something was output on the open page
+  TWaitMessageForm* wait = nullptr;
+  int32_t stage = 12;        // code reported when a step throws
+  int32_t dataItems() const;
+  std::vector<TModiControl*>* items = nullptr;
+};
+
+inline int32_t TPrevStringForm::TBuild::dataItems() const {
+  return static_cast<int32_t>(items->size()) - everyPageCount;
+}
+
+}  // namespace zvox

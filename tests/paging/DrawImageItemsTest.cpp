@@ -1,0 +1,227 @@
+// The picture and HTML-picture drawers on real bitmaps, and the frames of the
+// drawers whose content comes from the HTML, chart and barcode engines.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <stdexcept>
+
+#include "DrawPrintCanvasUnit.h"
+#include "PainterCanvas.h"
+
+using namespace zvox;
+using zvo::gdi::PainterCanvas;
+
+namespace {
+
+QImage WhitePage(int w = 200, int h = 200) {
+  QImage img(w, h, QImage::Format_RGB32);
+  img.fill(Qt::white);
+  return img;
+}
+
+void Place(TModiControl& item, int left, int top, int width, int height) {
+  item.intPrnLeft = left, item.intPrnTop = top, item.intPrnWidth = width, item.intPrnHeight = height;
+}
+
+QImage Solid(int w, int h, QColor c) {
+  QImage img(w, h, QImage::Format_RGB32);
+  img.fill(c);
+  return img;
+}
+
+// Rows in bands of 10 with a grey level of 20 * band.
+QImage Bands(int w, int h) {
+  QImage img(w, h, QImage::Format_RGB32);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) img.setPixel(x, y, qRgb(20 * (y / 10), 20 * (y / 10), 20 * (y / 10)));
+  return img;
+}
+
+QRect Ltrb(int l, int t, int r, int b) { return QRect(l, t, r - l, b - t); }
+
+}  // namespace
+
+struct CropCase {
+  bool contentHeight;
+  QRect rect;
+  QPoint red, white;
+};
+
+TEST(ImageDrawerTest, CropCutsToTheBoxUnlessContentHeight) {
+  const CropCase cases[] = {{false, Ltrb(10, 10, 41, 41), {39, 39}, {45, 45}},
+                            {true, Ltrb(10, 10, 61, 61), {55, 55}, {65, 65}}};
+  for (const CropCase& c : cases) {
+    TModiControl item;
+    item.SetObjectType(cdtImage);
+    item.ImageControl()->Picture = Solid(50, 50, Qt::red);
+    Place(item, 10, 110, 30, 30);
+    QImage img = WhitePage();
+    PainterCanvas canvas(img);
+    EXPECT_TRUE(DrawTransparentImageItem(canvas, item, 2, 100, 200, true, c.contentHeight));
+    EXPECT_EQ(item.rtPrintedRectBypage, c.rect);
+    EXPECT_EQ(img.pixel(c.red), qRgb(255, 0, 0)) << c.contentHeight;
+    EXPECT_EQ(img.pixel(c.white), qRgb(255, 255, 255)) << c.contentHeight;
+    EXPECT_EQ(item.intPrintedEndNO, 2);
+  }
+}
+
+TEST(ImageDrawerTest, StretchAndProportionalTargets) {
+  struct Case {
+    TPRNImgMode mode;
+    bool transparent;
+    QRect rect;
+  } cases[] = {{cstStretch, false, Ltrb(0, 0, 80, 40)},
+               {cstProport, false, Ltrb(0, 0, 80, 40)},
+               {cstProport, true, Ltrb(0, 0, 40, 40)}};  // fitted in the corner: 40 / 20 < 80 / 20
+  for (const Case& c : cases) {
+    TModiControl item;
+    item.SetObjectType(cdtImage);
+    item.ImageControl()->Picture = Solid(20, 20, Qt::blue);
+    item.SethnImgMode(c.mode);
+    if (c.transparent) item.SetclTransColor(0x0000FF00);
+    Place(item, 0, 0, 80, 40);
+    QImage img = WhitePage();
+    PainterCanvas canvas(img);
+    EXPECT_TRUE(DrawTransparentImageItem(canvas, item, 1, 100, 200, true, false));
+    EXPECT_EQ(item.rtPrintedRectBypage, c.rect) << c.mode;
+    EXPECT_EQ(img.pixel(c.rect.right() - 1, c.rect.bottom() - 1), qRgb(0, 0, 255)) << c.mode;
+    EXPECT_EQ(img.pixel(c.rect.right() + 2, 5), qRgb(255, 255, 255)) << c.mode;
+  }
+}
+
+TEST(ImageDrawerTest, TransparentColourLeftOut) {
+  TModiControl item;
+  item.SetObjectType(cdtImage);
+  QImage pic = Solid(20, 20, Qt::red);
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 10; ++x) pic.setPixel(x, y, qRgb(0, 255, 0));
+  item.ImageControl()->Picture = pic;
+  item.SetclTransColor(0x0000FF00);  // green
+  ASSERT_TRUE(item.blTransColorImg());
+  Place(item, 0, 0, 40, 40);
+  QImage img = WhitePage();
+  PainterCanvas canvas(img);
+  EXPECT_TRUE(DrawTransparentImageItem(canvas, item, 1, 100, 200, true, false));
+  EXPECT_EQ(img.pixel(3, 3), qRgb(255, 255, 255));
+  EXPECT_EQ(img.pixel(15, 15), qRgb(255, 0, 0));
+}
+
+TEST(ImageDrawerTest, LaterPageAndMeasuring) {
+  TModiControl item;
+  item.SetObjectType(cdtImage);
+  item.ImageControl()->Picture = Solid(20, 20, Qt::red);
+  Place(item, 0, 150, 20, 20);
+  QImage img = WhitePage();
+  PainterCanvas canvas(img);
+  EXPECT_FALSE(DrawTransparentImageItem(canvas, item, 1, 100, 200, true, false));
+  EXPECT_TRUE(DrawTransparentImageItem(canvas, item, 2, 100, 200, false, false));
+  EXPECT_EQ(item.rtPrintedRectBypage, Ltrb(0, 50, 21, 71));
+  EXPECT_EQ(img.pixel(5, 55), qRgb(255, 255, 255));
+  EXPECT_EQ(item.intPrintedStartNO, 0);
+}
+
+TEST(HtmlPictureDrawerTest, SlicesOverPages) {
+  TModiControl item;
+  item.SetObjectType(cdtHtml);
+  item.ImageControl()->Picture = Bands(20, 100);
+  Place(item, 5, 20, 20, 40);
+  item.pSecondOffUnit2.iTopOffValue = 10;
+  // Page 1: rows 0..39; page 2: 30 rows from top 30 (second offset); page 3: the last 30 rows.
+  struct Step {
+    int page, bottom;
+    bool finished;
+    QRect rect;
+    QPoint probe;
+    int grey;
+  } steps[] = {{1, 40, false, Ltrb(5, 20, 26, 61), {10, 20}, 0},
+               {2, 70, false, Ltrb(5, 30, 26, 61), {10, 30}, 80},
+               {3, 70, true, Ltrb(5, 30, 26, 61), {10, 30}, 140}};
+  for (const Step& s : steps) {
+    QImage img = WhitePage(100, 100);
+    PainterCanvas canvas(img);
+    EXPECT_EQ(DrawHtmlPictureItem(canvas, item, s.page, 100, 100, true, false), s.finished) << s.page;
+    EXPECT_EQ(item.intPrintedBottom, s.bottom) << s.page;
+    EXPECT_EQ(item.rtPrintedRectBypage, s.rect) << s.page;
+    EXPECT_EQ(qGray(img.pixel(s.probe)), s.grey) << s.page;
+  }
+}
+
+TEST(HtmlPictureDrawerTest, WholeOnOnePageUsesTheBrowserMetafile) {
+  TModiControl item;
+  item.SetObjectType(cdtHtml);
+  item.ImageControl()->Picture = Solid(20, 20, Qt::red);
+  Place(item, 0, 0, 20, 40);
+  QImage img = WhitePage();
+  PainterCanvas canvas(img);
+  EXPECT_TRUE(DrawHtmlPictureItem(canvas, item, 1, 100, 100, true, false));
+  EXPECT_EQ(item.rtPrintedRectBypage, Ltrb(0, 0, 21, 21));
+  EXPECT_EQ(img.pixel(5, 5), qRgb(255, 255, 255));  // no metafile: nothing drawn
+  item.intPrnHeight = 0;
+  EXPECT_TRUE(DrawHtmlPictureItem(canvas, item, 1, 100, 100, true, false));
+  EXPECT_TRUE(item.rtPrintedRectBypage.isNull());
+}
+
+// ---- frames of the engine-backed drawers ----
+
+TEST(EngineDrawerFrameTest, KindChecksLaterPagesAndMissingContent) {
+  QImage img = WhitePage();
+  PainterCanvas canvas(img);
+  const TRate rate = MakeRate(1, 1);
+  struct Case {
+    TPRNClassType kind;
+    int height;
+    int top;
+    bool expected;
+  } cases[] = {{cdtHtmText, 0, 150, true}, {cdtHtmText, 50, 150, false}, {cdtHtmText, 50, 10, true},
+               {cdtTable, 0, 150, true},   {cdtTable, 50, 150, false},   {cdtTable, 50, 10, true},
+               {cdtChart, 0, 150, true},   {cdtChart, 50, 150, false},   {cdtChart, 50, 10, true},
+               {cdtText, 50, 150, true},   {cdtBarCode, 50, 150, false}, {cdtBarCode, 50, 10, true}};
+  for (const Case& c : cases) {
+    TModiControl item;
+    item.SetObjectType(c.kind);
+    Place(item, 5, c.top, 30, c.height);
+    bool r = false;
+    switch (c.kind) {
+      case cdtHtmText: r = DrawHtmlItem(canvas, item, 1, 0, 100, true, false); break;
+      case cdtTable: r = DrawHtmlTableItem(canvas, item, 1, 100, true); break;
+      case cdtChart: r = DrawChartItem(canvas, item, 1, 100, 100, true); break;
+      case cdtText: r = DrawBarcodeItem(canvas, item, 1, 100, 100, true, rate); break;
+      default: r = DrawBarcodeItem(canvas, item, 1, 100, 100, true, rate); break;
+    }
+    EXPECT_EQ(r, c.expected) << c.kind << " " << c.height << " " << c.top;
+  }
+}
+
+TEST(EngineDrawerFrameTest, ChartAndBarcodeNeedTheirEnginesOnlyToDraw) {
+  QImage img = WhitePage();
+  PainterCanvas canvas(img);
+  TModiControl chart, code;
+  chart.SetObjectType(cdtChart);
+  code.SetObjectType(cdtBarCode);
+  Place(chart, 5, 110, 30, 40);
+  Place(code, 5, 110, 30, 40);
+  EXPECT_TRUE(DrawChartItem(canvas, chart, 2, 100, 100, true));  // no content: nothing to draw
+  EXPECT_EQ(chart.rtPrintedRectBypage, Ltrb(5, 10, 35, 50));
+  EXPECT_EQ(chart.intPrintedStartNO, 2);
+  chart.SetstrContent(QStringLiteral("1,2,3"));
+  code.SetstrContent(QStringLiteral("12345"));
+  EXPECT_TRUE(DrawChartItem(canvas, chart, 2, 100, 100, false));
+  EXPECT_TRUE(DrawBarcodeItem(canvas, code, 2, 100, 100, false, MakeRate(1, 1)));
+  EXPECT_EQ(code.rtPrintedRectBypage, Ltrb(5, 10, 35, 50));
+  EXPECT_THROW(DrawChartItem(canvas, chart, 2, 100, 100, true), std::logic_error);
+  EXPECT_THROW(DrawBarcodeItem(canvas, code, 2, 100, 100, true, MakeRate(1, 1)), std::logic_error);
+}
+
+TEST(EngineDrawerFrameTest, TableFrameStartsItsRectangle) {
+  QImage img = WhitePage();
+  PainterCanvas canvas(img);
+  TModiControl item;
+  item.SetObjectType(cdtTable);
+  Place(item, 5, 120, 30, 40);
+  item.intPrintedBottom = 7;
+  item.pSecondOffUnit2.iTopOffValue = 15;
+  item.pSecondOffUnit2.iLeftOffValue = 4;
+  EXPECT_TRUE(DrawHtmlTableItem(canvas, item, 2, 100, true));
+  EXPECT_EQ(item.rtPrintedRectBypage, Ltrb(9, 35, 9, 35));
+  EXPECT_TRUE(item.blOverflowOnePage);
+}
