@@ -161,6 +161,7 @@ void TPrevStringForm::ResetAfterDryRun() {
 
 void TPrevStringForm::DryRun(TBuild& b) {
   b.dryRun = true;
+  b.hdc.reset();
   b.placed = 0;
   b.page = 0;
   b.group = -1;
@@ -272,6 +273,7 @@ bool TPrevStringForm::PageLoop(TBuild& b) {
     b.boxW = b.W;
     b.boxH = b.H;
     P.NewPage();
+    if (b.page == 1) b.hdc.reset();  // the first page sets the page metafile's size
     b.drawnOnPage = false;
     if (b.advance) ++b.group;
     else b.advance = true;

@@ -1,5 +1,7 @@
 #pragma once
 // State of one page build, shared by the build's steps.
+#include <optional>
+
 #include "PrevStringFormUnit.h"
 #include "WaitMessageUnit.h"
 
@@ -19,6 +21,13 @@ struct TPrevStringForm::TBuild {
   bool drawnOnPage = false;  // something was output on the open page
   TWaitMessageForm* wait = nullptr;
   int32_t stage = 12;        // code reported when a step throws
+  // The printer's device facts for the items' metafiles: asking the device
+  // scans the spooler, and they stay the same for the whole page loop.
+  std::optional<zvo::gdi::DeviceInfo> hdc;
+  const zvo::gdi::DeviceInfo& Hdc() {
+    if (!hdc) hdc = P->getPrinterHDC();
+    return *hdc;
+  }
   int32_t dataItems() const;
   std::vector<TModiControl*>* items = nullptr;
 };

@@ -17,6 +17,21 @@ bool IsThinLine(const TModiControl& m, int32_t size) {
   return (t == cstUpLine || t == cstDownLine) && size <= s->Shape.Pen.Width;
 }
 
+// Shapes are drawn from the tenths: whatever the link moves (or stretches) in
+// pixels moves the tenths alike, or a linked shape stays at its own place.
+struct TenthsFollow {
+  TModiControl& m;
+  bool size;
+  int32_t left = m.intPrnLeft, top = m.intPrnTop, width = m.intPrnWidth, height = m.intPrnHeight;
+  ~TenthsFollow() {
+    m.intPrn10Left += 10 * (m.intPrnLeft - left);
+    m.intPrn10Top += 10 * (m.intPrnTop - top);
+    if (!size) return;
+    m.intPrn10Width += 10 * (m.intPrnWidth - width);
+    m.intPrn10Height += 10 * (m.intPrnHeight - height);
+  }
+};
+
 }  // namespace
 
 bool TPrevStringForm::DrawItemToPage(TBuild& b, TModiControl* item, bool draw) {
@@ -47,14 +62,14 @@ bool TPrevStringForm::DrawItemToPage(TBuild& b, TModiControl* item, bool draw) {
     }
     // Measuring without an open page: a scratch canvas of the page's size.
     TZvoMetafile scratch = TZvoMetafile::CreateByWidthHeight(std::max(1, int32_t(b.boxW * fx)),
-                                                             std::max(1, int32_t(b.boxH * fy)), P.getPrinterHDC());
+                                                             std::max(1, int32_t(b.boxH * fy)), b.Hdc());
     return DrawBarcodeItem(*scratch.FMetaCanvas(), m, b.page, b.boxH, b.boxW, false, rate);
   }
 
   const bool shape = kind == cdtShape;
   const int32_t mw = shape ? int32_t(fx * b.boxW * b.rX) : int32_t(b.boxW * b.rX);
   const int32_t mh = shape ? int32_t(fy * b.boxH * b.rY) : int32_t(b.boxH * b.rY);
-  TZvoMetafile meta = TZvoMetafile::CreateByWidthHeight(std::max(1, mw), std::max(1, mh), P.getPrinterHDC());
+  TZvoMetafile meta = TZvoMetafile::CreateByWidthHeight(std::max(1, mw), std::max(1, mh), b.Hdc());
   zvo::gdi::Canvas& c = *meta.FMetaCanvas();
   bool done = true;
   switch (kind) {
@@ -86,6 +101,7 @@ bool TPrevStringForm::ContinueLinkedItem(TBuild& b, TModiControl* item, bool& ad
   if (!IsEveryPageItem(m)) {
     if (!IsEveryPageItem(*L) && !L->blPrintedOK) return false;  // waits for its link
     if (m.blLinkSetOK) return true;
+    const TenthsFollow follow{m, false};  // a shape keeps its own size here
     m.blLinkSetOK = true;
     m.blOverflowOnePage = L->blOverflowOnePage;
     m.intPrnTop = m.Top() + L->rtPrintedRectBypage.bottom() + 1;
@@ -122,6 +138,7 @@ bool TPrevStringForm::ContinueLinkedItem(TBuild& b, TModiControl* item, bool& ad
   }
 
   if (b.page < L->intPrintedStartNO || b.page > L->intPrintedEndNO) return false;
+  const TenthsFollow follow{m, true};
   m.intPrnLeft = L->intPrnLeft + m.Left() - L->Left();
   if (m.Top() < L->Top())
     m.intPrnTop = L->intPrnTop - (L->Top() - m.Top());
