@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "FontSubstitutes.h"
+#include "MessageService.h"
 #include "PrevStringFormUnit.h"
 
 namespace {
@@ -132,7 +133,9 @@ int main(int argc, char** argv) {
   QTemporaryDir settings;  // the embedded spooler and the page store's files live here
   qputenv("ZELVO_PROGRAM_FILES", settings.path().toLocal8Bit());
   qputenv("ZELVO_SPOOLER", "local");
-  QApplication app(argc, argv);  // the message service needs widgets
+  QApplication app(argc, argv);
+  // Nobody answers boxes in a benchmark: warnings go to standard error.
+  zvo::ui::setMessageService(std::make_unique<zvo::ui::HeadlessMessageService>(false));
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

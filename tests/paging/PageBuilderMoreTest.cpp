@@ -298,6 +298,40 @@ TEST(BuildPagesLinks, ALinkedItemGoesBelowWhatItsLinkPrinted) {
   }
 }
 
+// An every-page item linked to a text repeats the design gap below what the
+// text printed, on each page the text was output on and on no other.
+TEST(BuildPagesLinks, AnEveryPageItemFollowsItsLinkOnEachOfItsPages) {
+  Task t;
+  QStringList rows;
+  for (int i = 1; i <= 40; ++i) rows << QStringLiteral("ROW %1").arg(i);
+  TModiControl* link = t.Text(100, 300, 300, 200, rows.join(QLatin1Char('\n')), cptMulPage);
+  TModiControl* mark = t.Shape(250, 520, 50, 20, cptHeadFoot);  // 20 below the link's box, 150 right
+  mark->linkedCon = link;
+  mark->intLinkItemLevel = 1;
+  t.Shape(20, 700, 10, 10)->intBeginPage = 6;  // the task goes on after the text ends
+  ASSERT_TRUE(t.form.BuildPages(true));
+  TZVPrinter& p = *t.form.ZVPrinter();
+  ASSERT_EQ(p.PageCount(), 7);
+  const int ls = LineStep(-20);
+  int lines = 0;
+  for (int page = 1; page <= p.PageCount(); ++page) {
+    SCOPED_TRACE(page);
+    const QImage img = Replay(p, page);
+    const auto bands = TextBands(img, p, 100, 200);
+    lines += int(bands.size());
+    if (bands.empty()) {
+      EXPECT_FALSE(AnyDark(img, p, QRect(250, 0, 50, p.DataHeightScrPixs()))) << "no text, no mark";
+      continue;
+    }
+    const int top = bands.back().first + ls + 20;
+    EXPECT_TRUE(DarkAt(img, p, 255, top + 3)) << "mark at " << top;
+    EXPECT_TRUE(DarkAt(img, p, 295, top + 17));
+    EXPECT_FALSE(DarkAt(img, p, 255, top - 6));
+    EXPECT_FALSE(DarkAt(img, p, 255, top + 26));
+  }
+  EXPECT_EQ(lines, 40);
+}
+
 // ---- a saved three-page task
 
 TEST(BuildPagesSave, AThreePageInvoiceSavedAsOneImageShowsItemsWhereTheyWereSet) {
