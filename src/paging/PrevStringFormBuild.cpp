@@ -12,18 +12,6 @@ namespace {
 
 bool Turned(int32_t angle) { return angle == 90 || angle == 270; }
 
-QString PageLimitWarning() {
-  switch (intLanguage) {
-    case 1:
-      return QStringLiteral("The output reached the limit of %1 pages; the pages after it were cut.")
-          .arg(TPrevStringForm::MaxPages);
-    case 2:
-      return QStringLiteral("輸出已達%1頁上限，其後的頁面已被截去。").arg(TPrevStringForm::MaxPages);
-    default:
-      return QStringLiteral("输出已达%1页上限，其后的页面已被截去。").arg(TPrevStringForm::MaxPages);
-  }
-}
-
 void ResetPageState(TModiControl& m) {
   m.blPrintedOK = m.blOverflowOnePage = m.blLinkSetOK = m.blPrevPageNothing = false;
   m.intPrintedStartNO = m.intPrintedEndNO = m.intBasePageNumberForTop = 0;
@@ -329,6 +317,19 @@ void TPrevStringForm::EndBuildPages(TBuild& b, bool ok) {
   if (ShowProcessingStatus) ShowProcessingStatus(false);
   blPrinting = false;
   if (b.wait && b.wait->Visible()) b.wait->NormalClose();
+}
+
+// The warning of a build cut at the page limit, in the interface language.
+QString TPrevStringForm::PageLimitWarning() {
+  switch (intLanguage) {
+    case 1:
+      return QStringLiteral("The output reached the limit of %1 pages; the pages after it were cut.")
+          .arg(TPrevStringForm::MaxPages);
+    case 2:
+      return QStringLiteral("輸出已達%1頁上限，其後的頁面已被截去。").arg(TPrevStringForm::MaxPages);
+    default:
+      return QStringLiteral("输出已达%1页上限，其后的页面已被截去。").arg(TPrevStringForm::MaxPages);
+  }
 }
 
 }  // namespace zvox

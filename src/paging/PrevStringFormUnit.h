@@ -66,6 +66,7 @@ class TPrevStringForm {
   int32_t PageCountOfDryRun() const { return FPageCount; }
   bool OutputCut() const { return FOutputCut; }  // the page limit cut the output
   static constexpr int32_t MaxPages = 2000;
+  static QString PageLimitWarning();
 
  private:
   struct TBuild;

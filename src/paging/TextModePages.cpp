@@ -8,6 +8,7 @@
 
 #include "BaseProcUnit.h"
 #include "DrawPrintCanvasUnit.h"
+#include "MessageUnit.h"
 #include "PrevStringFormBuild.h"
 #include "TextFontUnit.h"
 
@@ -406,6 +407,7 @@ bool TPrevStringForm::BuildTextModePages(TZVPrinter& p, int32_t countNeeded) {
     cut = BuildPass(recs, p, count, pass + 1 == passes, g);
   }
   FOutputCut = cut;
+  if (cut) ShowWarning(PageLimitWarning());
 
   for (size_t i = 0; i < p.TextDataPages.size(); ++i) {
     if (i > 0) p.NewPage();
