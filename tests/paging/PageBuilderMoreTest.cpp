@@ -10,6 +10,7 @@
 
 #include "MetafilePlayer.h"
 #include "PainterCanvas.h"
+#include "BuilderTestTask.h"
 #include "PrevStringFormUnit.h"
 
 namespace zvox {
@@ -17,37 +18,7 @@ namespace {
 
 constexpr int kShrink = 4;  // pages are replayed at a quarter of the device size
 
-struct Task {
-  std::unique_ptr<TZvoRec> rec = std::make_unique<TZvoRec>(nullptr);
-  TModiControl paper{nullptr};
-  std::vector<std::unique_ptr<TModiControl>> items;
-  TPrevStringForm form{rec.get()};
-  Task() {
-    paper.SetBounds(0, 0, 700, 1000);
-    paper.Seti10Width(7000);
-    paper.Seti10Height(10000);
-    form.PrwPapercon = &paper;
-  }
-  TModiControl* Add(TPRNClassType kind, int l, int t, int w, int h, TPRNPageType type) {
-    auto m = std::make_unique<TModiControl>(rec.get());
-    m->SetObjectType(kind);
-    m->SetBounds(l, t, w, h);
-    m->Seti10Left(l * 10);
-    m->Seti10Top(t * 10);
-    m->Seti10Width(w * 10);
-    m->Seti10Height(h * 10);
-    m->SetptPageType(type);
-    m->PaperItem = &paper;
-    form.PrwItems.push_back(m.get());
-    items.push_back(std::move(m));
-    return items.back().get();
-  }
-  TModiControl* Shape(int l, int t, int w, int h, TPRNPageType type = cptPageData) {
-    TModiControl* m = Add(cdtShape, l, t, w, h, type);
-    m->ShapeControl()->Shape.SetShapeType(cstSolidRect);
-    m->ShapeControl()->Shape.Pen.Color = 0;
-    return m;
-  }
+struct Task : test::BuilderTask {
   TModiControl* Text(int l, int t, int w, int h, const QString& text, TPRNPageType type = cptPageData,
                      int fontHeight = -20) {
     TModiControl* m = Add(cdtText, l, t, w, h, type);
@@ -63,15 +34,7 @@ struct Task {
 // The line step of a text item's font, as the text drawer steps.
 int LineStep(int fontHeight) { return int(std::lround(std::abs(fontHeight) * 1.4)); }
 
-QImage Replay(TZVPrinter& p, int page) {
-  auto mf = p.GetPage(page);
-  if (!mf) return {};
-  QImage img(mf->Width() / kShrink, mf->Height() / kShrink, QImage::Format_RGB32);
-  img.fill(Qt::white);
-  zvo::gdi::PainterCanvas c(img);
-  zvo::emf::playMetafile(mf->Metafile(), c, zvo::gdi::Rect{0, 0, img.width(), img.height()});
-  return img;
-}
+QImage Replay(TZVPrinter& p, int page) { return test::ReplayPage(p, page, kShrink); }
 
 QPoint ToImage(const TZVPrinter& p, int x, int y) {
   return {int(x * double(p.rFactScreenRateX) / kShrink), int(y * double(p.rFactScreentRateY) / kShrink)};

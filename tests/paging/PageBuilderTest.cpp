@@ -6,6 +6,7 @@
 
 #include "MetafilePlayer.h"
 #include "PainterCanvas.h"
+#include "BuilderTestTask.h"
 #include "PrevStringFormUnit.h"
 
 namespace zvox {
@@ -13,44 +14,9 @@ namespace {
 
 constexpr int kShrink = 8;  // pages are replayed at an eighth of the device size
 
-struct Task {
-  std::unique_ptr<TZvoRec> rec = std::make_unique<TZvoRec>(nullptr);
-  TModiControl paper{nullptr};
-  std::vector<std::unique_ptr<TModiControl>> items;
-  TPrevStringForm form{rec.get()};
-  Task() {
-    paper.SetBounds(0, 0, 700, 1000);
-    paper.Seti10Width(7000);
-    paper.Seti10Height(10000);
-    form.PrwPapercon = &paper;
-  }
-  TModiControl* Shape(int l, int t, int w, int h, TPRNPageType type = cptPageData) {
-    auto m = std::make_unique<TModiControl>(rec.get());
-    m->SetObjectType(cdtShape);
-    m->SetBounds(l, t, w, h);
-    m->Seti10Left(l * 10);
-    m->Seti10Top(t * 10);
-    m->Seti10Width(w * 10);
-    m->Seti10Height(h * 10);
-    m->ShapeControl()->Shape.SetShapeType(cstSolidRect);
-    m->ShapeControl()->Shape.Pen.Color = 0;
-    m->SetptPageType(type);
-    m->PaperItem = &paper;
-    form.PrwItems.push_back(m.get());
-    items.push_back(std::move(m));
-    return items.back().get();
-  }
-};
+using Task = test::BuilderTask;
 
-QImage Replay(TZVPrinter& p, int page) {
-  auto mf = p.GetPage(page);
-  if (!mf) return {};
-  QImage img(mf->Width() / kShrink, mf->Height() / kShrink, QImage::Format_RGB32);
-  img.fill(Qt::white);
-  zvo::gdi::PainterCanvas c(img);
-  zvo::emf::playMetafile(mf->Metafile(), c, zvo::gdi::Rect{0, 0, img.width(), img.height()});
-  return img;
-}
+QImage Replay(TZVPrinter& p, int page) { return test::ReplayPage(p, page, kShrink); }
 
 // Dark at the display-pixel point (x, y) of the page box?
 bool DarkAt(const QImage& img, const TZVPrinter& p, int x, int y) {

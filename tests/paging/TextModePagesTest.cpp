@@ -7,21 +7,14 @@
 
 #include "MetafilePlayer.h"
 #include "PainterCanvas.h"
+#include "BuilderTestTask.h"
 #include "PrevStringFormUnit.h"
 
 namespace zvox {
 namespace {
 
-struct Task {
-  std::unique_ptr<TZvoRec> rec = std::make_unique<TZvoRec>(nullptr);
-  TModiControl paper{nullptr};
-  std::vector<std::unique_ptr<TModiControl>> items;
-  TPrevStringForm form{rec.get()};
+struct Task : test::BuilderTask {
   Task() {
-    paper.SetBounds(0, 0, 700, 1000);
-    paper.Seti10Width(7000);
-    paper.Seti10Height(10000);
-    form.PrwPapercon = &paper;
     rec->SData.blTextModePrint = true;
   }
   TModiControl* Text(const QString& text, int l, int t, int w, int h, TPRNPageType type = cptPageData) {

@@ -1,0 +1,62 @@
+#pragma once
+// A task for the page builder tests: a 700 x 1000 pixel paper and items placed on it.
+#include <QImage>
+#include <memory>
+#include <vector>
+
+#include "MetafilePlayer.h"
+#include "PainterCanvas.h"
+#include "PrevStringFormUnit.h"
+
+namespace zvox::test {
+
+struct BuilderTask {
+  std::unique_ptr<TZvoRec> rec = std::make_unique<TZvoRec>(nullptr);
+  TModiControl paper{nullptr};
+  std::vector<std::unique_ptr<TModiControl>> items;
+  TPrevStringForm form{rec.get()};
+
+  BuilderTask() {
+    paper.SetBounds(0, 0, 700, 1000);
+    paper.Seti10Width(7000);
+    paper.Seti10Height(10000);
+    form.PrwPapercon = &paper;
+  }
+
+  // An item of a kind at (l, t, w, h) display pixels, in the builder's list.
+  TModiControl* Add(TPRNClassType kind, int l, int t, int w, int h, TPRNPageType type) {
+    auto m = std::make_unique<TModiControl>(rec.get());
+    m->SetObjectType(kind);
+    m->SetBounds(l, t, w, h);
+    m->Seti10Left(l * 10);
+    m->Seti10Top(t * 10);
+    m->Seti10Width(w * 10);
+    m->Seti10Height(h * 10);
+    m->SetptPageType(type);
+    m->PaperItem = &paper;
+    form.PrwItems.push_back(m.get());
+    items.push_back(std::move(m));
+    return items.back().get();
+  }
+
+  // A black solid rectangle.
+  TModiControl* Shape(int l, int t, int w, int h, TPRNPageType type = cptPageData) {
+    TModiControl* m = Add(cdtShape, l, t, w, h, type);
+    m->ShapeControl()->Shape.SetShapeType(cstSolidRect);
+    m->ShapeControl()->Shape.Pen.Color = 0;
+    return m;
+  }
+};
+
+// A stored page replayed at 1/shrink of its device size.
+inline QImage ReplayPage(TZVPrinter& p, int page, int shrink) {
+  auto mf = p.GetPage(page);
+  if (!mf) return {};
+  QImage img(mf->Width() / shrink, mf->Height() / shrink, QImage::Format_RGB32);
+  img.fill(Qt::white);
+  zvo::gdi::PainterCanvas c(img);
+  zvo::emf::playMetafile(mf->Metafile(), c, zvo::gdi::Rect{0, 0, img.width(), img.height()});
+  return img;
+}
+
+}  // namespace zvox::test
