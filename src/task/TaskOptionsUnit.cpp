@@ -15,15 +15,6 @@ namespace {
 
 bool boolOf(const QString& lower) { return lower == QLatin1String("1") || lower == QLatin1String("true"); }
 
-// Whole numbers read from the text; a text that is no number fails the option.
-bool wholeOf(const QString& text, int* out) {
-  static const QRegularExpression re(QStringLiteral("^\\s*[+-]?\\d+\\s*$"));
-  if (!re.match(text).hasMatch()) return false;
-  bool ok = false;
-  *out = text.trimmed().toInt(&ok);
-  return ok;
-}
-
 [[noreturn]] void notYet(const QString& what) {
   throw zvo::com::ComError(zvo::com::E_Unexpected, what + QStringLiteral(" is not available yet"));
 }
@@ -117,7 +108,7 @@ bool TPSetupForm::SetShowMode(const QString& strType, const Variant& value) {
   }
   int n = 0;
   if (has("SKIN_TYPE")) {
-    if (!wholeOf(lower, &n)) return false;
+    if (!ReadIntegerText(lower, &n)) return false;
     o.fineColor.iSkinType = n;
     if (alsoDefault) def.fineColor.iSkinType = n;
     return true;
@@ -127,7 +118,7 @@ bool TPSetupForm::SetShowMode(const QString& strType, const Variant& value) {
   if (has("SETUP_IN_BROWSE")) return setBool(&TShowOption::blSetupInBrowse);
   if (has("DESIGN_IN_BROWSE")) return setBool(&TShowOption::blDesignInBrowse);
   if (has("HTM_FONT_ZOOM")) {
-    if (!wholeOf(lower, &n)) return false;
+    if (!ReadIntegerText(lower, &n)) return false;
     o.HtmlFontZoom = static_cast<THtmlFontZoom>(n + 1);
     if (alsoDefault) def.HtmlFontZoom = o.HtmlFontZoom;
     return true;
@@ -151,7 +142,7 @@ bool TPSetupForm::SetShowMode(const QString& strType, const Variant& value) {
   if (has("LANDSCAPE_DEFROTATED")) return setBool(&TShowOption::blLanscapeRotatePreview);
   if (has("HIDE_PAGE_PERCENT")) return setBool(&TShowOption::blHidePagePercent);
   if (has("TEXT_SHOW_BORDER")) {
-    if (!wholeOf(lower, &n)) return false;
+    if (!ReadIntegerText(lower, &n)) return false;
     return setInt(&TShowOption::intTextShowBorder, n >= 0 && n <= 2 ? n + 1 : 0);
   }
   if (has("HIDE_GROUND_LOCK")) return setBool(&TShowOption::blHideBackGroundLock);
@@ -212,7 +203,7 @@ Variant TPSetupForm::SetPrintMode(const QString& strType, const Variant& value, 
   int n = 0;
   if (type == QLatin1String("DOUBLE_SIDED_PRINT")) return flag(d.blDoubleSidedPrint);
   if (type == QLatin1String("PRINT_START_PAGE") || type == QLatin1String("PRINT_END_PAGE")) {
-    if (text.trimmed().isEmpty() || !wholeOf(text, &n)) return Variant(false);
+    if (text.trimmed().isEmpty() || !ReadIntegerText(text, &n)) return Variant(false);
     (type == QLatin1String("PRINT_START_PAGE") ? d.intCustmFromPage : d.intCustmToPage) = n;
     return Variant(true);
   }
