@@ -3,7 +3,9 @@
 // library, which builds on this one; the library wires the creator at load.
 #include <QString>
 #include <functional>
+#include <memory>
 
+#include "PreviewFormIntf.h"
 #include "TypesUnit.h"
 #include "Variant.h"
 
@@ -66,6 +68,19 @@ class TPSetupFormIntf {
   virtual int SelectPrinter() = 0;
   virtual QString getPageSizeList(const zvo::com::Variant& oPrinterIndex, const QString& strPlit) = 0;
   virtual bool PrintRawData(const QString& strCommand) = 0;
+
+  // Outputs: the preparation of the items, the output bridge and the query.
+  virtual void SetPrintItems(bool blDefaultPrint, TPRNDesignSetupMode mode) = 0;
+  virtual int32_t NowQuickReport(TPRNOutMode outPrintMode, const QString& strToEmfFileName) = 0;
+  virtual bool AlertWhenNonePrinter() = 0;
+  virtual zvo::com::Variant SaveToFile(const QString& strFileName) = 0;
+  virtual void ShowControls(QWidget* fForm) = 0;
+  virtual zvo::com::Variant getValue(const zvo::com::Variant& ValueType, const zvo::com::Variant& ValueIndex,
+                                     TPreviewFormIntf* exstPreviewFrm) = 0;
+  // A preview form lent the task's items, set up as the output bridge sets up its own.
+  virtual std::unique_ptr<TPreviewFormIntf> CreatePreviewForm(QWidget* owner) = 0;
+  // The job id of the last print when the task captures the print status.
+  virtual QString PrintedLastExJobID() const = 0;
 
   bool blOuting = false;        // an output of the task is running
   bool blOnLineDesign = false;  // the window is embedded in the control

@@ -76,6 +76,23 @@ struct Thttpheader {
   QString strHref, strURI, strProtocol, strHost, strPort;
 };
 
+// The page, paper and printer facts of the last output.
+struct TPrintTaskPageMS {
+  bool blgotMS = false;  // the record holds facts
+  int32_t PageCount = 0;
+  int32_t FirstPage = 0, LastPage = 0;
+  int32_t PaperWidthMM10 = 0, PaperHeightMM10 = 0;
+  int32_t TopMM10 = 0, LeftMM10 = 0;
+  int32_t DWidthMM10 = 0, DHeightMM10 = 0;
+  int32_t PrintIndex = 0;
+  int32_t Copies = 0;
+  int32_t Orient01 = 0;
+  int32_t PageSize = 0;
+  int32_t iPrintedOKTimes = 0;
+  int32_t iPerCentIndex = 0;
+  QString strFormName;
+};
+
 struct TSkinColor {
   int32_t iSkinType = 0;
   TColor clCustomColor = clBtnFace;

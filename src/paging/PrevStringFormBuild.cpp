@@ -307,9 +307,9 @@ bool TPrevStringForm::PageLoop(TBuild& b) {
 
 void TPrevStringForm::EndBuildPages(TBuild& b, bool ok) {
   if (b.P) b.P->EndDoc();
-  if (ok && RefreshStatus) {
+  if (ok && OnRefreshStatus) {
     try {
-      RefreshStatus();
+      OnRefreshStatus();
     } catch (const std::exception& e) {
       ShowOperationError(19, QString::fromUtf8(e.what()));
     }

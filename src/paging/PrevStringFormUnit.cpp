@@ -53,7 +53,7 @@ TPageScale CalcPageScale(const TZMPercentage& percent, int32_t dataW, int32_t da
   return s;
 }
 
-TPrevStringForm::TPrevStringForm(TZvoRec* rec) : ZvoPrev(rec) {}
+TPrevStringForm::TPrevStringForm(TZvoRec* rec, QWidget* owner) : QDialog(owner), ZvoPrev(rec) { FormCreate(); }
 
 TPrevStringForm::~TPrevStringForm() {
   // The view must let go of the printer before it goes.

@@ -1,21 +1,35 @@
 #pragma once
-// The page-building side of the preview form: turns a task's items into pages
-// on a new page printer. It is a model class and shows no window, so a print or
-// a save can build pages with no preview on screen; the preview window drives
-// it through the hooks below.
+// The preview form of one output: it builds the task's pages on a new page
+// printer, shows them (modally, inside the control, or not at all for a print
+// or a save) and prints, sets up and saves them.
+#include <QDialog>
 #include <QImage>
 #include <QRect>
 #include <QString>
 #include <cstdint>
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "ModiControls.h"
+#include "PreviewFormIntf.h"
 #include "TypesUnit.h"
 #include "zvoPrintrUnit.h"
 
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QStatusBar;
+class QToolBar;
+class QToolButton;
+
 namespace zvox {
+
+using zvo::com::Variant;
 
 // Scale factors of the page box and the page-percent type in force.
 struct TPageScale {
@@ -30,12 +44,107 @@ TPageScale CalcPageScale(const TZMPercentage& percent, int32_t dataW, int32_t da
 // The every-page, page-number and page-count types.
 bool IsEveryPageItem(const TModiControl& item);
 
-class TPrevStringForm {
+class TzvoPreview;
+
+class TPrevStringForm : public QDialog, public TPreviewFormIntf {
  public:
-  explicit TPrevStringForm(TZvoRec* rec);
-  ~TPrevStringForm();
+  explicit TPrevStringForm(TZvoRec* rec, QWidget* owner = nullptr);
+  ~TPrevStringForm() override;
   TPrevStringForm(const TPrevStringForm&) = delete;
   TPrevStringForm& operator=(const TPrevStringForm&) = delete;
+
+  // ---- TPreviewFormIntf
+  QWidget* form() override { return this; }
+  void zvpreview(bool blToAsk) override;
+  bool zvoPrint(bool blToAsk, const QString& strToEmfFileName) override;
+  bool Doact(const QString& ActName, const Variant& ActValue) override;
+  TPrintTaskPageMS getTaskPageMessage() override;
+  int32_t PrintedTimes() const override { return iPrintedTimesInView; }
+  QString PrintedJobID() const override { return strPrintedExJobID; }
+  int32_t ShownPageNumber() const override;
+  int32_t ShownZoomState() const override;
+  void SetOptionChecks(bool doubleSided, bool closeAfterPrint) override;
+  void SetBackground(const QImage& picture, const QRect& rect) override;
+  void SetPixelsPerInch(int32_t ppi) override { PixelsPerInch = ppi; }
+  void ShowInControl(QWidget* parent) override;
+  int32_t ShowModal(bool noMinimize, bool stayOnTop) override;
+
+  // ---- printing, setup and saving (PrevStringFormPrint.cpp)
+  bool zvoPrint(bool blToAsk, const QString& strToEmfFileName, TPrintArrayResult& PrintArrayResult);
+  bool DirectPrint();
+  struct TSetupResult {
+    bool accepted = false;
+    bool changed = false;  // the paper code or the orientation changed
+  };
+  TSetupResult PrintSetup();
+  void ToolButtonSetupClick();
+  // sender: ToolButtonPrint, PrintButton, or null (from Doact: never closes).
+  void ToolButtonPrintClick(QObject* sender);
+  void NSaveAsClick();
+
+  // ---- the window (PrevStringFormWindow.cpp)
+  void RefreshStatus();
+  void ShowProcessingStatusOn(bool on);
+  void WriteSetups(const QString& strRegion, const QString& strIndent, const QString& strTheValue);
+  void setPreviewZoom();
+  void ToolButtonCloseClick();
+  void bbZoomHClick();
+  void bbZoomNormalClick();
+  void bbZoomWClick();
+  void bbZoomInClick(QObject* sender);
+  void NFirstClick();
+  void NPRIORClick();
+  void NNextClick();
+  void NLastClick();
+  void ToolButtonRotateClick();
+  void ComboBoxPerCentCloseUp();
+  void CheckThenCloseClick(QObject* sender);
+  void ScrlMouseMove(QWidget* sender, const QPoint& pos);
+
+  bool blSelfWEBShow = false;
+  double rOldPageWpercentValue = 1.0, rOldPageHpercentValue = 1.0;
+  int32_t iPrintedTimesInView = 0;
+  int32_t PixelsPerInch = 96;
+  QString strPrintedExJobID;
+  TzvoPreview* myPreview = nullptr;
+
+  // Controls (Qt parents own them).
+  QWidget* ToolPanel = nullptr;
+  QToolBar *ToolBar01 = nullptr, *ToolBar02 = nullptr;
+  QToolButton *bbZoomH = nullptr, *bbZoomNormal = nullptr, *bbZoomW = nullptr, *bbZoomIn = nullptr,
+              *bbZoomOut = nullptr;
+  QToolButton *NFirst = nullptr, *NPRIOR = nullptr, *NNext = nullptr, *NLast = nullptr;
+  QWidget* PanelPerCent = nullptr;
+  QComboBox* ComboBoxPerCent = nullptr;
+  QAction* ToolButtonPerSep = nullptr;
+  QToolButton *ToolButtonSetup = nullptr, *ToolButtonPrint = nullptr, *ToolButtonClose = nullptr;
+  QAction* ToolButton18 = nullptr;
+  QWidget* PanelXZ = nullptr;
+  QToolButton* ToolButtonRotate = nullptr;
+  QWidget* BootPanel = nullptr;
+  QCheckBox* CheckThenClose = nullptr;
+  QPushButton *PrintButton = nullptr, *PrintCanelButton = nullptr;
+  QWidget* MainPanel = nullptr;
+  QStatusBar* StatusBarPW = nullptr;
+  std::array<QLabel*, 3> StatusPanels{};
+  QMenu *PopupMenu1 = nullptr, *PopupMenu2 = nullptr;
+  QAction *PopDoubleSideCheck = nullptr, *NtextMode = nullptr, *PopMenuCheck = nullptr, *PopMenuDToolbar = nullptr,
+          *NScalebar = nullptr, *NSaveAs = nullptr, *pop2DoubleSideCheck = nullptr;
+
+ protected:
+  void showEvent(QShowEvent* event) override;  // FormShow, once per showing
+  void closeEvent(QCloseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  bool event(QEvent* event) override;
+
+ private:
+  void FormCreate();
+  void FormShow();
+  void ApplyCaptions();
+  void SyncPercentCombo();
+  // Rebuilds the pages for display and shows page 1.
+  void RebuildForDisplay();
+ public:
 
   // Builds all pages; true when the page loop or the text-mode builder completed.
   bool BuildPages(bool forPrint);
@@ -60,7 +169,7 @@ class TPrevStringForm {
   std::function<void(TZVPrinter*)> SetViewPrinter;
   std::function<void(bool)> ShowProcessingStatus;
   std::function<void()> SetPreviewZoom;
-  std::function<void()> RefreshStatus;
+  std::function<void()> OnRefreshStatus;
 
   // Facts of the last build.
   int32_t PageCountOfDryRun() const { return FPageCount; }

@@ -58,6 +58,31 @@ class TPSetupForm : public QWidget, public TPSetupFormIntf {
   Variant SetPrintMode(const QString& strType, const Variant& value, QWidget* previewInPage) override;
   bool SetSaveMode(const QString& strName, const Variant& value) override;
 
+  // Stored layout and item preparation (PrintItemsUnit.cpp).
+  void SetPrintItems(bool blDefaultPrint, TPRNDesignSetupMode FDesignStupMode) override;
+  void RestoreItemDefaults(TModiControl* mcon);
+  void WritePostionValue();
+  void ReadPostionValue(bool blAll);
+  void ReadOneConPostionValue(TModiControl* mcon);
+  QString ReadFormSetups(const QString& strRegion, const QString& strIndent);
+  void WriteFormSetups(const QString& strRegion, const QString& strIndent, const QString& strTheValue);
+
+  // The output bridge (OutputBridgeUnit.cpp).
+  int32_t NowQuickReport(TPRNOutMode outPrintMode, const QString& strToEmfFileName) override;
+  bool AlertWhenNonePrinter() override;
+  Variant SaveToFile(const QString& strFileName) override;
+  void ShowControls(QWidget* fForm) override;
+  std::unique_ptr<TPreviewFormIntf> CreatePreviewForm(QWidget* owner) override;
+  QString PrintedLastExJobID() const override { return strPrintedLastExJobID; }
+  TPrintTaskPageMS PrintTaskPageMS;
+  std::vector<std::unique_ptr<TModiControl>> ShownModiControls;
+
+  // Task queries (TaskQueryUnit.cpp).
+  Variant getValue(const Variant& ValueType, const Variant& ValueIndex, TPreviewFormIntf* exstPreviewFrm) override;
+
+  // Item copy (ItemCopyUnit.cpp): the new item, or null.
+  TModiControl* PasteOneMcontrol(TModiControl* source, int dx, int dy);
+
   // What the window offers the model.
   void ItemListAddRemove(bool add, TModiControl* item);
   void ClearSelects();

@@ -106,3 +106,11 @@ ScopedRecordingMessages::ScopedRecordingMessages() {
 ScopedRecordingMessages::~ScopedRecordingMessages() { setMessageService(std::move(previous_)); }
 
 }  // namespace zvo::ui
+
+namespace zvo::ui {
+
+PrintDialogAnswer MessageService::printDialog(QWidget*, const PrintDialogRequest&) { return {}; }
+PrinterSetupAnswer MessageService::printerSetupDialog(QWidget*, const PrinterSetupRequest&) { return {}; }
+QString MessageService::saveFileName(QWidget*, const SaveFileRequest&) { return {}; }
+
+}  // namespace zvo::ui

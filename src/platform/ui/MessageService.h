@@ -2,6 +2,7 @@
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -9,7 +10,7 @@ class QWidget;
 
 namespace zvo::ui {
 
-enum class MessageKind { Warning, Information, QuestionYesNo, QuestionOkCancel, PrintDialog };
+enum class MessageKind { Warning, Information, QuestionYesNo, QuestionOkCancel, PrintDialog, PrinterSetupDialog, SaveDialog };
 
 // A small progress window with a caption (the wait window's face).
 class WaitIndicator {
@@ -34,6 +35,50 @@ struct PrinterChoice {
   bool collate = true;
 };
 
+// The print dialog with a page range. Printers are positions in the list.
+struct PrintDialogRequest {
+  QStringList printers;
+  int current = 0;
+  int copies = 1;
+  bool collate = true;
+  int minPage = 1, maxPage = 1;  // the pages that can be chosen
+  int fromPage = 1, toPage = 1;
+  bool rangeSelected = false;  // the page-range option starts selected
+};
+struct PrintDialogAnswer {
+  bool accepted = false;
+  int printer = -1;
+  int copies = 1;
+  bool collate = true;
+  bool rangeSelected = false;
+  int fromPage = 1, toPage = 1;
+};
+
+// The printer setup dialog: printer, paper and orientation together.
+struct PrinterSetupRequest {
+  QStringList printers;
+  int current = 0;
+  // The paper names of the printer at a position (the dialog refreshes its list
+  // when the printer changes).
+  std::function<QStringList(int printer)> papersOf;
+  QString paper;        // the current paper's name
+  int orientation = 1;  // 1 portrait, 2 landscape
+};
+struct PrinterSetupAnswer {
+  bool accepted = false;
+  int printer = -1;
+  QString paper;
+  int orientation = 1;
+};
+
+// The save-file dialog. filter is in the "Description|*.a;*.b" form.
+struct SaveFileRequest {
+  QString title;
+  QString filter;
+  QString proposedName;
+  QString defaultExtension;  // with its point, e.g. ".emf"
+};
+
 // Every message box, question, dialog and wait window of the system goes through
 // the current service, so that tests and headless runs never wait for a person.
 class MessageService {
@@ -46,6 +91,12 @@ class MessageService {
   virtual std::unique_ptr<WaitIndicator> createWaitIndicator(QWidget* owner) = 0;
   // The print dialog; starts on the printer at `current`.
   virtual PrinterChoice choosePrinter(QWidget* owner, const QStringList& printers, int current) = 0;
+  // The dialogs below are cancelled unless a service answers them.
+  virtual PrintDialogAnswer printDialog(QWidget* owner, const PrintDialogRequest& request);
+  virtual PrinterSetupAnswer printerSetupDialog(QWidget* owner, const PrinterSetupRequest& request);
+  // The chosen file's full name; empty when cancelled. The dialog asks before
+  // it overwrites a file.
+  virtual QString saveFileName(QWidget* owner, const SaveFileRequest& request);
 };
 
 // The process's service; the Qt one until another is installed.
