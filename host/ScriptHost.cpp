@@ -241,6 +241,12 @@ ScriptHost::ScriptHost(zvo::com::ActiveControl* control, const QString& objectNa
 
 ScriptHost::~ScriptHost() = default;
 
+void ScriptHost::setHostFacts(bool headless) {
+  QJSValue facts = engine_.newObject();
+  facts.setProperty(QStringLiteral("headless"), headless);
+  engine_.globalObject().setProperty(QStringLiteral("host"), facts);
+}
+
 bool ScriptHost::evaluate(const QString& code, const QString& fileName) {
   const QJSValue r = engine_.evaluate(code, fileName, 1);
   if (r.isError()) {

@@ -67,6 +67,9 @@ class ScriptHost : public QObject {
  public:
   ScriptHost(zvo::com::ActiveControl* control, const QString& objectName);
   ~ScriptHost() override;
+  // The global `host` object: what a script may ask of the program running it
+  // (host.headless: no person can answer a window).
+  void setHostFacts(bool headless);
 
   // Evaluates the script; false when it raised an uncaught error (reported).
   bool evaluate(const QString& code, const QString& fileName);

@@ -86,6 +86,7 @@ int run(int argc, char** argv, const RunOptions& opt) {
   int status = 0;
   {
     ScriptHost host(control.get(), opt.object);
+    host.setHostFacts(opt.headless);
     auto finishIfIdle = [&] {
       if (host.timersPending()) return;
       if (!opt.headless && window->isVisible()) return;

@@ -136,16 +136,16 @@ const TZelvoX::MemberRule* TZelvoX::ruleFor(const QString& name) {
       {"READ_PORT_DATA", 2, true, presetEmpty, nullptr},
       {"PRINT_SETUP", 3, false, presetMinusOne, nullptr},
       {"PRINT_DESIGN", 3, false, presetEmptyText, nullptr},
-      {"PREVIEW", 4, false, presetMinusOne, nullptr},
-      {"PREVIEWA", 4, false, presetMinusOne, nullptr},
-      {"PREVIEWB", 4, false, presetMinusOne, nullptr},
-      {"PRINT", 4, false, presetEmpty, nullptr},
-      {"PRINTA", 4, false, presetEmpty, nullptr},
-      {"PRINTB", 4, false, presetEmpty, nullptr},
-      {"SAVE_TO_FILE", 4, false, presetEmpty, nullptr},
-      {"SHOW_CHART", 4, false, presetEmpty, nullptr},
-      {"GET_VALUE", 5, true, presetEmpty, nullptr},
-      {"DO_ACTION", kNoGuard, false, presetFalse, nullptr},
+      {"PREVIEW", 4, false, presetMinusOne, &TZelvoX::PREVIEW},
+      {"PREVIEWA", 4, false, presetMinusOne, &TZelvoX::PREVIEWA},
+      {"PREVIEWB", 4, false, presetMinusOne, &TZelvoX::PREVIEWB},
+      {"PRINT", 4, false, presetEmpty, &TZelvoX::PRINT},
+      {"PRINTA", 4, false, presetEmpty, &TZelvoX::PRINTA},
+      {"PRINTB", 4, false, presetEmpty, &TZelvoX::PRINTB},
+      {"SAVE_TO_FILE", 4, false, presetEmpty, &TZelvoX::SAVE_TO_FILE},
+      {"SHOW_CHART", 4, false, presetEmpty, &TZelvoX::SHOW_CHART},
+      {"GET_VALUE", 5, true, presetEmpty, &TZelvoX::GET_VALUE},
+      {"DO_ACTION", kNoGuard, false, presetFalse, &TZelvoX::DO_ACTION},
       {"GET_FILE_TEXT", kNoGuard, false, presetEmpty, nullptr},
       {"WRITE_FILE_TEXT", kNoGuard, false, presetEmpty, nullptr},
       {"IS_FILE_EXIST", kNoGuard, false, presetEmpty, nullptr},
@@ -257,6 +257,8 @@ bool TZelvoX::EnsureSetupForm(int code) {
     w->hide();
   }
   if (code == 0 || (FPSetpForm->blNeedInit && code != 5)) {
+    // A preview inside the control borrows the task's items: it goes with the task.
+    FreePreviewInControl();
     FPSetpForm->InitFormPrntSetup();
     intSystemLastError = 0;
   }
@@ -269,12 +271,17 @@ int32_t TZelvoX::getDisp960PXs(const Variant& v) const { return zvox::getDisp960
 
 int32_t TZelvoX::getDispPXs(const Variant& v) const { return zvox::getDispPXs(v, ZvoRecX->iPixelsPerInch); }
 
-void TZelvoX::FreeSetupForm() {
+void TZelvoX::FreePreviewInControl() {
   if (FPrewForm) {
     FPrewForm->hide();
     FPrewForm->deleteLater();
     FPrewForm.clear();
   }
+  FPrewFormIntf = nullptr;
+}
+
+void TZelvoX::FreeSetupForm() {
+  FreePreviewInControl();
   TPSetupFormIntf* holder = FPSetpForm;
   FPSetpForm = nullptr;
   if (!holder) return;

@@ -53,6 +53,8 @@ class TZelvoX : public QWidget, public zvo::com::ActiveControl {
   zvo::com::ConnectionPoint FEvents;
   TPSetupFormIntf* FPSetpForm = nullptr;
   QPointer<QWidget> FPrewForm;
+  // The preview shown inside the control while FPrewForm lives; null otherwise.
+  TPreviewFormIntf* PreviewInControl() const { return FPrewForm ? FPrewFormIntf : nullptr; }
   uint32_t intSystemLastError = 0;
   QPointer<QWidget> ApplicationActiveFormHandle;
   TZvoRec* ZvoRecX = nullptr;
@@ -149,12 +151,29 @@ class TZelvoX : public QWidget, public zvo::com::ActiveControl {
   Variant SEND_PRINT_RAWDATA(std::vector<Variant>& a);
   Variant FACE_IN_OUT(std::vector<Variant>& a);
   Variant GET_PRINT_INIFFNAME(std::vector<Variant>& a);
+  // Output and query members.
+  Variant PrintMember(TPRNOutMode mode, bool defaultPrint);
+  Variant PreviewMember(TPRNOutMode mode, bool defaultPrint);
+  void ShowPreview(Variant& result, TPRNOutMode mode);
+  void AfterOutput(Variant& result, bool withJobId);
+  void FreePreviewInControl();
+  Variant PRINT(std::vector<Variant>& a);
+  Variant PRINTA(std::vector<Variant>& a);
+  Variant PRINTB(std::vector<Variant>& a);
+  Variant PREVIEW(std::vector<Variant>& a);
+  Variant PREVIEWA(std::vector<Variant>& a);
+  Variant PREVIEWB(std::vector<Variant>& a);
+  Variant SAVE_TO_FILE(std::vector<Variant>& a);
+  Variant SHOW_CHART(std::vector<Variant>& a);
+  Variant DO_ACTION(std::vector<Variant>& a);
+  Variant GET_VALUE(std::vector<Variant>& a);
 
   zvo::com::ClientSite* FClientSite = nullptr;
   int32_t FBorderStyle = 0;
   int32_t FCharset = 1;
   bool FEventsRouted = false;
   bool FPressed = false;
+  TPreviewFormIntf* FPrewFormIntf = nullptr;
   std::vector<QPointer<QWidget>> FReleasedForms;  // let go of while busy; freed once idle
 };
 

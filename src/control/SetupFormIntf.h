@@ -85,6 +85,7 @@ class TPSetupFormIntf {
   bool blOuting = false;        // an output of the task is running
   bool blOnLineDesign = false;  // the window is embedded in the control
   bool blNeedInit = false;      // the next guarded member starts a new task
+  TPreviewFormIntf* ModalPreview = nullptr;  // the modal preview while it is shown
 
   // Outputs and modal windows hold the holder busy; a holder the control has let
   // go of while busy is freed once the last busy scope ends.

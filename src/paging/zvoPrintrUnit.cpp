@@ -114,7 +114,8 @@ bool SavePagesAsImage(const TZvoMetafile& metafile, const QString& fileName) {
       gdi::PainterCanvas canvas(bitmap);
       zvo::emf::playMetafile(metafile.Metafile(), canvas, gdi::Rect{0, 0, metafile.Width(), metafile.Height()});
     }
-    if (ending == QLatin1String(".jpg") || ending == QLatin1String(".png") || ending == QLatin1String(".gif")) {
+    if (ending == QLatin1String(".jpg") || ending == QLatin1String(".png") || ending == QLatin1String(".gif") ||
+        fileName.right(5).toLower() == QLatin1String(".jpeg")) {
       zvo::image::saveImage(bitmap, fileName);
       return true;
     }

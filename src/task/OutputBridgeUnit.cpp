@@ -1,9 +1,16 @@
 // The output bridge: hands a prepared task to a preview, a print or a file.
 #include "OutputBridgeUnit.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QPainter>
 #include <stdexcept>
 
+#include "HttpHeaderUnit.h"
+#include "MessageService.h"
+#include "MessageUnit.h"
 #include "PSetupFormUnit.h"
+#include "PainterCanvas.h"
 
 namespace zvox {
 
@@ -33,13 +40,222 @@ TPrintTaskPageMS MeasurePageFacts(const TPrintOption& option) {
 }
 
 namespace {
-[[noreturn]] void pending() { throw std::logic_error("output bridge: being written"); }
+
+// A live copy of a shape or image item on the control's surface.
+class TLiveItem : public QWidget {
+ public:
+  TLiveItem(QWidget* parent, TModiControl* item) : QWidget(parent), item_(item) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    if (TShapeControl* shape = item_->ShapeControl()) {
+      zvo::gdi::PainterCanvas canvas(painter, zvo::gdi::DeviceInfo::screen(size()));
+      shape->Shape.Paint(canvas, width(), height());
+    } else if (TImageControl* image = item_->ImageControl(); image && !image->Picture.isNull()) {
+      if (image->Stretch)
+        painter.drawImage(rect(), image->Picture);
+      else if (image->Proportional)
+        painter.drawImage(QRect(QPoint(0, 0), image->Picture.size().scaled(size(), Qt::KeepAspectRatio)),
+                          image->Picture);
+      else
+        painter.drawImage(QPoint(0, 0), image->Picture);
+    }
+  }
+
+ private:
+  TModiControl* item_;
+};
+
+// A road that comes with a later part of the system: the member reports it.
+struct TNotAvailable : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+QString LanguageText(const char16_t* english, const char16_t* traditional, const char16_t* simplified) {
+  if (intLanguage == 1) return QString::fromUtf16(english);
+  if (intLanguage == 2 || intLanguage == 3) return QString::fromUtf16(traditional);
+  return QString::fromUtf16(simplified);
+}
+
+// The extension after the last point of the file name (not of a folder), lower case.
+QString Extension(const QString& fileName) { return QFileInfo(fileName).suffix().toLower(); }
+
+bool KeepsItsExtension(const QString& ext) {
+  static const QStringList kImages{"emf", "bmp", "jpg", "jpeg", "png", "gif"};
+  return kImages.contains(ext);
+}
+
 }  // namespace
 
-int32_t TPSetupForm::NowQuickReport(TPRNOutMode, const QString&) { pending(); }
-bool TPSetupForm::AlertWhenNonePrinter() { pending(); }
-Variant TPSetupForm::SaveToFile(const QString&) { pending(); }
-void TPSetupForm::ShowControls(QWidget*) { pending(); }
-std::unique_ptr<TPreviewFormIntf> TPSetupForm::CreatePreviewForm(QWidget*) { pending(); }
+std::unique_ptr<TPreviewFormIntf> TPSetupForm::CreatePreviewForm(QWidget* owner) {
+  std::vector<TModiControl*> items;
+  items.reserve(ItemControls.size());
+  for (const auto& item : ItemControls) items.push_back(item.get());
+  std::unique_ptr<TPreviewFormIntf> form = CreatePreviewFormFor(owner, ZvoMain, PaperControl.get(), items);
+  form->form()->setWindowIcon(GetHostIcon());
+  form->SetOptionChecks(ZvoMain->SData.blDoubleSidedPrint, ZvoMain->SData.blAutoClosePreWindow);
+  // The background picture itself comes with the content engine; its place is known now.
+  form->SetBackground(QImage(), QRect(iBackImgLeft, iBackImgTop, iBackImgWidth, iBackImgHeight));
+  form->SetPixelsPerInch(ZvoMain->iPixelsPerInch);
+  return form;
+}
+
+int32_t TPSetupForm::NowQuickReport(TPRNOutMode outPrintMode, const QString& strToEmfFileName) {
+  // Positions are read unscrolled.
+  if (PaperControl)
+    if (auto* box = dynamic_cast<TPaperBox*>(PaperControl->DataObject())) box->HorzScrollPosition = box->VertScrollPosition = 0;
+  if (AlertWhenNonePrinter()) return 0;
+  TSetupFormBusy busy(this);
+  blOuting = true;
+  int32_t result = 0;
+  try {
+    std::unique_ptr<TPreviewFormIntf> form = CreatePreviewForm(this);
+    if (outPrintMode == cpuDirectPrt || outPrintMode == cpuAskPrt) {
+      result = form->zvoPrint(outPrintMode == cpuAskPrt, strToEmfFileName) ? 1 : 0;
+    } else {
+      form->zvpreview(outPrintMode == cpuAskPrW);
+      const TShowOption& o = ZvoMain->ShowModeOption;
+      const TPRNToolMode tools = ZvoMain->SData.plToolMode;
+      const bool onTop = o.blPreviewNoMinimize && ((o.blHideSetupButtonInPreview && o.blHidePrintButtonInPreview) ||
+                                                   tools == ctlDown || tools == ctlNoUpDown);
+      ModalPreview = form.get();
+      try {
+        result = form->ShowModal(o.blPreviewNoMinimize, onTop);
+      } catch (...) {
+        ModalPreview = nullptr;
+        throw;
+      }
+      ModalPreview = nullptr;
+    }
+    strPrintedLastExJobID = form->PrintedJobID();
+    PrintTaskPageMS = form->getTaskPageMessage();
+    iPrintedTimesInSetup += result;
+  } catch (const std::exception& e) {
+    ShowOperationError(0, QString::fromUtf8(e.what()));
+  }
+  blOuting = false;
+  return result;
+}
+
+bool TPSetupForm::AlertWhenNonePrinter() {
+  const TPrinterSeam& seam = PrinterSeam();
+  if (seam.printerCount && seam.printerCount() > 0) return false;
+  ShowWarning(LanguageText(u"please install printer in windows system!", u"請在操作系統安裝印表機！",
+                           u"请在操作系统安装打印机(且开启系统打印服务)！"));
+  return true;
+}
+
+Variant TPSetupForm::SaveToFile(const QString& strFileName) {
+  Variant result(false);
+  TprnSetup& s = ZvoMain->SData;
+  QString name = strFileName;
+  try {
+    if (name.isEmpty()) {
+      if (!s.blExcelFilePrompt) {
+        ShowWarning(TranslateSaveMessage(QStringLiteral("Please specify file name!")));
+        return result;
+      }
+      name = QStringLiteral("File01");
+    }
+    const QString ext = Extension(name);
+    if (ext == QLatin1String("xls") || ext == QLatin1String("xlsx")) {
+      bool anyTable = false;
+      for (const auto& item : ItemControls)
+        anyTable = anyTable || item->ObjectType() == cdtTable || item->ObjectType() == cdtTBUrl;
+      if (!anyTable) {
+        ShowWarning(TranslateSaveMessage(QStringLiteral("The table item no found!")));
+        return result;
+      }
+      throw TNotAvailable("the spreadsheet export is not available yet");
+    }
+    if (!KeepsItsExtension(ext) && ext != QLatin1String("wmf")) {
+      ShowWarning(QLatin1Char('"') + name + QStringLiteral("\":") +
+                  TranslateSaveMessage(QStringLiteral("File extend name invalid!")));
+      return result;
+    }
+    if (s.blExcelFilePrompt) {
+      zvo::ui::SaveFileRequest request;
+      request.title = TranslateSaveMessage(QStringLiteral("Save As File"));
+      request.filter = QStringLiteral("Imges files (*.emf;*.jpg;*.bmp;*.gif;*.png)|*.emf;*.jpg;*.bmp;*.gif;*.png");
+      request.proposedName = name;
+      name = zvo::ui::messages().saveFileName(nullptr, request);
+      if (name.isEmpty()) return result;
+    } else {
+      // A script must not write a file the user did not agree to.
+      const Thttpheader header = GetHttpHeader(*ZvoMain);
+      const QString host = header.strHost.isEmpty() ? QStringLiteral("this page") : header.strHost;
+      const QString question =
+          LanguageText(u"%1 wants to save the pages as the file \"%2\". Allow?", u"%1 要將頁面存為文件“%2”，允許嗎？",
+                       u"%1 要将页面保存为文件“%2”，允许吗？")
+              .arg(host, QDir::toNativeSeparators(QFileInfo(name).absoluteFilePath()));
+      if (!zvo::ui::messages().ask(zvo::ui::MessageKind::QuestionYesNo, ApplicationTitle(), question)) return result;
+    }
+    if (!KeepsItsExtension(Extension(name))) name += QStringLiteral(".emf");
+    SetPrintItems(false, cdsNone);
+    const bool saved = NowQuickReport(cpuDirectPrt, name) > 0;
+    result = s.blReturnSaveFileName ? Variant(saved ? name : QString()) : Variant(saved);
+  } catch (const TNotAvailable&) {
+    throw;  // reported by the member
+  } catch (...) {
+    // Other failures leave the result as it was.
+  }
+  return result;
+}
+
+void TPSetupForm::ShowControls(QWidget* fForm) {
+  ShownModiControls.clear();
+  for (QObject* child : fForm->children())
+    if (auto* live = dynamic_cast<TLiveItem*>(child)) delete live;
+  for (const auto& source : ItemControls) {
+    const TModiControl& m = *source;
+    QRect r(m.Left(), m.Top(), m.Width(), m.Height());
+    if (r.width() * r.height() <= 0) r = QRect(m.iDefLeft(), m.iDefTop(), m.iDefWidth(), m.iDefHeight());
+    const TPRNClassType kind = m.ObjectType();
+    if (kind != cdtShape && kind != cdtImage && kind != cdtBarCode && kind != cdtChart) continue;
+    auto copy = std::make_unique<TModiControl>(ZvoMain);
+    copy->SetObjectType(kind);
+    copy->SetBounds(r.left(), r.top(), r.width(), r.height());
+    copy->Seti10Left(10 * r.left());
+    copy->Seti10Top(10 * r.top());
+    copy->Seti10Width(10 * r.width());
+    copy->Seti10Height(10 * r.height());
+    copy->SetptDefPageType(m.ptDefPageType());
+    copy->SethnDefHorzOrnt(m.hnDefHorzOrnt());
+    copy->SethnDefVertOrnt(m.hnDefVertOrnt());
+    copy->SethnDefImgMode(m.hnDefImgMode());
+    copy->SetintDefAngle(m.intDefAngle());
+    copy->SetDefTextFontSize(m.GetDefTextFontSize());
+    copy->SetstrDefFontName(m.strDefFontName());
+    copy->SetfcDefFontColor(m.fcDefFontColor());
+    copy->SetfsDefFontStyle(m.fsDefFontStyle());
+    copy->SetalDefAlignment(m.alDefAlignment());
+    copy->SetintDefPenWidth(m.intDefPenWidth());
+    copy->SetpsDefPenStyle(m.psDefPenStyle());
+    copy->blPreviewOnly = m.blPreviewOnly;
+    copy->blRepeat = m.blRepeat;
+    copy->SetstrContent(m.strContent());
+    copy->SetstDefShapeType(m.stDefShapeType());
+    copy->blDefBarTextShow = m.blDefBarTextShow;
+    copy->blBarCheckSum = m.blBarCheckSum;
+    copy->blDefLowPrecision = m.blDefLowPrecision;
+    copy->intAngleOfPageInside = m.intAngleOfPageInside;
+    copy->blTextNeatRow = m.blTextNeatRow;
+    if (TShapeControl* from = m.ShapeControl())
+      if (TShapeControl* to = copy->ShapeControl()) to->Shape = from->Shape;
+    if (TImageControl* from = m.ImageControl())
+      if (TImageControl* to = copy->ImageControl()) {
+        to->Proportional = from->Proportional;
+        to->Stretch = from->Stretch;
+        to->Picture = from->Picture;
+      }
+    auto* live = new TLiveItem(fForm, copy.get());
+    live->setGeometry(r);
+    live->show();
+    ShownModiControls.push_back(std::move(copy));
+  }
+}
 
 }  // namespace zvox
