@@ -16,7 +16,9 @@ const char* kindName(MessageKind kind) {
     case MessageKind::Information: return "information";
     case MessageKind::QuestionYesNo:
     case MessageKind::QuestionOkCancel: return "question";
-    case MessageKind::PrintDialog: return "dialog";
+    case MessageKind::PrintDialog:
+    case MessageKind::PrinterSetupDialog:
+    case MessageKind::SaveDialog: return "dialog";
   }
   return "message";
 }
@@ -70,6 +72,76 @@ PrinterChoice HeadlessMessageService::choosePrinter(QWidget*, const QStringList&
   std::fprintf(stderr, "[dialog] print dialog: cancelled (no one to answer)\n");
   std::fflush(stderr);
   return {};
+}
+
+static void reportCancelled(const char* dialog) {
+  std::fprintf(stderr, "[dialog] %s: cancelled (no one to answer)\n", dialog);
+  std::fflush(stderr);
+}
+
+PrintDialogAnswer HeadlessMessageService::printDialog(QWidget*, const PrintDialogRequest&) {
+  reportCancelled("print dialog");
+  return {};
+}
+
+PrinterSetupAnswer HeadlessMessageService::printerSetupDialog(QWidget*, const PrinterSetupRequest&) {
+  reportCancelled("printer setup dialog");
+  return {};
+}
+
+QString HeadlessMessageService::saveFileName(QWidget*, const SaveFileRequest&) {
+  reportCancelled("save dialog");
+  return {};
+}
+
+PrintDialogAnswer RecordingMessageService::printDialog(QWidget*, const PrintDialogRequest& request) {
+  lastPrintRequest = request;
+  calls.push_back({MessageKind::PrintDialog, QStringLiteral("Print"),
+                   QStringLiteral("%1; pages %2-%3").arg(request.printers.join(QStringLiteral(", ")))
+                       .arg(request.minPage).arg(request.maxPage)});
+  if (printAnswers.empty()) return {};
+  const PrintDialogAnswer a = printAnswers.front();
+  printAnswers.pop_front();
+  return a;
+}
+
+PrinterSetupAnswer RecordingMessageService::printerSetupDialog(QWidget*, const PrinterSetupRequest& request) {
+  lastSetupRequest = request;
+  calls.push_back({MessageKind::PrinterSetupDialog, QStringLiteral("Print Setup"),
+                   QStringLiteral("%1; paper %2").arg(request.printers.join(QStringLiteral(", ")), request.paper)});
+  if (setupAnswers.empty()) return {};
+  const PrinterSetupAnswer a = setupAnswers.front();
+  setupAnswers.pop_front();
+  return a;
+}
+
+QString RecordingMessageService::saveFileName(QWidget*, const SaveFileRequest& request) {
+  lastSaveRequest = request;
+  calls.push_back({MessageKind::SaveDialog, QStringLiteral("Save"),
+                   QStringLiteral("%1; %2; %3").arg(request.title, request.proposedName, request.filter)});
+  if (saveNames.empty()) return {};
+  const QString name = saveNames.front();
+  saveNames.pop_front();
+  return name;
+}
+
+QString qtFileFilter(const QString& filter) {
+  const QStringList parts = filter.split(QLatin1Char('|'));
+  QStringList filters;
+  for (qsizetype i = 0; i < parts.size(); i += 2) {
+    const QString description = parts[i].trimmed();
+    if (i + 1 >= parts.size()) {
+      // A description without its patterns: shown as it is.
+      if (!description.isEmpty()) filters << description;
+      break;
+    }
+    QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    for (QString& p : patterns) p = p.trimmed();
+    patterns.removeAll(QString());
+    if (patterns.isEmpty()) patterns << QStringLiteral("*");
+    filters << QStringLiteral("%1 (%2)").arg(description, patterns.join(QLatin1Char(' ')));
+  }
+  return filters.join(QStringLiteral(";;"));
 }
 
 PrinterChoice RecordingMessageService::choosePrinter(QWidget*, const QStringList& printers, int) {

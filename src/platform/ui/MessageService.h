@@ -111,7 +111,14 @@ class QtMessageService : public MessageService {
   bool ask(MessageKind kind, const QString& caption, const QString& text) override;
   std::unique_ptr<WaitIndicator> createWaitIndicator(QWidget* owner) override;
   PrinterChoice choosePrinter(QWidget* owner, const QStringList& printers, int current) override;
+  PrintDialogAnswer printDialog(QWidget* owner, const PrintDialogRequest& request) override;
+  PrinterSetupAnswer printerSetupDialog(QWidget* owner, const PrinterSetupRequest& request) override;
+  QString saveFileName(QWidget* owner, const SaveFileRequest& request) override;
 };
+
+// A "Description|*.a;*.b|Other|*.c" filter in the file dialog's form:
+// "Description (*.a *.b);;Other (*.c)".
+QString qtFileFilter(const QString& filter);
 
 // No person to answer: boxes go to standard error with their caption,
 // questions get a fixed answer.
@@ -123,6 +130,9 @@ class HeadlessMessageService : public MessageService {
   std::unique_ptr<WaitIndicator> createWaitIndicator(QWidget* owner) override;
   // Dialogs are cancelled.
   PrinterChoice choosePrinter(QWidget* owner, const QStringList& printers, int current) override;
+  PrintDialogAnswer printDialog(QWidget* owner, const PrintDialogRequest& request) override;
+  PrinterSetupAnswer printerSetupDialog(QWidget* owner, const PrinterSetupRequest& request) override;
+  QString saveFileName(QWidget* owner, const SaveFileRequest& request) override;
 
  private:
   bool answer_;
@@ -147,9 +157,20 @@ class RecordingMessageService : public MessageService {
   bool ask(MessageKind kind, const QString& caption, const QString& text) override;
   std::unique_ptr<WaitIndicator> createWaitIndicator(QWidget* owner) override;
   PrinterChoice choosePrinter(QWidget* owner, const QStringList& printers, int current) override;
+  PrintDialogAnswer printDialog(QWidget* owner, const PrintDialogRequest& request) override;
+  PrinterSetupAnswer printerSetupDialog(QWidget* owner, const PrinterSetupRequest& request) override;
+  QString saveFileName(QWidget* owner, const SaveFileRequest& request) override;
 
   std::vector<Call> calls;
   std::deque<PrinterChoice> printerChoices;  // consumed front first; cancelled when empty
+  // Answers of the dialogs, consumed front first; cancelled (empty name) when empty.
+  std::deque<PrintDialogAnswer> printAnswers;
+  std::deque<PrinterSetupAnswer> setupAnswers;
+  std::deque<QString> saveNames;
+  // The last request of each dialog.
+  PrintDialogRequest lastPrintRequest;
+  PrinterSetupRequest lastSetupRequest;
+  SaveFileRequest lastSaveRequest;
   std::deque<bool> answers;    // consumed front first
   bool defaultAnswer = false;  // when the queue is empty
   // State of the wait indicators made, in creation order (they stay valid after the indicator is gone).

@@ -3,7 +3,12 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QMessageBox>
 #include <QPointer>
@@ -78,6 +83,29 @@ class ProgressWaitIndicator : public WaitIndicator {
   QPointer<QProgressBar> bar_;
 };
 
+QString tr(const char* text) { return QApplication::translate("PrintDialog", text); }
+
+// The dialogs stay above every other window, like the message boxes.
+void makeTopMost(QDialog& dialog) {
+  dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
+  dialog.setWindowModality(Qt::ApplicationModal);
+}
+
+QComboBox* printerCombo(QDialog& dialog, const QStringList& printers, int current) {
+  auto* combo = new QComboBox(&dialog);
+  combo->setObjectName(QStringLiteral("printer"));
+  combo->addItems(printers);
+  combo->setCurrentIndex(current >= 0 && current < printers.size() ? current : 0);
+  return combo;
+}
+
+QDialogButtonBox* okCancel(QDialog& dialog) {
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  return buttons;
+}
+
 }  // namespace
 
 void QtMessageService::show(MessageKind kind, const QString& caption, const QString& text) {
@@ -110,6 +138,129 @@ PrinterChoice QtMessageService::choosePrinter(QWidget* owner, const QStringList&
   form->addRow(buttons);
   if (printers.isEmpty() || dialog.exec() != QDialog::Accepted) return {};
   return {printer->currentIndex(), copies->value(), collate->isChecked()};
+}
+
+PrintDialogAnswer QtMessageService::printDialog(QWidget* owner, const PrintDialogRequest& request) {
+  if (request.printers.isEmpty()) return {};
+  QDialog dialog(owner);
+  dialog.setWindowTitle(tr("Print"));
+  makeTopMost(dialog);
+  auto* form = new QFormLayout(&dialog);
+  auto* printer = printerCombo(dialog, request.printers, request.current);
+  auto* copies = new QSpinBox(&dialog);
+  copies->setObjectName(QStringLiteral("copies"));
+  copies->setRange(1, 9999);
+  copies->setValue(request.copies);
+  auto* collate = new QCheckBox(&dialog);
+  collate->setObjectName(QStringLiteral("collate"));
+  collate->setChecked(request.collate);
+  form->addRow(tr("Printer"), printer);
+  form->addRow(tr("Copies"), copies);
+  form->addRow(tr("Collate"), collate);
+
+  // The page range: the spin boxes keep to the pages there are.
+  const int minPage = request.minPage;
+  const int maxPage = std::max(request.minPage, request.maxPage);
+  auto* range = new QGroupBox(tr("Page range"), &dialog);
+  auto* rangeLayout = new QVBoxLayout(range);
+  auto* all = new QRadioButton(tr("All pages"), range);
+  all->setObjectName(QStringLiteral("allPages"));
+  auto* pages = new QRadioButton(tr("Pages from"), range);
+  pages->setObjectName(QStringLiteral("pageRange"));
+  auto* from = new QSpinBox(range);
+  from->setObjectName(QStringLiteral("fromPage"));
+  auto* to = new QSpinBox(range);
+  to->setObjectName(QStringLiteral("toPage"));
+  for (QSpinBox* box : {from, to}) box->setRange(minPage, maxPage);
+  from->setValue(request.fromPage);
+  to->setValue(request.toPage);
+  auto* pagesRow = new QHBoxLayout;
+  pagesRow->addWidget(pages);
+  pagesRow->addWidget(from);
+  pagesRow->addWidget(new QLabel(tr("to"), range));
+  pagesRow->addWidget(to);
+  rangeLayout->addWidget(all);
+  rangeLayout->addLayout(pagesRow);
+  (request.rangeSelected ? pages : all)->setChecked(true);
+  auto enableRange = [=] {
+    from->setEnabled(pages->isChecked());
+    to->setEnabled(pages->isChecked());
+  };
+  QObject::connect(pages, &QRadioButton::toggled, &dialog, enableRange);
+  enableRange();
+  form->addRow(range);
+  form->addRow(okCancel(dialog));
+  if (dialog.exec() != QDialog::Accepted) return {};
+
+  PrintDialogAnswer answer;
+  answer.accepted = true;
+  answer.printer = printer->currentIndex();
+  answer.copies = copies->value();
+  answer.collate = collate->isChecked();
+  answer.rangeSelected = pages->isChecked();
+  // A range typed backwards means the same pages.
+  answer.fromPage = std::min(from->value(), to->value());
+  answer.toPage = std::max(from->value(), to->value());
+  return answer;
+}
+
+PrinterSetupAnswer QtMessageService::printerSetupDialog(QWidget* owner, const PrinterSetupRequest& request) {
+  if (request.printers.isEmpty()) return {};
+  QDialog dialog(owner);
+  dialog.setWindowTitle(tr("Print Setup"));
+  makeTopMost(dialog);
+  auto* form = new QFormLayout(&dialog);
+  auto* printer = printerCombo(dialog, request.printers, request.current);
+  auto* paper = new QComboBox(&dialog);
+  paper->setObjectName(QStringLiteral("paper"));
+  // A new printer brings its own papers; the chosen paper stays when it has it.
+  auto refreshPapers = [&request, paper](int index) {
+    const QString chosen = paper->count() ? paper->currentText() : request.paper;
+    paper->clear();
+    if (request.papersOf && index >= 0) paper->addItems(request.papersOf(index));
+    const int at = paper->findText(chosen);
+    paper->setCurrentIndex(at >= 0 ? at : 0);
+  };
+  refreshPapers(printer->currentIndex());
+  QObject::connect(printer, &QComboBox::currentIndexChanged, &dialog, refreshPapers);
+  auto* portrait = new QRadioButton(tr("Portrait"), &dialog);
+  portrait->setObjectName(QStringLiteral("portrait"));
+  auto* landscape = new QRadioButton(tr("Landscape"), &dialog);
+  landscape->setObjectName(QStringLiteral("landscape"));
+  (request.orientation == 2 ? landscape : portrait)->setChecked(true);
+  auto* orientation = new QHBoxLayout;
+  orientation->addWidget(portrait);
+  orientation->addWidget(landscape);
+  form->addRow(tr("Printer"), printer);
+  form->addRow(tr("Paper"), paper);
+  form->addRow(tr("Orientation"), orientation);
+  form->addRow(okCancel(dialog));
+  if (dialog.exec() != QDialog::Accepted) return {};
+
+  PrinterSetupAnswer answer;
+  answer.accepted = true;
+  answer.printer = printer->currentIndex();
+  answer.paper = paper->currentText();
+  answer.orientation = landscape->isChecked() ? 2 : 1;
+  return answer;
+}
+
+QString QtMessageService::saveFileName(QWidget* owner, const SaveFileRequest& request) {
+  QFileDialog dialog(owner, request.title);
+  // Qt's own dialog, so that it can stay on top like every other dialog here.
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  makeTopMost(dialog);
+  const QString filter = qtFileFilter(request.filter);
+  if (!filter.isEmpty()) dialog.setNameFilters(filter.split(QStringLiteral(";;")));
+  QString suffix = request.defaultExtension;
+  if (suffix.startsWith(QLatin1Char('.'))) suffix.remove(0, 1);
+  dialog.setDefaultSuffix(suffix);
+  if (!request.proposedName.isEmpty()) dialog.selectFile(request.proposedName);
+  if (dialog.exec() != QDialog::Accepted) return {};
+  const QStringList files = dialog.selectedFiles();
+  return files.isEmpty() ? QString() : files.first();
 }
 
 std::unique_ptr<WaitIndicator> QtMessageService::createWaitIndicator(QWidget* owner) {
