@@ -4,6 +4,7 @@
 #include "Exports.h"
 #include "ExtraPrinterUnit.h"
 #include "PSetupFormUnit.h"
+#include "PrevStringFormUnit.h"
 
 namespace zvo {
 
@@ -14,6 +15,7 @@ void initializeModule() {
   zvox::InstallSetupFormCreator();
   zvox::RegisterZelvoXFactory();
   zvox::InstallPrinterAdministration();
+  zvox::InstallPreviewForms();
 }
 
 namespace {

@@ -71,12 +71,12 @@ void TZelvoX::ShowPreview(Variant& result, TPRNOutMode mode) {
   FPSetpForm->blOuting = true;
   try {
     FreePreviewInControl();
+    // The control owns the form through its Qt parent.
     std::unique_ptr<TPreviewFormIntf> form = FPSetpForm->CreatePreviewForm(this);
-    // The control owns the shown form through its Qt parent.
-    form->ShowInControl(this);
     FPrewForm = form->form();
     FPrewFormIntf = form.release();
     FPrewFormIntf->zvpreview(false);
+    FPrewFormIntf->ShowInControl(this);
     result = Variant(int32_t{0});
   } catch (...) {
     // The in-control preview swallows its failures.

@@ -98,8 +98,15 @@ class TPrevStringForm : public QDialog, public TPreviewFormIntf {
   void NLastClick();
   void ToolButtonRotateClick();
   void ComboBoxPerCentCloseUp();
+  // sender: the option item that was triggered (the menu items and the check
+  // box have already toggled themselves).
   void CheckThenCloseClick(QObject* sender);
   void ScrlMouseMove(QWidget* sender, const QPoint& pos);
+  // down: the wheel turned towards the user; ctrl: move sideways.
+  void FormMouseWheel(bool down, bool ctrl);
+  // Tool buttons sit in tool bars, which show and hide them through their actions.
+  void SetToolButtonShown(QToolButton* button, bool shown);
+  bool ToolButtonShown(QToolButton* button) const;
 
   bool blSelfWEBShow = false;
   double rOldPageWpercentValue = 1.0, rOldPageHpercentValue = 1.0;
@@ -136,6 +143,10 @@ class TPrevStringForm : public QDialog, public TPreviewFormIntf {
   void closeEvent(QCloseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ public:
+  void reject() override;  // Escape and the close box are refused while pages are built
 
  private:
   void FormCreate();
@@ -144,6 +155,17 @@ class TPrevStringForm : public QDialog, public TPreviewFormIntf {
   void SyncPercentCombo();
   // Rebuilds the pages for display and shows page 1.
   void RebuildForDisplay();
+  // Runs the action now, or once the running build has ended: a build
+  // processes window events while it ends, so a command that builds again (or
+  // reads the pages) must not run beneath it.
+  void RunWhenBuilt(std::function<void()> action);
+  QToolBar* ToolBarOf(QToolButton* button) const;
+
+  bool FZoomTag = false;      // the first build's zoom was set
+  bool FInControl = false;    // shown inside the control
+  bool FNoMinimize = false;   // modal with a fixed frame
+  QWidget* FControlParent = nullptr;
+  QWidget *ToolBar2 = nullptr, *ToolBar3 = nullptr;
  public:
 
   // Builds all pages; true when the page loop or the text-mode builder completed.
@@ -197,5 +219,8 @@ class TPrevStringForm : public QDialog, public TPreviewFormIntf {
   int32_t FPageCount = 0;
   bool FOutputCut = false;
 };
+
+// Installs the preview form creator and the page-facts measurer of the output bridge.
+void InstallPreviewForms();
 
 }  // namespace zvox

@@ -74,7 +74,7 @@ std::array<QPoint, 4> PageParallelogram(int32_t x, int32_t y, int32_t w, int32_t
 void DrawRotated(zvo::gdi::Canvas& target, int32_t x, int32_t y, int32_t w, int32_t h, const TZvoMetafile& page,
                  int32_t angle);
 
-// Writes the picture as an image file: ".emf" the metafile itself, ".jpg",
+// Writes the picture as an image file: ".emf" the metafile itself, ".jpg" or ".jpeg",
 // ".png", ".gif", any other ending a Windows bitmap; true when the file was written.
 bool SavePagesAsImage(const TZvoMetafile& metafile, const QString& fileName);
 

@@ -19,7 +19,7 @@ TEST(SaveToMetaFileTest, WritesTheRangeAsOneImageRealToolsRead) {
     const char* name;
     const char* format;  // as identify names it
   } cases[] = {{"pages.png", "PNG"}, {"PAGES.PNG", "PNG"}, {"pages.jpg", "JPEG"}, {"pages.gif", "GIF"},
-               {"pages.bmp", "BMP3"}, {"pages", "BMP3"},    {"pages.jpeg", "BMP3"}};
+               {"pages.bmp", "BMP3"}, {"pages", "BMP3"},    {"pages.jpeg", "JPEG"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const QString file = dir.filePath(QString::fromLatin1(c.name));
