@@ -39,6 +39,20 @@ void ShowInfo(const QString& text) {
   messages().show(MessageKind::Information, ApplicationTitle(), text);
 }
 
+int LanguageGroup() {
+  if (intLanguage == 1) return 1;
+  if (intLanguage == 2 || intLanguage == 3) return 2;
+  return 0;
+}
+
+QString LanguageText(const char16_t* simplified, const char16_t* english, const char16_t* traditional) {
+  switch (LanguageGroup()) {
+    case 1: return QString::fromUtf16(english);
+    case 2: return QString::fromUtf16(traditional);
+    default: return QString::fromUtf16(simplified);
+  }
+}
+
 bool AskYesNo(const QString& question) {
   return blQuietAlerts || messages().ask(MessageKind::QuestionYesNo, ApplicationTitle(), question);
 }

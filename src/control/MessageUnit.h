@@ -12,6 +12,10 @@ namespace zvox {
 
 // 0 simplified Chinese, 1 English, 2 traditional Chinese.
 extern int32_t intLanguage;
+// The interface language as the windows use it: 0 simplified Chinese, 1 English, 2 traditional Chinese.
+int LanguageGroup();
+// The text of the interface language.
+QString LanguageText(const char16_t* simplified, const char16_t* english, const char16_t* traditional);
 // A script chose the language; new controls keep it.
 extern bool blLanguageFixed;
 // While set, the boxes show nothing and questions count as answered yes.

@@ -23,20 +23,6 @@ namespace {
 
 const QString kPrnSetup = QStringLiteral("PRNSETUP");
 
-int Lang() {
-  if (intLanguage == 1) return 1;
-  if (intLanguage == 2 || intLanguage == 3) return 2;
-  return 0;
-}
-
-QString Tr3(const char16_t* zh, const char16_t* en, const char16_t* tw) {
-  switch (Lang()) {
-    case 1: return QString::fromUtf16(en);
-    case 2: return QString::fromUtf16(tw);
-    default: return QString::fromUtf16(zh);
-  }
-}
-
 // Passes everything to the device it wraps and notes the spooler job of each
 // document begun, so that a print can tell the job monitor which job is its own.
 class TJobNotingDevice : public TZVPrinterDevice {
@@ -140,7 +126,7 @@ TPrevStringForm::TSetupResult TPrevStringForm::PrintSetup() {
       sd.tmpSelPrintIndex = after.PrintIndex;
       sd.intPrintIndex = -1;
     } else if (before.PrintIndex != after.PrintIndex) {
-      noted += Quoted(Tr3(u"目标打印机", u"Printer Index", u"目標印表機"));
+      noted += Quoted(LanguageText(u"目标打印机", u"Printer Index", u"目標印表機"));
     }
     const bool noCustom =
         (sd.intCustmWidthMM10 <= 0 || sd.intCustmHeightMM10 <= 0) && sd.strCustmPageName.isEmpty();
@@ -150,7 +136,7 @@ TPrevStringForm::TSetupResult TPrevStringForm::PrintSetup() {
       sd.intCustmWidthMM10 = sd.intCustmHeightMM10 = 0;
       sd.strCustmPageName.clear();
     } else if (before.DefPageSize != after.DefPageSize) {
-      noted += Quoted(Tr3(u"纸张大小", u"PageSize", u"紙張大小"));
+      noted += Quoted(LanguageText(u"纸张大小", u"PageSize", u"紙張大小"));
     }
     const bool orientFixed = sd.intCustmOrient == 1 || sd.intCustmOrient == 2 || sd.intCustmOrient == 3;
     if (!orientFixed || sd.blPrintOrientCanModi) {
@@ -158,10 +144,10 @@ TPrevStringForm::TSetupResult TPrevStringForm::PrintSetup() {
       sd.tmpSelCustmOrient01 = after.Orient12 - 1;
       sd.intCustmOrient = 0;
     } else if (before.Orient12 != after.Orient12) {
-      noted += Quoted(Tr3(u"打印方向", u"Print Orient", u"列印方向"));
+      noted += Quoted(LanguageText(u"打印方向", u"Print Orient", u"列印方向"));
     }
     if (!noted.isEmpty())
-      ShowWarning(noted + Tr3(u"已由程序控制，无法改变！", u"specified by program,no change!", u"已由程式控制，無法改變！"));
+      ShowWarning(noted + LanguageText(u"已由程序控制，无法改变！", u"specified by program,no change!", u"已由程式控制，無法改變！"));
   } catch (const std::exception&) {
     // The printer keeps the new settings; the task's option applies again at the next build.
   }
@@ -264,7 +250,7 @@ bool TPrevStringForm::zvoPrint(bool blToAsk, const QString& strToEmfFileName, TP
         sd.tmpSelPrintIndex = chosen;
         sd.intPrintIndex = -1;
       } else if (sd.intPrintIndex != chosen + 1) {
-        ShowWarning(Tr3(u"目标打印机已由程序控制，无法改变！", u"Printer index is specified by program,no change!",
+        ShowWarning(LanguageText(u"目标打印机已由程序控制，无法改变！", u"Printer index is specified by program,no change!",
                         u"目標印表機已由程式控制，無法改變！"));
         po.setIndex(oldIndex);
         return false;
@@ -274,7 +260,7 @@ bool TPrevStringForm::zvoPrint(bool blToAsk, const QString& strToEmfFileName, TP
         sd.tmpSelPrintCopies = po.copies();
         sd.intPrintCopies = 0;
       } else if (sd.intPrintCopies != po.copies()) {
-        ShowWarning(Tr3(u"打印份数已由程序控制，无法改变！", u"Print copies is specified by program,no change!",
+        ShowWarning(LanguageText(u"打印份数已由程序控制，无法改变！", u"Print copies is specified by program,no change!",
                         u"列印份數已由程式控制，無法改變！"));
         po.setCopies(oldCopies);
         return false;
@@ -333,7 +319,7 @@ bool TPrevStringForm::DirectPrint() {
     if (!FPrinter) return false;
     const bool twoSided = PopDoubleSideCheck->isChecked() && !blQuietAlerts;
     QString message;
-    switch (Lang()) {
+    switch (LanguageGroup()) {
       case 1:
         message = QStringLiteral("to double-side:reload the printed paper for another side,press OK continue...") +
                   QChar(13) + QStringLiteral("(order:[1、3、5...][2、4、6...])");

@@ -35,21 +35,6 @@ namespace {
 
 const QString kPrnSetup = QStringLiteral("PRNSETUP");
 
-// 0 simplified Chinese, 1 English, 2 traditional Chinese.
-int Lang() {
-  if (intLanguage == 1) return 1;
-  if (intLanguage == 2 || intLanguage == 3) return 2;
-  return 0;
-}
-
-QString Tr3(const char16_t* zh, const char16_t* en, const char16_t* tw) {
-  switch (Lang()) {
-    case 1: return QString::fromUtf16(en);
-    case 2: return QString::fromUtf16(tw);
-    default: return QString::fromUtf16(zh);
-  }
-}
-
 QColor QColorOf(TColor c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
 void Paint(QWidget* w, const QColor& color) {
@@ -249,37 +234,37 @@ void TPrevStringForm::FormCreate() {
 }
 
 void TPrevStringForm::ApplyCaptions() {
-  setWindowTitle(Tr3(u"打印预览", u"Preview for Print", u"預覽列印"));
+  setWindowTitle(LanguageText(u"打印预览", u"Preview for Print", u"預覽列印"));
   const auto set = [](QToolButton* b, const QString& caption, const QString& hint) {
     b->setText(caption);
     b->setToolTip(hint);
     b->setStatusTip(hint);
   };
-  set(bbZoomH, Tr3(u"适高", u"ZoomH", u"適高"), Tr3(u"自适应高度", u"ZoomToHeight", u"自適應高度"));
-  set(bbZoomNormal, Tr3(u"正常", u"Normal", u"正常"), Tr3(u"正常100%显示", u"Normal Size", u"正常100%顯示"));
-  set(bbZoomW, Tr3(u"适宽", u"ZoomW", u"適寬"), Tr3(u"自适应宽度", u"ZoomToWidth", u"自適應寬度"));
-  set(bbZoomIn, Tr3(u"放大", u"ZoomIn", u"放大"), Tr3(u"放大", u"ZoomIn", u"放大"));
-  set(bbZoomOut, Tr3(u"缩小", u"ZoomOut", u"縮小"), Tr3(u"缩小", u"ZoomOut", u"縮小"));
-  NFirst->setText(Tr3(u"首页", u"First", u"首頁"));
-  NPRIOR->setText(Tr3(u"上页", u"Prior", u"上頁"));
-  NNext->setText(Tr3(u"下页", u"Next", u"下頁"));
-  NLast->setText(Tr3(u"尾页", u"Last", u"尾頁"));
-  set(ToolButtonSetup, Tr3(u"设置", u"Setup", u"設置"), Tr3(u"打印设置", u"Printer Setup", u"列印設置"));
-  set(ToolButtonPrint, Tr3(u"打印", u"Print", u"列印"), Tr3(u"开始打印", u"Start Print", u"開始列印"));
-  ToolButtonClose->setText(Tr3(u"关闭", u"Close", u"關閉"));
-  PrintButton->setText(Tr3(u"打印(&P)", u"Print(&P)", u"列印(&P)"));
-  PrintCanelButton->setText(Tr3(u"关闭(&C)", u"Cancel(&C)", u"取消(&C)"));
-  CheckThenClose->setText(Tr3(u"打印完毕关闭本窗口", u"Close Window After Print", u"列印完畢關閉本窗口"));
-  PopMenuCheck->setText(Lang() == 0 ? QStringLiteral("打印后关闭窗口") : CheckThenClose->text());
-  const QString twoSided = Tr3(u"人工双面打印", u"Double-Sided Print", u"人工雙面列印");
+  set(bbZoomH, LanguageText(u"适高", u"ZoomH", u"適高"), LanguageText(u"自适应高度", u"ZoomToHeight", u"自適應高度"));
+  set(bbZoomNormal, LanguageText(u"正常", u"Normal", u"正常"), LanguageText(u"正常100%显示", u"Normal Size", u"正常100%顯示"));
+  set(bbZoomW, LanguageText(u"适宽", u"ZoomW", u"適寬"), LanguageText(u"自适应宽度", u"ZoomToWidth", u"自適應寬度"));
+  set(bbZoomIn, LanguageText(u"放大", u"ZoomIn", u"放大"), LanguageText(u"放大", u"ZoomIn", u"放大"));
+  set(bbZoomOut, LanguageText(u"缩小", u"ZoomOut", u"縮小"), LanguageText(u"缩小", u"ZoomOut", u"縮小"));
+  NFirst->setText(LanguageText(u"首页", u"First", u"首頁"));
+  NPRIOR->setText(LanguageText(u"上页", u"Prior", u"上頁"));
+  NNext->setText(LanguageText(u"下页", u"Next", u"下頁"));
+  NLast->setText(LanguageText(u"尾页", u"Last", u"尾頁"));
+  set(ToolButtonSetup, LanguageText(u"设置", u"Setup", u"設置"), LanguageText(u"打印设置", u"Printer Setup", u"列印設置"));
+  set(ToolButtonPrint, LanguageText(u"打印", u"Print", u"列印"), LanguageText(u"开始打印", u"Start Print", u"開始列印"));
+  ToolButtonClose->setText(LanguageText(u"关闭", u"Close", u"關閉"));
+  PrintButton->setText(LanguageText(u"打印(&P)", u"Print(&P)", u"列印(&P)"));
+  PrintCanelButton->setText(LanguageText(u"关闭(&C)", u"Cancel(&C)", u"取消(&C)"));
+  CheckThenClose->setText(LanguageText(u"打印完毕关闭本窗口", u"Close Window After Print", u"列印完畢關閉本窗口"));
+  PopMenuCheck->setText(LanguageGroup() == 0 ? QStringLiteral("打印后关闭窗口") : CheckThenClose->text());
+  const QString twoSided = LanguageText(u"人工双面打印", u"Double-Sided Print", u"人工雙面列印");
   PopDoubleSideCheck->setText(twoSided);
   pop2DoubleSideCheck->setText(twoSided);
-  StatusPanels[0]->setText(Tr3(u"状态提示：", u"Status:", u"狀態提示："));
-  PopMenuDToolbar->setText(Tr3(u"显示工具栏", u"Show Toolbar", u"顯示工具欄"));
-  NScalebar->setText(Tr3(u"显示标尺", u"Show Scalebar", u"顯示尺規欄"));
-  NSaveAs->setText(Tr3(u"另存为文件...", u"Save as ...", u"另存成文檔..."));
-  NtextMode->setText(Tr3(u"纯文本行模式打印", u"Text Mode Only", u"純文本行模式列印"));
-  if (Lang() == 0) {
+  StatusPanels[0]->setText(LanguageText(u"状态提示：", u"Status:", u"狀態提示："));
+  PopMenuDToolbar->setText(LanguageText(u"显示工具栏", u"Show Toolbar", u"顯示工具欄"));
+  NScalebar->setText(LanguageText(u"显示标尺", u"Show Scalebar", u"顯示尺規欄"));
+  NSaveAs->setText(LanguageText(u"另存为文件...", u"Save as ...", u"另存成文檔..."));
+  NtextMode->setText(LanguageText(u"纯文本行模式打印", u"Text Mode Only", u"純文本行模式列印"));
+  if (LanguageGroup() == 0) {
     for (const char16_t* t : {u"按整宽", u"按整高", u"按整页", u"整宽不变形", u"整高不变形", u"其它比例"})
       ComboBoxPerCent->addItem(QString::fromUtf16(t));
   } else {
@@ -423,12 +408,12 @@ void TPrevStringForm::RefreshStatus() {
   if (landscape) std::swap(w, h);
   const QString ws = QString::number(w, 'f', 1), hs = QString::number(h, 'f', 1);
   QString pageText, sizeText;
-  if (Lang() == 0) {
+  if (LanguageGroup() == 0) {
     StatusPanels[0]->setText(QStringLiteral("状态提示："));
     pageText = QStringLiteral("第%1页/共%2页  ").arg(n).arg(m);
     sizeText = QStringLiteral("纸张:") + ws + QStringLiteral("mm×") + hs + QStringLiteral("mm");
   } else {
-    StatusPanels[0]->setText(Lang() == 1 ? QStringLiteral("Status:") : QStringLiteral("狀態提示："));
+    StatusPanels[0]->setText(LanguageGroup() == 1 ? QStringLiteral("Status:") : QStringLiteral("狀態提示："));
     pageText = QStringLiteral("%1 of %2 pages,").arg(n).arg(m);
     sizeText = QStringLiteral("size:") + ws + QStringLiteral("mm×") + hs + QStringLiteral("mm");
   }
@@ -452,8 +437,8 @@ void TPrevStringForm::RefreshStatus() {
 
 void TPrevStringForm::ShowProcessingStatusOn(bool on) {
   QString text;
-  if (on) text = Tr3(u"状态提示：正在处理数据......", u"status:processing data......", u"狀態提示：正在處理數據......");
-  else text = Tr3(u"状态提示：", u"status:", u"狀態提示：");
+  if (on) text = LanguageText(u"状态提示：正在处理数据......", u"status:processing data......", u"狀態提示：正在處理數據......");
+  else text = LanguageText(u"状态提示：", u"status:", u"狀態提示：");
   StatusPanels[0]->setText(text);
   StatusBarPW->repaint();
 }

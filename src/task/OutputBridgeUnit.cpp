@@ -74,12 +74,6 @@ struct TNotAvailable : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-QString LanguageText(const char16_t* english, const char16_t* traditional, const char16_t* simplified) {
-  if (intLanguage == 1) return QString::fromUtf16(english);
-  if (intLanguage == 2 || intLanguage == 3) return QString::fromUtf16(traditional);
-  return QString::fromUtf16(simplified);
-}
-
 // The extension after the last point of the file name (not of a folder), lower case.
 QString Extension(const QString& fileName) { return QFileInfo(fileName).suffix().toLower(); }
 
@@ -143,8 +137,8 @@ int32_t TPSetupForm::NowQuickReport(TPRNOutMode outPrintMode, const QString& str
 bool TPSetupForm::AlertWhenNonePrinter() {
   const TPrinterSeam& seam = PrinterSeam();
   if (seam.printerCount && seam.printerCount() > 0) return false;
-  ShowWarning(LanguageText(u"please install printer in windows system!", u"請在操作系統安裝印表機！",
-                           u"请在操作系统安装打印机(且开启系统打印服务)！"));
+  ShowWarning(LanguageText(u"请在操作系统安装打印机(且开启系统打印服务)！", u"please install printer in windows system!",
+                           u"請在操作系統安裝印表機！"));
   return true;
 }
 
@@ -188,8 +182,8 @@ Variant TPSetupForm::SaveToFile(const QString& strFileName) {
       const Thttpheader header = GetHttpHeader(*ZvoMain);
       const QString host = header.strHost.isEmpty() ? QStringLiteral("this page") : header.strHost;
       const QString question =
-          LanguageText(u"%1 wants to save the pages as the file \"%2\". Allow?", u"%1 要將頁面存為文件“%2”，允許嗎？",
-                       u"%1 要将页面保存为文件“%2”，允许吗？")
+          LanguageText(u"%1 要将页面保存为文件“%2”，允许吗？", u"%1 wants to save the pages as the file \"%2\". Allow?",
+                       u"%1 要將頁面存為文件“%2”，允許嗎？")
               .arg(host, QDir::toNativeSeparators(QFileInfo(name).absoluteFilePath()));
       if (!zvo::ui::messages().ask(zvo::ui::MessageKind::QuestionYesNo, ApplicationTitle(), question)) return result;
     }
