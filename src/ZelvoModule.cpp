@@ -5,6 +5,7 @@
 #include "ExtraPrinterUnit.h"
 #include "PSetupFormUnit.h"
 #include "PrevStringFormUnit.h"
+#include "PrintStatusUnit.h"
 
 namespace zvo {
 
@@ -16,6 +17,9 @@ void initializeModule() {
   zvox::RegisterZelvoXFactory();
   zvox::InstallPrinterAdministration();
   zvox::InstallPreviewForms();
+  zvox::PrinterSeam().printStatusValue = [](const QString& key, const QString& jobId) {
+    return zvox::GetPrintStatusValue(jobId, key);
+  };
 }
 
 namespace {

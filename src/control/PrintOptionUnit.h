@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "TypesUnit.h"
+#include "Variant.h"
 
 class QWidget;
 
@@ -75,6 +76,10 @@ struct TPrinterSeam {
   // The print dialog: the chosen printer's position, copies and collation;
   // -1 when cancelled. Unset until the dialog exists: then cancelled.
   std::function<int32_t(QWidget* owner, int32_t* copies, bool* collate)> selectPrinter;
+  // GET_VALUE's print-status keys: the job monitor's answer for a key (the part
+  // after "print_status_") and a job id as PRINT answered it. A Variant, since
+  // some answers are numbers; unset: an empty text.
+  std::function<zvo::com::Variant(const QString& key, const QString& jobId)> printStatusValue;
 };
 TPrinterSeam& PrinterSeam();
 

@@ -168,6 +168,7 @@ void TModiControl::SetPermitDrag(bool v) {
 }
 
 void TModiControl::SetEReadOnly(bool v) {
+  blNeedPrepare = true;
   FReadOnly = v;
   if (auto* t = TextControl()) t->ReadOnly = v;
 }
@@ -176,12 +177,13 @@ void TModiControl::Seti10Left(int v) { F10Left = v, SetBounds(RoundInt(v / 10.0)
 void TModiControl::Seti10Top(int v) { F10Top = v, SetBounds(FLeft, RoundInt(v / 10.0), FWidth, FHeight); }
 void TModiControl::Seti10Width(int v) { F10Width = v, SetBounds(FLeft, FTop, RoundInt(v / 10.0), FHeight); }
 void TModiControl::Seti10Height(int v) { F10Height = v, SetBounds(FLeft, FTop, FWidth, RoundInt(v / 10.0)); }
-void TModiControl::Seti10DefLeft(int v) { F10DefLeft = v, Seti10Left(v), FDefLeft = RoundInt(v / 10.0); }
-void TModiControl::Seti10DefTop(int v) { F10DefTop = v, Seti10Top(v), FDefTop = RoundInt(v / 10.0); }
-void TModiControl::Seti10DefWidth(int v) { F10DefWidth = v, Seti10Width(v), FDefWidth = RoundInt(v / 10.0); }
-void TModiControl::Seti10DefHeight(int v) { F10DefHeight = v, Seti10Height(v), FDefHeight = RoundInt(v / 10.0); }
+void TModiControl::Seti10DefLeft(int v) { blNeedPrepare = true, F10DefLeft = v, Seti10Left(v), FDefLeft = RoundInt(v / 10.0); }
+void TModiControl::Seti10DefTop(int v) { blNeedPrepare = true, F10DefTop = v, Seti10Top(v), FDefTop = RoundInt(v / 10.0); }
+void TModiControl::Seti10DefWidth(int v) { blNeedPrepare = true, F10DefWidth = v, Seti10Width(v), FDefWidth = RoundInt(v / 10.0); }
+void TModiControl::Seti10DefHeight(int v) { blNeedPrepare = true, F10DefHeight = v, Seti10Height(v), FDefHeight = RoundInt(v / 10.0); }
 
 void TModiControl::SethnDefImgMode(TPRNImgMode v) {
+  blNeedPrepare = true;
   FhnDefImgMode = v;
   SethnImgMode(v);
 }
@@ -196,6 +198,7 @@ void TModiControl::SethnImgMode(TPRNImgMode v) {
 }
 
 void TModiControl::SetintDefAngle(int v) {
+  blNeedPrepare = true;
   FintDefAngle = FoldAngle(v);
   SetintAngle(FintDefAngle);
 }
@@ -214,6 +217,7 @@ int TModiControl::GetintAngle() const {
 }
 
 void TModiControl::SetDefTextFontSize(double v) {
+  blNeedPrepare = true;
   FDefTextSize = v;
   SetTextFontSize(v);
 }
@@ -233,6 +237,7 @@ double TModiControl::GetTextFontSize() const {
 }
 
 void TModiControl::SetstrDefFontName(const QString& v) {
+  blNeedPrepare = true;
   FstrDefFontName = v;
   if (auto* t = TextControl()) {
     t->FontName = v;
@@ -241,27 +246,32 @@ void TModiControl::SetstrDefFontName(const QString& v) {
 }
 
 void TModiControl::SetfcDefFontColor(TColor v) {
+  blNeedPrepare = true;
   FfcDefFontColor = v;
   if (auto* t = TextControl()) t->FontColor = v;
   if (auto* s = ShapeControl()) s->Shape.Pen.Color = v;
 }
 
 void TModiControl::SetfsDefFontStyle(TFontStyles v) {
+  blNeedPrepare = true;
   FfsDefFontStyle = v;
   if (auto* t = TextControl()) t->FontStyle = v;
 }
 
 void TModiControl::SetalDefAlignment(TAlignment v) {
+  blNeedPrepare = true;
   FalDefAlignment = v;
   if (auto* t = TextControl()) t->Alignment = v;
 }
 
 void TModiControl::SetintDefPenWidth(int v) {
+  blNeedPrepare = true;
   FintDefPenWidth = v;
   if (auto* s = ShapeControl()) s->Shape.Pen.Width = v;
 }
 
 void TModiControl::SetpsDefPenStyle(TPenStyle v) {
+  blNeedPrepare = true;
   FpsDefPenStyle = v;
   if (auto* s = ShapeControl()) {
     s->Shape.SetPenStyle(v);
@@ -271,6 +281,7 @@ void TModiControl::SetpsDefPenStyle(TPenStyle v) {
 }
 
 void TModiControl::SetstDefShapeType(TPRNShapeType v) {
+  blNeedPrepare = true;
   FstDefShapeType = v;
   if (auto* s = ShapeControl()) s->Shape.SetShapeType(v);
 }
@@ -290,6 +301,7 @@ void TModiControl::SetclTransColor(TColor v) {
 }
 
 void TModiControl::SetstrContent(const QString& v) {
+  blNeedPrepare = true;
   FstrContent = v;
   if (FClassType == cdtImage) classifyImageContent();
   blURLContent = FstrContent.left(4).toLower() == QLatin1String("url:");

@@ -139,15 +139,15 @@ class TModiControl {
 
   TPRNPageType ptDefPageType() const { return FptDefPageType; }
   TPRNPageType ptPageType() const { return FptPageType; }
-  void SetptDefPageType(TPRNPageType v) { FptDefPageType = FptPageType = v; }
+  void SetptDefPageType(TPRNPageType v) { blNeedPrepare = true, FptDefPageType = FptPageType = v; }
   void SetptPageType(TPRNPageType v) { FptPageType = v; }
   TPRNHorzOrient hnDefHorzOrnt() const { return FhnDefHorzOrnt; }
   TPRNHorzOrient hnHorzOrnt() const { return FhnHorzOrnt; }
-  void SethnDefHorzOrnt(TPRNHorzOrient v) { FhnDefHorzOrnt = FhnHorzOrnt = v; }
+  void SethnDefHorzOrnt(TPRNHorzOrient v) { blNeedPrepare = true, FhnDefHorzOrnt = FhnHorzOrnt = v; }
   void SethnHorzOrnt(TPRNHorzOrient v) { FhnHorzOrnt = v; }
   TPRNVertOrient hnDefVertOrnt() const { return FhnDefVertOrnt; }
   TPRNVertOrient hnVertOrnt() const { return FhnVertOrnt; }
-  void SethnDefVertOrnt(TPRNVertOrient v) { FhnDefVertOrnt = FhnVertOrnt = v; }
+  void SethnDefVertOrnt(TPRNVertOrient v) { blNeedPrepare = true, FhnDefVertOrnt = FhnVertOrnt = v; }
   void SethnVertOrnt(TPRNVertOrient v) { FhnVertOrnt = v; }
   TPRNImgMode hnDefImgMode() const { return FhnDefImgMode; }
   TPRNImgMode hnImgMode() const { return FhnImgMode; }
@@ -229,6 +229,10 @@ class TModiControl {
   bool blChanged = false;
   bool blDesignAdded = false;
   bool blDefDeleted = false;  // hidden by the script's "deleted" style
+  // The item still has to be put into its script state, adjusted and rendered
+  // before an output: set at creation and by every change of the script state,
+  // cleared by the preparation (so items added to a kept task are prepared too).
+  bool blNeedPrepare = true;
   bool blURLContent = false;
   int iContentFrom = 0;
   bool blDefBarTextShow = true, blBarCheckSum = false, blDefLowPrecision = false;

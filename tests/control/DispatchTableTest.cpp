@@ -1,5 +1,8 @@
 // The control's dispatch interface, member by member: names, ids, parameter
 // kinds and results, and every member answers (a value or its own error).
+#include <QApplication>
+#include <QTimer>
+
 #include "ControlFixture.h"
 #include "ZvoxTLB.h"
 
@@ -141,6 +144,12 @@ TEST(DispatchTable, EventInterface) {
 }
 
 TEST_F(ControlTest, EveryMemberAnswersByNameAndById) {
+  // The previews are modal windows: close each one as it opens.
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [] {
+    if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+  });
+  closer.start(20);
   for (const Row& row : kInterface) {
     const QString name = QString::fromLatin1(row.name);
     for (bool byId : {false, true}) {

@@ -36,8 +36,9 @@ TEST_F(ControlTest, RefusedWhileAnOutputRunsWithPresets) {
   EXPECT_TRUE(control->ZvoRecX->SData.blNoClearAfterPrint) << "an option set while an output runs";
   for (const char* member : {"GET_PRINTER_COUNT", "GET_PRINTER_NAME", "GET_PAGESIZES_LIST"})
     EXPECT_EQ(errorOf(member), QString()) << member << " runs while an output runs";
-  for (const char* member : {"READ_PORT_DATA", "GET_VALUE"})
-    EXPECT_EQ(errorOf(member), QString::fromLatin1(member) + QStringLiteral(" is not available yet")) << member;
+  EXPECT_EQ(call("GET_VALUE", {Variant("printtaskname"), Variant()}), Variant(QStringLiteral("kept")))
+      << "the query runs while an output runs";
+  EXPECT_EQ(errorOf("READ_PORT_DATA"), QStringLiteral("READ_PORT_DATA is not available yet"));
 }
 
 TEST_F(ControlTest, TimerDuringAnOutputIsRefused) {

@@ -1,0 +1,1 @@
+console.log(ZELVO.GET_PRINT_INIFFNAME("stored"));

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Runs the output scripts through the host program and checks what they made
+# with real tools: pdfinfo/pdftotext for print jobs, identify for pictures,
+# emf2svg-conv for metafiles.
+#   run.sh ZELVO SCRIPTS_DIR local|cups [CUPSD_DIR]
+set -euo pipefail
+zelvo=$1 dir=$2 mode=$3 cupsd=${4:-}
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+export QT_QPA_PLATFORM=offscreen ZELVO_PROGRAM_FILES="$tmp/programs" XDG_CONFIG_HOME="$tmp/config" \
+  XDG_DATA_HOME="$tmp/data" HOME="$tmp/home" XDG_RUNTIME_DIR="$tmp/runtime"
+mkdir -p "$ZELVO_PROGRAM_FILES" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$HOME" "$tmp/out"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+fail() { echo "FAIL: $*" >&2; exit 1; }
+run() { (cd "$tmp/out" && "$zelvo" run "$dir/$1" --headless --answer yes) >"$tmp/$1.out" 2>"$tmp/$1.err" ||
+  { cat "$tmp/$1.out" "$tmp/$1.err" >&2; fail "$1"; }; cat "$tmp/$1.out"; }
+
+if [ "$mode" = cups ]; then
+  export ZELVO_SPOOLER=cups CUPS_SERVER="$cupsd/cups.sock"
+  count() { find "$cupsd/jobs" -name 'zelvo-pdf-*.data' 2>/dev/null | wc -l; }
+  before=$(count)
+  run print.js
+  job=$(sed -n 's/^JOB [0-9]*_\([0-9]*\)$/\1/p' "$tmp/print.js.out")
+  data="$cupsd/jobs/zelvo-pdf-$job.data"
+  for _ in $(seq 50); do [ -s "$data" ] && break; sleep 0.1; done
+  [ -s "$data" ] || fail "CUPS has no job $job"
+  pdfinfo "$data" | grep -Eq '^Pages: +2$' || fail "job $job is not two pages"
+  pdftotext "$data" - | grep -q "second page of the job" || fail "job $job lacks its text"
+  after=$(count)
+  [ $((after - before)) -eq 4 ] || fail "expected 4 new CUPS jobs, got $((after - before))"
+  exit 0
+fi
+
+export ZELVO_SPOOLER=local
+run print.js
+jobs=$(find "$ZELVO_PROGRAM_FILES" -name '*.pdf' | sort)
+[ "$(echo "$jobs" | wc -l)" -eq 4 ] || fail "expected 4 jobs, got: $jobs"
+# The job whose text holds the words.
+job_with() { for f in $jobs; do if pdftotext "$f" - | grep -q "$1"; then echo "$f"; fi; done; }
+first=$(job_with "first page of the job")
+[ -n "$first" ] && pdfinfo "$first" | grep -Eq '^Pages: +2$' || fail "the first job is not two pages"
+pdftotext "$first" - | grep -q "second page of the job" || fail "page 2 text missing"
+kept=$(job_with "kept two")
+[ -n "$kept" ] || fail "the item added to a kept task was not printed"
+
+run save.js
+for f in page.png page.jpg page.bmp page.gif named.png; do
+  identify "$tmp/out/$f" >/dev/null || fail "$f is not a picture"
+done
+identify "$tmp/out/page.jpeg" | grep -q JPEG || fail "page.jpeg is not a JPEG"
+for f in page.emf vector.wmf.emf; do
+  emf2svg-conv -i "$tmp/out/$f" -o "$tmp/$f.svg" && grep -q "<svg" "$tmp/$f.svg" || fail "$f is not a metafile"
+done
+[ ! -e "$tmp/out/notes.txt" ] && [ ! -e "$tmp/out/notes.txt.emf" ] || fail "a refused name was written"
+
+run preview.js
+run inpage.js
+
+ini=$("$zelvo" run "$dir/inifile.js" --headless)
+mkdir -p "$(dirname "$ini")"
+cp "$dir/PrintSetups_stored.ini" "$ini"
+run stored.js
+echo "all output checks passed"

@@ -1,0 +1,251 @@
+// GET_VALUE: the task's state by key word.
+#include <QFileInfo>
+
+#include "IniFile.h"
+#include "OutputBridgeUnit.h"
+#include "PrintOptionUnit.h"
+#include "SetupFolderUnit.h"
+#include "TaskFixture.h"
+
+using namespace zvox;
+using zvo::com::Variant;
+
+namespace {
+
+Variant n(int v) { return Variant(int32_t{v}); }
+Variant t(const char* v) { return Variant(QString::fromUtf8(v)); }
+
+std::string show(const Variant& v) {
+  return std::to_string(static_cast<int>(v.type())) + ":" + v.toText().toStdString();
+}
+
+// A preview form inside the page, as far as the query reads it.
+class FakePreview : public TPreviewFormIntf {
+ public:
+  QWidget* form() override { return nullptr; }
+  void zvpreview(bool) override {}
+  bool zvoPrint(bool, const QString&) override { return false; }
+  bool Doact(const QString&, const Variant&) override { return false; }
+  TPrintTaskPageMS getTaskPageMessage() override { return facts; }
+  int32_t PrintedTimes() const override { return 4; }
+  QString PrintedJobID() const override { return QStringLiteral("0_77"); }
+  int32_t ShownPageNumber() const override { return 3; }
+  int32_t ShownZoomState() const override { return 2; }
+  void SetOptionChecks(bool, bool) override {}
+  void SetBackground(const QImage&, const QRect&) override {}
+  void SetPixelsPerInch(int32_t) override {}
+  void ShowInControl(QWidget*) override {}
+  int32_t ShowModal(bool, bool) override { return 0; }
+  TPrintTaskPageMS facts;
+};
+
+struct Row {
+  const char* key;
+  const char* index;
+  Variant expected;
+};
+
+class TaskQueryTest : public TaskTest {
+ protected:
+  void TearDown() override {
+    SetPageFactsMeasurer({});
+    PrinterSeam().printStatusValue = {};
+    TaskTest::TearDown();
+  }
+  Variant value(const char* key, const char* index = "", TPreviewFormIntf* preview = nullptr) {
+    return holder()->getValue(t(key), t(index), preview);
+  }
+  void check(const std::vector<Row>& rows, TPreviewFormIntf* preview = nullptr) {
+    for (const Row& r : rows) {
+      const Variant got = value(r.key, r.index, preview);
+      EXPECT_EQ(got, r.expected) << r.key << "(" << r.index << ") gave " << show(got) << ", not "
+                                 << show(r.expected);
+    }
+  }
+};
+
+}  // namespace
+
+TEST_F(TaskQueryTest, TaskFactsAndItems) {
+  call("SET_PRINT_PAPER", {Variant("10mm"), n(20), n(700), Variant("5in"), Variant("query")});
+  call("ADD_PRINT_TEXTA", {Variant("Named"), n(10), n(20), n(300), n(40), Variant("say \"hi\"")});
+  call("ADD_PRINT_TEXT", {n(60), n(20), n(300), n(40), Variant("plain")});
+  call("ADD_PRINT_RECT", {n(10), n(10), n(50), n(50), n(0), n(1)});
+  call("ADD_PRINT_TEXTA", {Variant("Gone"), n(10), n(20), n(300), n(40), Variant("x")});
+  call("SET_PRINT_STYLEA", {Variant("Gone"), Variant("Deleted"), Variant(true)});
+  call("SET_PRINT_STYLEA", {n(1), Variant("Bold"), n(1)});
+  call("SET_PRINT_STYLEA", {n(1), Variant("FontColor"), Variant("#FF0000")});
+  call("SET_PRINT_STYLEA", {n(2), Variant("LinkedItem"), n(1)});
+  holder()->SetPrintItems(false, cdsNone);
+  ASSERT_TRUE(warnings().isEmpty()) << warnings().join(QLatin1Char('|')).toStdString();
+
+  check({
+      {"printinittop", "", t("\"10mm\"")},
+      {"PrintInitLeft", "", t("20")},
+      {"printinitheight", "", t("\"5in\"")},
+      {"printtaskname", "", t("query")},
+      {"programcodes", "", t("")},
+      {"nosuchkey", "", t("")},
+      {"bkimg_nothing", "", t("")},
+      {"itemcount", "", n(3)},
+      {"ITEMCount", "", n(3)},
+      {"itemcounths", "", n(4)},
+      {"itemisadded", "4", Variant(true)},
+      {"itemisadded", "5", Variant(false)},
+      {"itemisadded", "04", Variant(false)},
+      {"itemisdeleted", "gone", Variant(true)},
+      {"itemisdeleted", "Named", Variant(false)},
+      {"itemisdeleted", "last", Variant(true)},
+      {"itemname", "1", t("Named")},
+      {"itemname", "2", t("")},
+      {"itemnameid", "2", t("2")},
+      {"itemindex", "2", t("2")},
+      {"itemindex", "9", n(0)},
+      {"itemexist", "9", Variant(false)},
+      {"itemexist", "named", Variant(true)},
+      {"itemcontent", "1", t("say \\\"hi\\\"")},
+      {"itemclassname", "3", t("ShapeRect")},
+      {"itemclass", "3", n(cdtShape)},
+      {"itemclass", "4", t("")},
+      {"itembold", "1", n(1)},
+      {"itemitalic", "1", n(0)},
+      {"itemcolor", "1", t("#FF0000")},
+      {"itemfontcolor", "1", n(255)},
+      {"itemfontsize", "1", Variant(9.0)},
+      {"itemtop", "1", t("10")},
+      {"itemwidth", "first", t("300")},
+      {"itemlinkeditem", "2", t("Named")},
+      {"itemlinkeditem", "1", t("")},
+      {"itemalign", "1", n(1)},
+      {"itemreadonly", "1", Variant(true)},
+      {"itemshowbartext", "1", t("")},
+      {"itemselected", "unselected", Variant(false)},
+  });
+}
+
+TEST_F(TaskQueryTest, TextContentBeforeAndAfterPreparation) {
+  call("ADD_PRINT_TEXT", {n(10), n(20), n(300), n(40), Variant("first")});
+  EXPECT_EQ(value("itemcontent", "1"), t("first")) << "not prepared yet: the content";
+  holder()->SetPrintItems(false, cdsNone);
+  item(1)->TextControl()->Text = QStringLiteral("edited in the window");
+  EXPECT_EQ(value("itemcontent", "1"), t("edited in the window")) << "prepared: the edit's text";
+  call("SET_PRINT_STYLEA", {n(1), Variant("Content"), Variant("second")});
+  EXPECT_EQ(value("itemcontent", "1"), t("second")) << "the script's new content, shown at the next output";
+}
+
+TEST_F(TaskQueryTest, PixelPaperLengthsAndTheHiddenTaskName) {
+  call("PRINT_INITA", {n(5), n(6), n(700), n(500), Variant("NoPrintTaskName")});
+  check({
+      {"printinittop", "", t("5")},
+      {"printinitwidth", "", t("700")},
+      {"printtaskname", "", t("")},
+  });
+  holder()->PaperControl->PaperBox()->VertScrollPosition = 4;
+  EXPECT_EQ(value("printinittop"), t("9")) << "the unscrolled top";
+}
+
+TEST_F(TaskQueryTest, PrintCountsAndStatusKeys) {
+  holder()->iPrintedTimesInSetup = 2;
+  holder()->strPrintedLastExJobID = QStringLiteral("1_5");
+  FakePreview preview;
+  check({{"printedtimes", "", n(2)}, {"print_status_jobid", "", t("1_5")}, {"print_status_busy", "1_5", t("")}});
+  control->ZvoRecX->iLastFormWindowType = 1;
+  check({{"printed_times", "", n(4)}, {"print_status_jobid", "", t("0_77")}}, &preview);
+
+  QString seenKey, seenJob;
+  PrinterSeam().printStatusValue = [&](const QString& key, const QString& job) {
+    seenKey = key, seenJob = job;
+    return Variant(int32_t{1});
+  };
+  EXPECT_EQ(value("PRINT_STATUS_BUSY", "1_5"), n(1)) << "a number stays a number";
+  EXPECT_EQ(seenKey, QStringLiteral("busy"));
+  EXPECT_EQ(seenJob, QStringLiteral("1_5"));
+  // Through the member, Empty arguments read as empty texts.
+  EXPECT_EQ(call("GET_VALUE", {Variant("ItemCountHS"), Variant()}), n(0));
+}
+
+TEST_F(TaskQueryTest, PageFactsFromAFreshMeasurement) {
+  auto& d = control->ZvoRecX->SData;
+  d.iPagePercentType = 2;
+  int measured = 0;
+  TPrintOption seen;
+  SetPageFactsMeasurer([&](const TPrintOption& option) {
+    ++measured;
+    seen = option;
+    TPrintTaskPageMS f;
+    f.PrintIndex = option.PrintIndex;
+    f.Copies = 3;
+    f.Orient01 = 1;
+    f.PageSize = 9;
+    f.strFormName = QStringLiteral("A4");
+    f.PaperWidthMM10 = 2100;
+    f.PaperHeightMM10 = 2970;
+    f.DWidthMM10 = 2000;
+    f.DHeightMM10 = 2870;
+    f.TopMM10 = 50;
+    f.LeftMM10 = 40;
+    f.FirstPage = f.LastPage = 1;
+    return f;
+  });
+  call("SET_PRINT_COPIES", {n(3)});
+  check({
+      {"printsetup_page_count", "", n(0)},
+      {"printsetup_copies", "", n(3)},
+      {"printsetup_orient", "", n(1)},
+      {"printsetup_pagesize", "", n(9)},
+      {"printsetup_pagesize_name", "", t("A4")},
+      {"printsetup_page_width", "", n(2100)},
+      {"printsetup_size_height", "", n(2870)},
+      {"printsetup_topmargin", "", n(50)},
+      {"printsetup_leftmargin", "", n(40)},
+      {"printsetup_first_page", "", n(1)},
+      {"printsetup_percent", "", n(13)},
+      {"preview_printedtimes", "", t("")},
+      {"preview_page_number", "", t("")},
+  });
+  EXPECT_EQ(measured, 13);
+  EXPECT_EQ(seen.Copies, 3) << "the task's print option is measured";
+  // The setup layout file is opened and kept.
+  EXPECT_EQ(d.strIniFileName, GetPrintIniFileName(false, QString(), QStringLiteral("task")));
+  ASSERT_NE(d.theINIFile, nullptr);
+  EXPECT_EQ(d.theINIFile->fileName(), d.strIniFileName);
+}
+
+TEST_F(TaskQueryTest, PageFactsStoredAndLive) {
+  int measured = 0;
+  SetPageFactsMeasurer([&](const TPrintOption&) {
+    ++measured;
+    return TPrintTaskPageMS{};
+  });
+  TPrintTaskPageMS& stored = holder()->PrintTaskPageMS;
+  stored.blgotMS = true;
+  stored.PageCount = 7;
+  stored.iPrintedOKTimes = 2;
+  stored.iPerCentIndex = 8;
+  stored.strFormName = QStringLiteral("Letter");
+  check({
+      {"printsetup_page_count", "", n(7)},
+      {"preview_page_count", "", n(7)},
+      {"preview_printedtimes", "", n(2)},
+      {"preview_percent", "", n(8)},
+      {"printsetup_pagesize_name", "", t("Letter")},
+      {"preview_page_number", "", t("")},
+  });
+  EXPECT_EQ(measured, 0) << "stored facts need no measurement";
+
+  FakePreview preview;
+  preview.facts.PageCount = 12;
+  control->ZvoRecX->iLastFormWindowType = 1;
+  check({
+            {"preview_page_count", "", n(12)},
+            {"preview_page_number", "", n(3)},
+            {"Preview_Zoom_State", "", n(2)},
+        },
+        &preview);
+  EXPECT_EQ(measured, 0);
+
+  // A preview form that is not the last window: the facts are measured anew.
+  control->ZvoRecX->iLastFormWindowType = 2;
+  EXPECT_EQ(value("preview_page_count", "", &preview), n(0));
+  EXPECT_EQ(measured, 1);
+}
