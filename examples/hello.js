@@ -8,10 +8,10 @@ ZELVO.ADD_PRINT_TEXT("10mm", "15mm", "120mm", "10mm", "Hello from Zelvo");
 ZELVO.ADD_PRINT_RECT("25mm", "15mm", "80mm", "30mm", 0, 1);
 ZELVO.ADD_PRINT_LINE("60mm", "15mm", "60mm", "RightMargin:15mm", 0, 1);
 ZELVO.ADD_PRINT_TEXTA("Footer", "140mm", "15mm", "RightMargin:15mm", "8mm", "Page footer");
-console.log("The task holds its items; previewing and printing them come next.");
-
-try {
-  ZELVO.PREVIEW();
-} catch (e) {
-  console.log("PREVIEW: " + e.message);
+if (!host.headless) {
+  console.log("Prints made from the preview: " + ZELVO.PREVIEW());
+} else {
+  // No one can look at a preview: save the page instead (run with --answer yes to allow it).
+  ZELVO.SET_SAVE_MODE("FILE_PROMPT", false);
+  console.log("hello.png " + (ZELVO.SAVE_TO_FILE("hello.png") ? "saved" : "not saved"));
 }

@@ -60,4 +60,15 @@ ini=$("$zelvo" run "$dir/inifile.js" --headless)
 mkdir -p "$(dirname "$ini")"
 cp "$dir/PrintSetups_stored.ini" "$ini"
 run stored.js
+
+# The examples a newcomer runs.
+examples=$(cd "$dir/../../../examples" && pwd)
+(cd "$tmp/out" && "$zelvo" run "$examples/invoice.js" --headless --answer yes) >"$tmp/invoice.out" 2>&1 ||
+  { cat "$tmp/invoice.out" >&2; fail "invoice.js"; }
+for n in 1 2; do
+  identify "$tmp/out/invoice-page$n.png" | grep -q "PNG 794x1123" || fail "invoice page $n"
+done
+(cd "$tmp/out" && "$zelvo" run "$examples/hello.js" --headless --answer yes) >"$tmp/hello.out" 2>&1 ||
+  { cat "$tmp/hello.out" >&2; fail "hello.js"; }
+identify "$tmp/out/hello.png" >/dev/null || fail "hello.png"
 echo "all output checks passed"
