@@ -17,6 +17,7 @@
 #include "ScaleBarUnit.h"
 #include "SettingsFolder.h"
 #include "zvoPreviewUnit.h"
+#include "OnePdfPrinter.h"
 #include "zvoPrintrUnit.h"
 
 namespace zvox {
@@ -25,18 +26,8 @@ namespace {
 namespace sp = zvo::spooler;
 namespace gdi = zvo::gdi;
 
-// One PDF printer at 96 dpi: device pixels and screen pixels agree.
-class PreviewPrinterEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    qputenv("ZELVO_SPOOLER", "local");
-    QDir().mkpath(sp::spoolerSettingsFolder());
-    QFile f(sp::spoolerSettingsFolder() + QStringLiteral("/printers.ini"));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("[Spooler]\nDefault=Zelvo PDF\n[Printer:Zelvo PDF]\nKind=pdf\nResolution=96\n");
-  }
-};
-const auto* const environment [[maybe_unused]] = ::testing::AddGlobalTestEnvironment(new PreviewPrinterEnvironment);
+const auto* const environment [[maybe_unused]] =
+    ::testing::AddGlobalTestEnvironment(new zvox::test::OnePdfPrinterEnvironment);
 
 // The ink of every page: a black block in the upper-left part of the printable area.
 QRectF InkOf() { return QRectF(0.1, 0.1, 0.25, 1.0 / 6); }

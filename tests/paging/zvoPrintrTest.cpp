@@ -13,6 +13,7 @@
 #include <set>
 
 #include "ExtraPrinterUnit.h"
+#include "OnePdfPrinter.h"
 #include "LocalSpooler.h"
 #include "MessageService.h"
 #include "SettingsFolder.h"
@@ -37,18 +38,8 @@ QByteArray RunTool(const QString& program, const QStringList& args, int* exitCod
   return p.readAllStandardOutput();
 }
 
-// One PDF printer at 96 dpi, so device pixels and screen pixels agree.
-class PrinterEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    qputenv("ZELVO_SPOOLER", "local");
-    QDir().mkpath(sp::spoolerSettingsFolder());
-    QFile f(sp::spoolerSettingsFolder() + QStringLiteral("/printers.ini"));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("[Spooler]\nDefault=Zelvo PDF\n[Printer:Zelvo PDF]\nKind=pdf\nResolution=96\n");
-  }
-};
-const auto* const environment [[maybe_unused]] = ::testing::AddGlobalTestEnvironment(new PrinterEnvironment);
+const auto* const environment [[maybe_unused]] =
+    ::testing::AddGlobalTestEnvironment(new zvox::test::OnePdfPrinterEnvironment);
 
 sp::LocalSpooler& Local() { return dynamic_cast<sp::LocalSpooler&>(TZvoPrinterObject::instance().spooler()); }
 
