@@ -81,6 +81,9 @@ int run(int argc, char** argv, const RunOptions& opt) {
   zvo::com::FixedClientSite site(opt.page.isEmpty() ? QUrl::fromLocalFile(absolute).toString() : opt.page);
   control->setClientSite(&site);
   layout->addWidget(control->surface());
+  // The control has no size hint of its own: without a size the window would
+  // be empty, and a window of no size is never mapped.
+  window->resize(control->surface()->size());
   if (!opt.headless) window->show();
 
   int status = 0;
