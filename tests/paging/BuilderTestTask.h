@@ -7,6 +7,7 @@
 #include "MetafilePlayer.h"
 #include "PainterCanvas.h"
 #include "PrevStringFormUnit.h"
+#include "SetupFolderUnit.h"
 
 namespace zvox::test {
 
@@ -37,6 +38,25 @@ struct BuilderTask {
     form.PrwItems.push_back(m.get());
     items.push_back(std::move(m));
     return items.back().get();
+  }
+
+  // A black text item on page `page` (from 1) at (l, t, w, h), its font
+  // fontHeight pixels high.
+  TModiControl* PageText(int page, const QString& text, int l, int t, int w, int h, int fontHeight) {
+    TModiControl* m = Add(cdtText, l, t, w, h, cptPageData);
+    TRichMemoEdit* e = m->TextControl();
+    e->Text = text;
+    e->FontName = QStringLiteral("Arial");
+    e->FontHeight = -fontHeight;
+    e->FontColor = 0;
+    m->intBeginPage = page - 1;
+    return m;
+  }
+
+  // Opens the layout file `name` as the task's.
+  void OpenLayoutFile(const QString& name) {
+    rec->SData.strIniFileName = name;
+    rec->SData.theINIFile = OpenIniFile(name);
   }
 
   // A black solid rectangle.

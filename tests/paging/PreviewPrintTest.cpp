@@ -81,21 +81,12 @@ class PreviewPrintTest : public PrinterEnvTest {
     task = std::make_unique<test::BuilderTask>();
     for (int page = 1; page <= 3; ++page) PageText(page);
   }
-  void PageText(int page) {
-    TModiControl* m = task->Add(cdtText, 100, 100, 400, 60, cptPageData);
-    TRichMemoEdit* e = m->TextControl();
-    e->Text = QStringLiteral("PAGE-%1").arg(page);
-    e->FontName = QStringLiteral("Arial");
-    e->FontHeight = -20;
-    e->FontColor = 0;
-    m->intBeginPage = page - 1;
-  }
+  void PageText(int page) { task->PageText(page, QStringLiteral("PAGE-%1").arg(page), 100, 100, 400, 60, 20); }
 
   // A layout file for the task, open as the task's.
   void UseLayoutFile() {
     iniName = dir.filePath(QStringLiteral("PrintSetups_task.ini"));
-    data().strIniFileName = iniName;
-    data().theINIFile = OpenIniFile(iniName);
+    task->OpenLayoutFile(iniName);
   }
   QString Stored(const char* key) {
     return zvo::ini::IniFile(iniName).readString(QStringLiteral("PRNSETUP"), QLatin1String(key), QStringLiteral("(none)"));

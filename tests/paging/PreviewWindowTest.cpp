@@ -47,24 +47,13 @@ class PreviewWindowTest : public PrinterEnvTest {
   void MakeTask(int pages) {
     task.reset();
     task = std::make_unique<test::BuilderTask>();
-    for (int page = 1; page <= pages; ++page) {
-      TModiControl* m = task->Add(cdtText, 80, 80 + 120 * page, 500, 120, cptPageData);
-      TRichMemoEdit* e = m->TextControl();
-      e->Text = QStringLiteral("PAGE %1").arg(page);
-      e->FontName = QStringLiteral("Arial");
-      e->FontHeight = -80;
-      e->FontColor = 0;
-      m->intBeginPage = page - 1;
-    }
-    if (!iniName.isEmpty()) {
-      data().strIniFileName = iniName;
-      data().theINIFile = OpenIniFile(iniName);
-    }
+    for (int page = 1; page <= pages; ++page)
+      task->PageText(page, QStringLiteral("PAGE %1").arg(page), 80, 80 + 120 * page, 500, 120, 80);
+    if (!iniName.isEmpty()) task->OpenLayoutFile(iniName);
   }
   void UseLayoutFile() {
     iniName = dir.filePath(QStringLiteral("PrintSetups_task.ini"));
-    data().strIniFileName = iniName;
-    data().theINIFile = OpenIniFile(iniName);
+    task->OpenLayoutFile(iniName);
   }
   QString Stored(const char* key) {
     return zvo::ini::IniFile(iniName).readString(QStringLiteral("PRNSETUP"), QLatin1String(key), QStringLiteral("(none)"));
