@@ -17,7 +17,7 @@
 
 #include "FontSubstitutes.h"
 #include "MessageService.h"
-#include "PrevStringFormUnit.h"
+#include "BuilderTestTask.h"
 
 namespace {
 
@@ -38,26 +38,7 @@ double CurrentMiB() {
   return resident * double(sysconf(_SC_PAGESIZE)) / 1048576.0;
 }
 
-struct LongTask {
-  std::unique_ptr<TZvoRec> rec = std::make_unique<TZvoRec>(nullptr);
-  TModiControl paper{nullptr};
-  std::vector<std::unique_ptr<TModiControl>> items;
-  TPrevStringForm form{rec.get()};
-
-  TModiControl* Add(TPRNClassType kind, int l, int t, int w, int h, TPRNPageType type) {
-    auto m = std::make_unique<TModiControl>(rec.get());
-    m->SetObjectType(kind);
-    m->SetBounds(l, t, w, h);
-    m->Seti10Left(l * 10);
-    m->Seti10Top(t * 10);
-    m->Seti10Width(w * 10);
-    m->Seti10Height(h * 10);
-    m->SetptPageType(type);
-    m->PaperItem = &paper;
-    form.PrwItems.push_back(m.get());
-    items.push_back(std::move(m));
-    return items.back().get();
-  }
+struct LongTask : test::BuilderTask {
   TModiControl* Text(int l, int t, int w, int h, const QString& text, TPRNPageType type, int fontHeight) {
     TModiControl* m = Add(cdtText, l, t, w, h, type);
     TRichMemoEdit* e = m->TextControl();
@@ -69,10 +50,6 @@ struct LongTask {
 
   // lines: the text's lines; pageHeight: the page box height in display pixels.
   LongTask(int lines, int pageHeight) {
-    paper.SetBounds(0, 0, 700, 1000);
-    paper.Seti10Width(7000);
-    paper.Seti10Height(10000);
-    form.PrwPapercon = &paper;
     Text(40, 5, 600, 30, QStringLiteral("Zelvo Trading Ltd. - statement of account"), cptHeadFoot, -16);
     Text(500, 35, 150, 20, QStringLiteral("Page # of &"), cptPageNo, -12);
     // A footer rule at the bottom of every page.

@@ -48,12 +48,12 @@ QString printerNotFoundText(int32_t n) {
   }
 }
 
-int32_t installedPrinters() {
+}  // namespace
+
+int32_t InstalledPrinterCount() {
   const TPrinterSeam& seam = PrinterSeam();
   return seam.printerCount ? seam.printerCount() : 0;
 }
-
-}  // namespace
 
 TPrinterSeam& PrinterSeam() {
   static TPrinterSeam seam;
@@ -67,7 +67,7 @@ int32_t GetPrinterIndex(const TprnSetup& setup) {
     return result < -1 ? -1 : result;
   }
   // intPrintIndex holds the printer's position plus one; 0 is the default printer.
-  if (setup.intPrintIndex <= installedPrinters() && setup.intPrintIndex < 256) return setup.intPrintIndex - 1;
+  if (setup.intPrintIndex <= InstalledPrinterCount() && setup.intPrintIndex < 256) return setup.intPrintIndex - 1;
   ShowWarning(printerNotFoundText(setup.intPrintIndex - 1));
   return -2;
 }
@@ -118,7 +118,7 @@ TPrintOption GetPrintOption(const TprnSetup& s) {
 
 QSize GetPrinterDataScrPixs(const TZvoRec& rec) {
   const TPrinterSeam& seam = PrinterSeam();
-  if (installedPrinters() <= 0 || !seam.dataScrPixs) return {0, 0};
+  if (InstalledPrinterCount() <= 0 || !seam.dataScrPixs) return {0, 0};
   return seam.dataScrPixs(GetPrintOption(rec.SData));
 }
 

@@ -82,6 +82,8 @@ struct TPrinterSeam {
   std::function<zvo::com::Variant(const QString& key, const QString& jobId)> printStatusValue;
 };
 TPrinterSeam& PrinterSeam();
+// The number of installed printers; 0 while no printing layer is installed.
+int32_t InstalledPrinterCount();
 
 // The printer position for the task: -1 the default printer, -2 when the
 // script's printer is not installed (after a warning).

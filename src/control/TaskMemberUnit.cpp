@@ -16,11 +16,6 @@ namespace zvox {
 
 namespace {
 
-int PrinterCount() {
-  const auto& count = PrinterSeam().printerCount;
-  return count ? count() : 0;
-}
-
 Variant textArg(const Variant& v) { return v.isEmptyOrNull() ? Variant(QString()) : v; }
 
 QString trimmedNumber(double v, int decimals) {
@@ -69,7 +64,7 @@ Variant TZelvoX::GET_PRINT_INIFFNAME(std::vector<Variant>& a) { return GET_PRINT
 
 // A new task answers whether any printer is installed.
 Variant TZelvoX::StartedTaskResult() {
-  if (PrinterCount() <= 0) return Variant(false);
+  if (InstalledPrinterCount() <= 0) return Variant(false);
   AfterOneFuncOrProc();
   return Variant(true);
 }

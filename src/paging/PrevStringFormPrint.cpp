@@ -370,20 +370,32 @@ void TPrevStringForm::NSaveAsClick() {
 
 // ---- facts of the last output
 
-TPrintTaskPageMS TPrevStringForm::getTaskPageMessage() {
+TPrintTaskPageMS PageFactsOf(const TZVPrinter& p) {
   TPrintTaskPageMS ms;
+  ms.PageCount = p.PageCount();
+  ms.FirstPage = p.FirstPage;
+  ms.LastPage = p.LastPage;
+  ms.PaperWidthMM10 = p.PaperWidthMM10();
+  ms.PaperHeightMM10 = p.PaperHeightMM10();
+  ms.TopMM10 = p.TopMM10();
+  ms.LeftMM10 = p.LeftMM10();
+  ms.DWidthMM10 = p.DWidthMM10();
+  ms.DHeightMM10 = p.DHeightMM10();
+  return ms;
+}
+
+QString FormNameOf(const TPrintOption& o, const TPrintOption& snapshot) {
+  if (o.DefWidthMM10 >= 1 && o.DefHeightMM10 >= 1) return QStringLiteral("Custom");
+  if (!o.CustomPageName.isEmpty()) return o.CustomPageName;
+  if (o.DefPageSize != 0) return PaperNameOfCode(o.DefPageSize);
+  return snapshot.CurrentFormName;
+}
+
+TPrintTaskPageMS TPrevStringForm::getTaskPageMessage() {
   TZVPrinter* p = FPrinter.get();
-  if (!p) return ms;
+  if (!p) return {};
+  TPrintTaskPageMS ms = PageFactsOf(*p);
   ms.blgotMS = true;
-  ms.PageCount = p->PageCount();
-  ms.FirstPage = p->FirstPage;
-  ms.LastPage = p->LastPage;
-  ms.PaperWidthMM10 = p->PaperWidthMM10();
-  ms.PaperHeightMM10 = p->PaperHeightMM10();
-  ms.TopMM10 = p->TopMM10();
-  ms.LeftMM10 = p->LeftMM10();
-  ms.DWidthMM10 = p->DWidthMM10();
-  ms.DHeightMM10 = p->DHeightMM10();
   try {
     TZvoPrinterObject& po = TZvoPrinterObject::instance();
     const TPrintOption& o = p->PrintOption;
@@ -393,10 +405,7 @@ TPrintTaskPageMS TPrevStringForm::getTaskPageMessage() {
     ms.Copies = std::max(po.copies(), o.Copies);
     ms.Orient01 = o.Orient01 >= 0 ? o.Orient01 : snap.Orient01;
     ms.PageSize = o.DefPageSize;
-    if (o.DefWidthMM10 >= 1 && o.DefHeightMM10 >= 1) ms.strFormName = QStringLiteral("Custom");
-    else if (!o.CustomPageName.isEmpty()) ms.strFormName = o.CustomPageName;
-    else if (o.DefPageSize != 0) ms.strFormName = PaperNameOfCode(o.DefPageSize);
-    else ms.strFormName = snap.CurrentFormName;
+    ms.strFormName = FormNameOf(o, snap);
   } catch (const std::exception&) {
     return ms;
   }

@@ -223,4 +223,10 @@ class TPrevStringForm : public QDialog, public TPreviewFormIntf {
 // Installs the preview form creator and the page-facts measurer of the output bridge.
 void InstallPreviewForms();
 
+// The page count, range and the six sizes of a page printer.
+TPrintTaskPageMS PageFactsOf(const TZVPrinter& printer);
+// The paper name of an option: "Custom" for a custom size, else its paper name,
+// else the name of its paper code, else the printer's current form (snapshot).
+QString FormNameOf(const TPrintOption& option, const TPrintOption& snapshot);
+
 }  // namespace zvox

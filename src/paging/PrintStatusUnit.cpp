@@ -100,17 +100,15 @@ bool TStopSignal::WaitFor(std::chrono::milliseconds span) {
 
 // ---- threads
 
-TJobStatusChangeThead::TJobStatusChangeThead(TPrintStatusMonitor& monitor, TPrinterStatus& status)
-    : curPrintStatus(&status), monitor_(monitor) {
-  thread_ = std::thread([this] { Execute(); });
-}
-
-TJobStatusChangeThead::~TJobStatusChangeThead() {
-  Stop();
+TStoppableThread::~TStoppableThread() {
+  stop_.Request();
   if (thread_.joinable()) thread_.join();
 }
 
-void TJobStatusChangeThead::Stop() { stop_.Request(); }
+TJobStatusChangeThead::TJobStatusChangeThead(TPrintStatusMonitor& monitor, TPrinterStatus& status)
+    : curPrintStatus(&status), monitor_(monitor) {
+  worker_.Start([this] { Execute(); });
+}
 
 void TJobStatusChangeThead::Execute() {
   try {
@@ -118,7 +116,7 @@ void TJobStatusChangeThead::Execute() {
     zvo::spooler::Spooler& spooler = monitor_.Spooler();
     if (!spooler.printer(status.strPrinterName)) return;
     zvo::spooler::JobWatcher watcher(spooler, status.strPrinterName);
-    while (!stop_.Requested()) {
+    while (!worker_.Signal().Requested()) {
       const quint64 readNo = TPrintStatusMonitor::BeginRead(status);
       bool read = false;
       bool changed = false;
@@ -135,7 +133,7 @@ void TJobStatusChangeThead::Execute() {
         monitor_.ReadFinalStates(status, watcher.jobs(), readNo);
       }
       if (changed) status.tmpLoopTimesToDelete.store(2);  // two deletion passes follow every change
-      if (stop_.WaitFor(TPrintStatusMonitor::kChangePoll)) break;
+      if (worker_.Signal().WaitFor(TPrintStatusMonitor::kChangePoll)) break;
     }
   } catch (...) {
     // The thread ends; the printer's other thread keeps running.
@@ -144,33 +142,26 @@ void TJobStatusChangeThead::Execute() {
 
 TJobStatusDeleteThead::TJobStatusDeleteThead(TPrintStatusMonitor& monitor, TPrinterStatus& status)
     : curPrintStatus(&status), monitor_(monitor) {
-  thread_ = std::thread([this] { Execute(); });
+  worker_.Start([this] { Execute(); });
 }
-
-TJobStatusDeleteThead::~TJobStatusDeleteThead() {
-  Stop();
-  if (thread_.joinable()) thread_.join();
-}
-
-void TJobStatusDeleteThead::Stop() { stop_.Request(); }
 
 void TJobStatusDeleteThead::Execute() {
   try {
     TPrinterStatus& status = *curPrintStatus;
     zvo::spooler::Spooler& spooler = monitor_.Spooler();
     if (!spooler.printer(status.strPrinterName)) return;
-    while (!stop_.Requested()) {
+    while (!worker_.Signal().Requested()) {
       const quint64 readNo = TPrintStatusMonitor::BeginRead(status);
       try {
         const std::vector<JobInfo> jobs = spooler.jobs(status.strPrinterName);
         status.blSomeJob.store(!jobs.empty());
-        monitor_.DeletePass(status, jobs, readNo, [this] { return stop_.Requested(); });
+        monitor_.DeletePass(status, jobs, readNo, [this] { return worker_.Signal().Requested(); });
       } catch (const SpoolerError&) {
         // Counted as a pass all the same, so a failing queue is not read without pause.
       }
       CountDown(status.tmpLoopTimesToDelete);
       while (status.tmpLoopTimesToDelete.load() <= 0)
-        if (stop_.WaitFor(TPrintStatusMonitor::kDeleteStep)) break;
+        if (worker_.Signal().WaitFor(TPrintStatusMonitor::kDeleteStep)) break;
     }
   } catch (...) {
   }

@@ -67,39 +67,51 @@ class TStopSignal {
   bool stop_ = false;
 };
 
+// A thread that is told to stop and joined when the object goes.
+class TStoppableThread {
+ public:
+  TStoppableThread() = default;
+  ~TStoppableThread();
+  TStoppableThread(const TStoppableThread&) = delete;
+  TStoppableThread& operator=(const TStoppableThread&) = delete;
+  void Start(std::function<void()> body) { thread_ = std::thread(std::move(body)); }
+  TStopSignal& Signal() { return stop_; }
+  std::thread::id Id() const { return thread_.get_id(); }
+
+ private:
+  TStopSignal stop_;
+  std::thread thread_;
+};
+
 struct TPrinterStatus;
 class TPrintStatusMonitor;
 
 // Follows the queue every 200 ms and takes changed jobs into the records.
 class TJobStatusChangeThead {
  public:
-  TJobStatusChangeThead(TPrintStatusMonitor& monitor, TPrinterStatus& status);
-  ~TJobStatusChangeThead();  // stops and joins
-  void Stop();
-  std::thread::id Id() const { return thread_.get_id(); }
+  TJobStatusChangeThead(TPrintStatusMonitor& monitor, TPrinterStatus& status);  // stopped and joined when it goes
+  void Stop() { worker_.Signal().Request(); }
+  std::thread::id Id() const { return worker_.Id(); }
   TPrinterStatus* curPrintStatus;
 
  private:
   void Execute();
   TPrintStatusMonitor& monitor_;
-  TStopSignal stop_;
-  std::thread thread_;
+  TStoppableThread worker_;  // last: joined before the other members go
 };
 
 // Marks records whose jobs left the queue and removes long-gone ones, after changes.
 class TJobStatusDeleteThead {
  public:
-  TJobStatusDeleteThead(TPrintStatusMonitor& monitor, TPrinterStatus& status);
-  ~TJobStatusDeleteThead();  // stops and joins
-  void Stop();
-  std::thread::id Id() const { return thread_.get_id(); }
+  TJobStatusDeleteThead(TPrintStatusMonitor& monitor, TPrinterStatus& status);  // stopped and joined when it goes
+  void Stop() { worker_.Signal().Request(); }
+  std::thread::id Id() const { return worker_.Id(); }
   TPrinterStatus* curPrintStatus;
 
  private:
   void Execute();
   TPrintStatusMonitor& monitor_;
-  TStopSignal stop_;
-  std::thread thread_;
+  TStoppableThread worker_;  // last: joined before the other members go
 };
 
 struct TPrinterStatus {

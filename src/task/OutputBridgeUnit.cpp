@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPainter>
+#include <QScopeGuard>
 #include <stdexcept>
 
 #include "HttpHeaderUnit.h"
@@ -116,13 +117,8 @@ int32_t TPSetupForm::NowQuickReport(TPRNOutMode outPrintMode, const QString& str
       const bool onTop = o.blPreviewNoMinimize && ((o.blHideSetupButtonInPreview && o.blHidePrintButtonInPreview) ||
                                                    tools == ctlDown || tools == ctlNoUpDown);
       ModalPreview = form.get();
-      try {
-        result = form->ShowModal(o.blPreviewNoMinimize, onTop);
-      } catch (...) {
-        ModalPreview = nullptr;
-        throw;
-      }
-      ModalPreview = nullptr;
+      const auto shown = qScopeGuard([this] { ModalPreview = nullptr; });
+      result = form->ShowModal(o.blPreviewNoMinimize, onTop);
     }
     strPrintedLastExJobID = form->PrintedJobID();
     PrintTaskPageMS = form->getTaskPageMessage();
@@ -135,8 +131,7 @@ int32_t TPSetupForm::NowQuickReport(TPRNOutMode outPrintMode, const QString& str
 }
 
 bool TPSetupForm::AlertWhenNonePrinter() {
-  const TPrinterSeam& seam = PrinterSeam();
-  if (seam.printerCount && seam.printerCount() > 0) return false;
+  if (InstalledPrinterCount() > 0) return false;
   ShowWarning(LanguageText(u"请在操作系统安装打印机(且开启系统打印服务)！", u"please install printer in windows system!",
                            u"請在操作系統安裝印表機！"));
   return true;
@@ -200,9 +195,11 @@ Variant TPSetupForm::SaveToFile(const QString& strFileName) {
 }
 
 void TPSetupForm::ShowControls(QWidget* fForm) {
-  ShownModiControls.clear();
-  for (QObject* child : fForm->children())
+  // The widgets first: they paint the items. Deleting a child changes the list, so walk a copy.
+  const QObjectList children = fForm->children();
+  for (QObject* child : children)
     if (auto* live = dynamic_cast<TLiveItem*>(child)) delete live;
+  ShownModiControls.clear();
   for (const auto& source : ItemControls) {
     const TModiControl& m = *source;
     QRect r(m.Left(), m.Top(), m.Width(), m.Height());

@@ -91,10 +91,7 @@ QByteArray rawBytes(const QString& command, const QString& encoding) {
 
 }  // namespace
 
-int TPSetupForm::getPrintersCount() {
-  const auto& count = PrinterSeam().printerCount;
-  return count ? count() : 0;
-}
+int TPSetupForm::getPrintersCount() { return InstalledPrinterCount(); }
 
 QString TPSetupForm::getPrinterName(const Variant& oPrinterIndex) {
   QString result;
