@@ -15,8 +15,8 @@
 #include <memory>
 #include <vector>
 
-#include "FontSubstitutes.h"
-#include "MessageService.h"
+#include "platform/gdi/FontSubstitutes.h"
+#include "platform/ui/MessageService.h"
 #include "BuilderTestTask.h"
 
 namespace {

@@ -11,10 +11,10 @@
 #include <memory>
 #include <optional>
 
-#include "FontSubstitutes.h"
-#include "PainterCanvas.h"
-#include "ZvoMetafileUnit.h"
-#include "zvoPageListUnit.h"
+#include "platform/gdi/FontSubstitutes.h"
+#include "platform/gdi/PainterCanvas.h"
+#include "common/ZvoMetafileUnit.h"
+#include "paging/zvoPageListUnit.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include <QTemporaryDir>
 #include <QThread>
 
-#include "Canvas.h"
-#include "ExtraPrinterUnit.h"
-#include "FontSubstitutes.h"
-#include "LocalSpooler.h"
-#include "zvoPrintrUnit.h"
+#include "platform/gdi/Canvas.h"
+#include "printers/ExtraPrinterUnit.h"
+#include "platform/gdi/FontSubstitutes.h"
+#include "platform/spooler/LocalSpooler.h"
+#include "paging/zvoPrintrUnit.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "ComError.h"
+#include "platform/com/ComError.h"
 
 using zvo::com::ComError;
 using zvo::com::InvokeKind;

@@ -8,7 +8,7 @@
 #include <QTimer>
 #include <memory>
 
-#include "ActiveControl.h"
+#include "platform/com/ActiveControl.h"
 
 class ScriptHost;
 

@@ -10,12 +10,12 @@
 #include <QWidget>
 #include <cstdio>
 
-#include "ClassFactory.h"
-#include "Exports.h"
-#include "FontSubstitutes.h"
-#include "MessageService.h"
+#include "platform/com/ClassFactory.h"
+#include "control/ZelvoModule.h"
+#include "platform/gdi/FontSubstitutes.h"
+#include "platform/ui/MessageService.h"
 #include "ScriptHost.h"
-#include "ZvoxTLB.h"
+#include "control/ZvoxTLB.h"
 
 namespace {
 

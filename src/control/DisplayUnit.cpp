@@ -1,4 +1,6 @@
-#include "DisplayUnit.h"
+#include "control/DisplayUnit.h"
+
+#include "printers/ExtraPrinterUnit.h"
 
 #include <QApplication>
 #include <QFont>
@@ -8,14 +10,14 @@
 #include <QPainter>
 #include <cerrno>
 
-#include "BaseProcUnit.h"
-#include "ClassFactory.h"
-#include "ColorUnit.h"
-#include "ComError.h"
-#include "MessageUnit.h"
-#include "TextFontUnit.h"
-#include "WaitMessageUnit.h"
-#include "ZvoxTLB.h"
+#include "common/BaseProcUnit.h"
+#include "platform/com/ClassFactory.h"
+#include "common/ColorUnit.h"
+#include "platform/com/ComError.h"
+#include "common/MessageUnit.h"
+#include "common/TextFontUnit.h"
+#include "common/WaitMessageUnit.h"
+#include "control/ZvoxTLB.h"
 
 namespace zvox {
 
@@ -207,6 +209,8 @@ void TZelvoX::ActiveFormCreate() {
   ApplicationActiveFormHandle = QApplication::activeWindow();
   try {
     ZvoRecX = new TZvoRec(this);
+    // The record starts with the task settings reset, and so with the system default printer.
+    SelectDefaultPrinter();
     ZvoRecX->ActiveOcxForm = this;
     if (!blLanguageFixed) intLanguage = DetectLanguage(QLocale::system().name());
     ZvoRecX->clGroundColor = toTColor(palette().color(QPalette::Window));
@@ -249,7 +253,7 @@ void TZelvoX::ApplyLanguage() {
 }
 
 bool TZelvoX::EnsureSetupForm(int code) {
-  if (!FPSetpForm) FPSetpForm = CreateSetupForm(this, ZvoRecX, font().family(), FCharset);
+  if (!FPSetpForm) FPSetpForm = TPSetupForm::CreateByZvoRec(this, ZvoRecX, font().family(), FCharset, &FPreviewForms);
   if (FPSetpForm->blOuting) return true;
   QWidget* w = FPSetpForm->form();
   if (w->isVisible() && (!FPSetpForm->blOnLineDesign || code == 0)) {
@@ -282,7 +286,7 @@ void TZelvoX::FreePreviewInControl() {
 
 void TZelvoX::FreeSetupForm() {
   FreePreviewInControl();
-  TPSetupFormIntf* holder = FPSetpForm;
+  TPSetupForm* holder = FPSetpForm;
   FPSetpForm = nullptr;
   if (!holder) return;
   FReleasedForms.emplace_back(holder->form());

@@ -5,9 +5,10 @@
 #include <cstdint>
 #include <functional>
 
-#include "ActiveControl.h"
-#include "SetupFormIntf.h"
-#include "TypesUnit.h"
+#include "platform/com/ActiveControl.h"
+#include "paging/PreviewForms.h"
+#include "task/PSetupFormUnit.h"
+#include "common/TypesUnit.h"
 
 class QLabel;
 
@@ -51,7 +52,8 @@ class TZelvoX : public QWidget, public zvo::com::ActiveControl {
 
   QLabel* LabelCaption = nullptr;
   zvo::com::ConnectionPoint FEvents;
-  TPSetupFormIntf* FPSetpForm = nullptr;
+  TPSetupForm* FPSetpForm = nullptr;
+  PreviewForms FPreviewForms;  // the output windows of every task holder this control makes
   QPointer<QWidget> FPrewForm;
   // The preview shown inside the control while FPrewForm lives; null otherwise.
   TPreviewFormIntf* PreviewInControl() const { return FPrewForm ? FPrewFormIntf : nullptr; }

@@ -1,17 +1,17 @@
-#include "FormatUnit.h"
+#include "control/FormatUnit.h"
 
 #include <QDateTime>
 #include <stdexcept>
 
-#include "Base64TextUnit.h"
-#include "ChineseNumUnit.h"
-#include "ColorUnit.h"
-#include "DateTimeFormatUnit.h"
-#include "DateTimeTextUnit.h"
-#include "MessageUnit.h"
-#include "NumberFormatUnit.h"
-#include "PinyinUnit.h"
-#include "TextCheckUnit.h"
+#include "common/Base64TextUnit.h"
+#include "common/ChineseNumUnit.h"
+#include "common/ColorUnit.h"
+#include "common/DateTimeFormatUnit.h"
+#include "common/DateTimeTextUnit.h"
+#include "common/MessageUnit.h"
+#include "common/NumberFormatUnit.h"
+#include "common/PinyinUnit.h"
+#include "common/TextCheckUnit.h"
 
 namespace zvox {
 namespace {

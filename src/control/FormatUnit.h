@@ -4,8 +4,8 @@
 // base64 of texts.
 #include <QString>
 
-#include "TypesUnit.h"
-#include "Variant.h"
+#include "common/TypesUnit.h"
+#include "platform/com/Variant.h"
 
 namespace zvox {
 

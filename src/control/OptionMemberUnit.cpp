@@ -1,9 +1,9 @@
 // The option members (show, print and save options, the preview window, copies) and FORMAT.
-#include "BaseProcUnit.h"
-#include "ComError.h"
-#include "DisplayUnit.h"
-#include "FormatUnit.h"
-#include "MessageUnit.h"
+#include "common/BaseProcUnit.h"
+#include "platform/com/ComError.h"
+#include "control/DisplayUnit.h"
+#include "control/FormatUnit.h"
+#include "common/MessageUnit.h"
 
 namespace zvox {
 

@@ -2,9 +2,9 @@
 // actions and the task query.
 #include <QLabel>
 
-#include "BaseProcUnit.h"
-#include "DisplayUnit.h"
-#include "MessageUnit.h"
+#include "common/BaseProcUnit.h"
+#include "control/DisplayUnit.h"
+#include "common/MessageUnit.h"
 
 namespace zvox {
 

@@ -1,8 +1,8 @@
 // The printer, paper-list and raw-data members. The list, paper and raw-data
 // members also run while an output is under way.
-#include "ComError.h"
-#include "DisplayUnit.h"
-#include "MessageUnit.h"
+#include "platform/com/ComError.h"
+#include "control/DisplayUnit.h"
+#include "common/MessageUnit.h"
 
 namespace zvox {
 namespace {

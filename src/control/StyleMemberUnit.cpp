@@ -1,8 +1,8 @@
 // The style members: defaults for later items, and the styles of items by
 // selector, number or name. Failures are shown with the member's text.
-#include "BaseProcUnit.h"
-#include "DisplayUnit.h"
-#include "MessageUnit.h"
+#include "common/BaseProcUnit.h"
+#include "control/DisplayUnit.h"
+#include "common/MessageUnit.h"
 
 namespace zvox {
 namespace {

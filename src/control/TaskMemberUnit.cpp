@@ -3,14 +3,14 @@
 // into the task holder.
 #include <QRegularExpression>
 
-#include "BaseProcUnit.h"
-#include "ComError.h"
-#include "ContentSourceUnit.h"
-#include "HttpHeaderUnit.h"
-#include "PrintOptionUnit.h"
-#include "SetupFolderUnit.h"
-#include "DisplayUnit.h"
-#include "MessageUnit.h"
+#include "common/BaseProcUnit.h"
+#include "platform/com/ComError.h"
+#include "common/ContentSourceUnit.h"
+#include "common/HttpHeaderUnit.h"
+#include "printers/PrintOptionUnit.h"
+#include "common/SetupFolderUnit.h"
+#include "control/DisplayUnit.h"
+#include "common/MessageUnit.h"
 
 namespace zvox {
 

@@ -1,4 +1,4 @@
-#include "ZvoxTLB.h"
+#include "control/ZvoxTLB.h"
 
 namespace zvox {
 namespace {

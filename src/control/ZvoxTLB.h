@@ -1,8 +1,8 @@
 #pragma once
 // The type library "Zelvo": the control's dispatch interface, its event
 // interface and their identifiers.
-#include "Dispatch.h"
-#include "Guid.h"
+#include "platform/com/Dispatch.h"
+#include "platform/com/Guid.h"
 
 namespace zvox {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Internal to the page drawers: the steps every drawer shares.
-#include "Canvas.h"
-#include "ModiControls.h"
+#include "platform/gdi/Canvas.h"
+#include "task/ModiControls.h"
 
 namespace zvox::drawframe {
 

@@ -1,14 +1,14 @@
 // The frame shared by the page drawers, the page-list test, page-number texts,
 // and the drawers whose content comes from the HTML, chart and barcode engines.
-#include "DrawPrintCanvasUnit.h"
+#include "paging/DrawPrintCanvasUnit.h"
 
 #include <QLocale>
 #include <algorithm>
 #include <stdexcept>
 
-#include "BaseProcUnit.h"
-#include "DrawItemFrame.h"
-#include "TextFontUnit.h"
+#include "common/BaseProcUnit.h"
+#include "paging/DrawItemFrame.h"
+#include "common/TextFontUnit.h"
 
 namespace zvox {
 

@@ -7,10 +7,10 @@
 // Also the page-list test and the page-number text of page-number items.
 #include <QString>
 
-#include "Canvas.h"
-#include "FormulaFuncUnit.h"
-#include "ModiControls.h"
-#include "ZvoMetafileUnit.h"
+#include "platform/gdi/Canvas.h"
+#include "common/FormulaFuncUnit.h"
+#include "task/ModiControls.h"
+#include "common/ZvoMetafileUnit.h"
 
 namespace zvox {
 

@@ -2,9 +2,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "BaseProcUnit.h"
-#include "DrawItemFrame.h"
-#include "DrawPrintCanvasUnit.h"
+#include "common/BaseProcUnit.h"
+#include "paging/DrawItemFrame.h"
+#include "paging/DrawPrintCanvasUnit.h"
 
 namespace zvox {
 

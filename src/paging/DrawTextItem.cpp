@@ -3,10 +3,10 @@
 // keeps the rest for the following pages.
 #include <cmath>
 
-#include "BaseProcUnit.h"
-#include "DrawItemFrame.h"
-#include "DrawPrintCanvasUnit.h"
-#include "TextFontUnit.h"
+#include "common/BaseProcUnit.h"
+#include "paging/DrawItemFrame.h"
+#include "paging/DrawPrintCanvasUnit.h"
+#include "common/TextFontUnit.h"
 
 namespace zvox {
 

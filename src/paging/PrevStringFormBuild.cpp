@@ -2,9 +2,9 @@
 #include <cmath>
 #include <exception>
 
-#include "DrawPrintCanvasUnit.h"
-#include "MessageUnit.h"
-#include "PrevStringFormBuild.h"
+#include "paging/DrawPrintCanvasUnit.h"
+#include "common/MessageUnit.h"
+#include "paging/PrevStringFormBuild.h"
 
 namespace zvox {
 

@@ -2,8 +2,8 @@
 // State of one page build, shared by the build's steps.
 #include <optional>
 
-#include "PrevStringFormUnit.h"
-#include "WaitMessageUnit.h"
+#include "paging/PrevStringFormUnit.h"
+#include "common/WaitMessageUnit.h"
 
 namespace zvox {
 

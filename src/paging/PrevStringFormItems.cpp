@@ -1,8 +1,8 @@
 // Drawing one item onto the open page, and placing linked items.
 #include <cmath>
 
-#include "DrawPrintCanvasUnit.h"
-#include "PrevStringFormBuild.h"
+#include "paging/DrawPrintCanvasUnit.h"
+#include "paging/PrevStringFormBuild.h"
 
 namespace zvox {
 

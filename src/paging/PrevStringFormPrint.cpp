@@ -8,14 +8,14 @@
 #include <algorithm>
 #include <exception>
 
-#include "ExtraPrinterUnit.h"
-#include "MessageService.h"
-#include "MessageUnit.h"
-#include "PrevStringFormUnit.h"
-#include "PrintOptionUnit.h"
-#include "PrintStatusUnit.h"
-#include "SetupFolderUnit.h"
-#include "zvoPreviewUnit.h"
+#include "printers/ExtraPrinterUnit.h"
+#include "platform/ui/MessageService.h"
+#include "common/MessageUnit.h"
+#include "paging/PrevStringFormUnit.h"
+#include "printers/PrintOptionUnit.h"
+#include "printers/PrintStatusUnit.h"
+#include "common/SetupFolderUnit.h"
+#include "paging/zvoPreviewUnit.h"
 
 namespace zvox {
 

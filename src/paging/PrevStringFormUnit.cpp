@@ -1,5 +1,5 @@
 // Item rectangles on the page box and the page scale.
-#include "PrevStringFormUnit.h"
+#include "paging/PrevStringFormUnit.h"
 
 #include <cmath>
 

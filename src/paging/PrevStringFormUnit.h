@@ -12,10 +12,10 @@
 #include <memory>
 #include <vector>
 
-#include "ModiControls.h"
-#include "PreviewFormIntf.h"
-#include "TypesUnit.h"
-#include "zvoPrintrUnit.h"
+#include "task/ModiControls.h"
+#include "task/PreviewFormIntf.h"
+#include "common/TypesUnit.h"
+#include "paging/zvoPrintrUnit.h"
 
 class QAction;
 class QCheckBox;

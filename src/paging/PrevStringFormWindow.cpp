@@ -21,13 +21,13 @@
 #include <QWheelEvent>
 #include <exception>
 
-#include "MessageUnit.h"
-#include "PrevStringFormUnit.h"
-#include "SetupFolderUnit.h"
-#include "ZvoMetafileUnit.h"
-#include "IniFile.h"
-#include "ScaleBarUnit.h"
-#include "zvoPreviewUnit.h"
+#include "common/MessageUnit.h"
+#include "paging/PrevStringFormUnit.h"
+#include "common/SetupFolderUnit.h"
+#include "common/ZvoMetafileUnit.h"
+#include "platform/ini/IniFile.h"
+#include "common/ScaleBarUnit.h"
+#include "paging/zvoPreviewUnit.h"
 
 namespace zvox {
 

@@ -6,11 +6,11 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "BaseProcUnit.h"
-#include "DrawPrintCanvasUnit.h"
-#include "MessageUnit.h"
-#include "PrevStringFormBuild.h"
-#include "TextFontUnit.h"
+#include "common/BaseProcUnit.h"
+#include "paging/DrawPrintCanvasUnit.h"
+#include "common/MessageUnit.h"
+#include "paging/PrevStringFormBuild.h"
+#include "common/TextFontUnit.h"
 
 namespace zvox {
 

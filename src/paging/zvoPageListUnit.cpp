@@ -1,4 +1,4 @@
-#include "zvoPageListUnit.h"
+#include "paging/zvoPageListUnit.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
 // The preview view: the sheet, its margins and rulers, zoom and page loading.
-#include "zvoPreviewUnit.h"
+#include "paging/zvoPreviewUnit.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -12,10 +12,10 @@
 #include <cmath>
 #include <exception>
 
-#include "NumberFormatUnit.h"
-#include "PainterCanvas.h"
-#include "ScaleBarUnit.h"
-#include "zvoPrintrUnit.h"
+#include "common/NumberFormatUnit.h"
+#include "platform/gdi/PainterCanvas.h"
+#include "common/ScaleBarUnit.h"
+#include "paging/zvoPrintrUnit.h"
 
 namespace zvox {
 

@@ -9,8 +9,8 @@
 #include <functional>
 #include <memory>
 
-#include "TypesUnit.h"
-#include "ZvoMetafileUnit.h"
+#include "common/TypesUnit.h"
+#include "common/ZvoMetafileUnit.h"
 
 class QFrame;
 

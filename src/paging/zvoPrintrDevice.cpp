@@ -1,9 +1,9 @@
-#include "zvoPrintrDevice.h"
+#include "paging/zvoPrintrDevice.h"
 
 #include <cmath>
 
-#include "ExtraPrinterUnit.h"
-#include "Spooler.h"
+#include "printers/ExtraPrinterUnit.h"
+#include "platform/spooler/Spooler.h"
 
 namespace zvox {
 

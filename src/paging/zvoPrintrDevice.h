@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <memory>
 
-#include "Document.h"
-#include "PrintOptionUnit.h"
-#include "SpoolerTypes.h"
-#include "TextDocument.h"
+#include "platform/spooler/Document.h"
+#include "printers/PrintOptionUnit.h"
+#include "platform/spooler/SpoolerTypes.h"
+#include "platform/spooler/TextDocument.h"
 
 namespace zvox {
 

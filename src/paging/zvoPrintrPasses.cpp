@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "MessageService.h"
-#include "MessageUnit.h"
-#include "MetafilePlayer.h"
-#include "PainterCanvas.h"
-#include "zvoPrintrUnit.h"
+#include "platform/ui/MessageService.h"
+#include "common/MessageUnit.h"
+#include "platform/emf/MetafilePlayer.h"
+#include "platform/gdi/PainterCanvas.h"
+#include "paging/zvoPrintrUnit.h"
 
 namespace zvox {
 

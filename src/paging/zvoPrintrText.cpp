@@ -1,6 +1,6 @@
 // Text mode: the pages of a task printed as lines of text through the
 // printer's text output.
-#include "zvoPrintrUnit.h"
+#include "paging/zvoPrintrUnit.h"
 
 namespace zvox {
 

@@ -1,4 +1,4 @@
-#include "zvoPrintrUnit.h"
+#include "paging/zvoPrintrUnit.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -9,11 +9,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Bmp.h"
-#include "ImageSave.h"
-#include "MessageUnit.h"
-#include "MetafilePlayer.h"
-#include "PainterCanvas.h"
+#include "platform/image/Bmp.h"
+#include "platform/image/ImageSave.h"
+#include "common/MessageUnit.h"
+#include "platform/emf/MetafilePlayer.h"
+#include "platform/gdi/PainterCanvas.h"
 
 namespace zvox {
 

@@ -16,10 +16,10 @@
 #include <optional>
 #include <vector>
 
-#include "PrintOptionUnit.h"
-#include "ZvoMetafileUnit.h"
-#include "zvoPageListUnit.h"
-#include "zvoPrintrDevice.h"
+#include "printers/PrintOptionUnit.h"
+#include "common/ZvoMetafileUnit.h"
+#include "paging/zvoPageListUnit.h"
+#include "paging/zvoPrintrDevice.h"
 
 namespace zvox {
 

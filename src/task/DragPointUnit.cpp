@@ -1,4 +1,4 @@
-#include "DragPointUnit.h"
+#include "task/DragPointUnit.h"
 
 #include <QColor>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #pragma once
 // One of the eight resize handles around a selected print item: a 7 by 7 bead
 // whose corners let the item beneath show through.
-#include "PDTransBaseControlUnit.h"
+#include "common/PDTransBaseControlUnit.h"
 
 namespace zvox {
 

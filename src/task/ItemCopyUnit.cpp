@@ -1,8 +1,8 @@
 // Copies of items dragged with Ctrl in the design window.
 #include <algorithm>
 
-#include "BaseProcUnit.h"
-#include "PSetupFormUnit.h"
+#include "common/BaseProcUnit.h"
+#include "task/PSetupFormUnit.h"
 
 namespace zvox {
 

@@ -3,13 +3,13 @@
 #include <QRegularExpression>
 #include <stdexcept>
 
-#include "BaseProcUnit.h"
-#include "ColorUnit.h"
-#include "ContentSourceUnit.h"
-#include "HttpHeaderUnit.h"
-#include "MessageUnit.h"
-#include "PSetupFormUnit.h"
-#include "TextCheckUnit.h"
+#include "common/BaseProcUnit.h"
+#include "common/ColorUnit.h"
+#include "common/ContentSourceUnit.h"
+#include "common/HttpHeaderUnit.h"
+#include "common/MessageUnit.h"
+#include "task/PSetupFormUnit.h"
+#include "common/TextCheckUnit.h"
 
 namespace zvox {
 namespace {

@@ -1,11 +1,11 @@
-#include "ModiControls.h"
+#include "task/ModiControls.h"
 
 #include <QFileInfo>
 #include <cmath>
 
-#include "BaseProcUnit.h"
-#include "ContentSourceUnit.h"
-#include "WaitMessageUnit.h"
+#include "common/BaseProcUnit.h"
+#include "common/ContentSourceUnit.h"
+#include "common/WaitMessageUnit.h"
 
 namespace zvox {
 

@@ -10,9 +10,9 @@
 #include <functional>
 #include <memory>
 
-#include "PRNShapeUnit.h"
-#include "TypesUnit.h"
-#include "Variant.h"
+#include "task/PRNShapeUnit.h"
+#include "common/TypesUnit.h"
+#include "platform/com/Variant.h"
 
 namespace zvox {
 

@@ -1,5 +1,4 @@
 // The output bridge: hands a prepared task to a preview, a print or a file.
-#include "OutputBridgeUnit.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -7,38 +6,13 @@
 #include <QScopeGuard>
 #include <stdexcept>
 
-#include "HttpHeaderUnit.h"
-#include "MessageService.h"
-#include "MessageUnit.h"
-#include "PSetupFormUnit.h"
-#include "PainterCanvas.h"
+#include "common/HttpHeaderUnit.h"
+#include "platform/ui/MessageService.h"
+#include "common/MessageUnit.h"
+#include "task/PSetupFormUnit.h"
+#include "platform/gdi/PainterCanvas.h"
 
 namespace zvox {
-
-namespace {
-TPreviewFormCreator& creatorSlot() {
-  static TPreviewFormCreator c;
-  return c;
-}
-TPageFactsMeasurer& measurerSlot() {
-  static TPageFactsMeasurer m;
-  return m;
-}
-}  // namespace
-
-void SetPreviewFormCreator(TPreviewFormCreator creator) { creatorSlot() = std::move(creator); }
-void SetPageFactsMeasurer(TPageFactsMeasurer measurer) { measurerSlot() = std::move(measurer); }
-
-std::unique_ptr<TPreviewFormIntf> CreatePreviewFormFor(QWidget* owner, TZvoRec* rec, TModiControl* paper,
-                                                       const std::vector<TModiControl*>& items) {
-  if (!creatorSlot()) throw std::logic_error("no preview form is installed");
-  return creatorSlot()(owner, rec, paper, items);
-}
-
-TPrintTaskPageMS MeasurePageFacts(const TPrintOption& option) {
-  if (!measurerSlot()) throw std::logic_error("no page printer is installed");
-  return measurerSlot()(option);
-}
 
 namespace {
 
@@ -85,11 +59,16 @@ bool KeepsItsExtension(const QString& ext) {
 
 }  // namespace
 
+PreviewFormMaker& TPSetupForm::outputs() const {
+  if (!outputs_) throw std::logic_error("no preview form maker was given to the task");
+  return *outputs_;
+}
+
 std::unique_ptr<TPreviewFormIntf> TPSetupForm::CreatePreviewForm(QWidget* owner) {
   std::vector<TModiControl*> items;
   items.reserve(ItemControls.size());
   for (const auto& item : ItemControls) items.push_back(item.get());
-  std::unique_ptr<TPreviewFormIntf> form = CreatePreviewFormFor(owner, ZvoMain, PaperControl.get(), items);
+  std::unique_ptr<TPreviewFormIntf> form = outputs().makePreviewForm(owner, ZvoMain, PaperControl.get(), items);
   form->form()->setWindowIcon(GetHostIcon());
   form->SetOptionChecks(ZvoMain->SData.blDoubleSidedPrint, ZvoMain->SData.blAutoClosePreWindow);
   // The background picture itself comes with the content engine; its place is known now.

@@ -1,7 +1,7 @@
-#include "PRNShapeUnit.h"
+#include "task/PRNShapeUnit.h"
 
-#include "BaseProcUnit.h"
-#include "Canvas.h"
+#include "common/BaseProcUnit.h"
+#include "platform/gdi/Canvas.h"
 
 namespace zvox {
 

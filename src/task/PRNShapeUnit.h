@@ -1,7 +1,7 @@
 #pragma once
 // The data control of shape items: a line, rectangle or ellipse with its own
 // pen and brush, and the rotation bounds the page drawers place it by.
-#include "TypesUnit.h"
+#include "common/TypesUnit.h"
 
 namespace zvo::gdi { class Canvas; }
 

@@ -2,10 +2,10 @@
 // style and the task's start-page counters.
 #include <QRegularExpression>
 
-#include "BaseProcUnit.h"
-#include "ColorUnit.h"
-#include "MessageUnit.h"
-#include "PSetupFormUnit.h"
+#include "common/BaseProcUnit.h"
+#include "common/ColorUnit.h"
+#include "common/MessageUnit.h"
+#include "task/PSetupFormUnit.h"
 
 namespace zvox {
 

@@ -1,15 +1,18 @@
-#include "PSetupFormUnit.h"
+#include "task/PSetupFormUnit.h"
 
-#include "BaseProcUnit.h"
-#include "MessageUnit.h"
-#include "ScaleBarUnit.h"
+#include "common/BaseProcUnit.h"
+#include "common/MessageUnit.h"
+#include "common/ScaleBarUnit.h"
+#include "printers/ExtraPrinterUnit.h"
 
 namespace zvox {
 
-TPSetupForm::TPSetupForm(QWidget* owner, TZvoRec* rec) : QWidget(owner, Qt::Window), ZvoMain(rec) {}
+TPSetupForm::TPSetupForm(QWidget* owner, TZvoRec* rec, PreviewFormMaker* outputs)
+    : QWidget(owner, Qt::Window), ZvoMain(rec), outputs_(outputs) {}
 
-TPSetupForm* TPSetupForm::CreateByZvoRec(QWidget* owner, TZvoRec* rec, const QString& fontName, int charset) {
-  auto* form = new TPSetupForm(owner, rec);
+TPSetupForm* TPSetupForm::CreateByZvoRec(QWidget* owner, TZvoRec* rec, const QString& fontName, int charset,
+                                         PreviewFormMaker* outputs) {
+  auto* form = new TPSetupForm(owner, rec, outputs);
   form->strFromOwnerFontName = fontName;
   form->iFromOwnerFontCharset = charset;
   form->FormCreate();
@@ -80,6 +83,7 @@ bool TPSetupForm::InitFormPrntSetup() {
     ZvoMain->iLastFormWindowType = 0;
     ZvoMain->setModeOptionDefault();
     ZvoMain->setprntSetupDeault();
+    if (!ZvoMain->SData.blPrintIndexOnceSelected) SelectDefaultPrinter();
     blBackImgByJS = false;
     strBKImgRAWContent.clear();
     strBKImgContent.clear();
@@ -250,10 +254,22 @@ void TPSetupForm::setCustmPageSize(int intOrient, int intPageWidth, int intPageH
   if (h > 0 && d.intCustmOrient != 3) paper->Seti10DefHeight(10 * h);
 }
 
-void InstallSetupFormCreator() {
-  SetSetupFormCreator([](QWidget* owner, TZvoRec* rec, const QString& fontName, int charset) -> TPSetupFormIntf* {
-    return TPSetupForm::CreateByZvoRec(owner, rec, fontName, charset);
-  });
+TSetupFormBusy::TSetupFormBusy(TPSetupForm* holder) : holder_(holder) { ++holder_->iBusyDepth; }
+
+TSetupFormBusy::~TSetupFormBusy() {
+  // Deferred: the code that held the scope may still touch the holder on its
+  // way out; the delete happens when control returns to the event loop.
+  if (--holder_->iBusyDepth == 0 && holder_->blReleased) holder_->deleteLater();
+}
+
+void ReleaseSetupForm(TPSetupForm* holder) {
+  if (!holder) return;
+  if (holder->iBusyDepth > 0 || holder->blOuting) {
+    holder->blReleased = true;
+    holder->hide();
+    return;
+  }
+  delete holder;
 }
 
 }  // namespace zvox

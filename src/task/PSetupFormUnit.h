@@ -5,61 +5,65 @@
 #include <memory>
 #include <vector>
 
-#include "ModiControls.h"
-#include "SetupFormIntf.h"
-#include "TypesUnit.h"
+#include "task/ModiControls.h"
+#include "task/PreviewFormIntf.h"
+#include "platform/com/Variant.h"
+#include "common/TypesUnit.h"
 
 namespace zvox {
 
 class TScaleBar;
 
-class TPSetupForm : public QWidget, public TPSetupFormIntf {
+class TPSetupForm : public QWidget {
  public:
-  static TPSetupForm* CreateByZvoRec(QWidget* owner, TZvoRec* rec, const QString& fontName, int charset);
+  // outputs makes the preview forms of this task's outputs (borrowed; may be null,
+  // then an output that needs a form fails).
+  static TPSetupForm* CreateByZvoRec(QWidget* owner, TZvoRec* rec, const QString& fontName, int charset,
+                                     PreviewFormMaker* outputs = nullptr);
   ~TPSetupForm() override;
 
-  QWidget* form() override { return this; }
-  bool InitFormPrntSetup() override;
+  QWidget* form() { return this; }
+  bool InitFormPrntSetup();
 
   // Item creation.
-  bool newPage() override;
-  bool newPageA() override;
+  bool newPage();
+  bool newPageA();
   bool addPRNData(const QString& strItemName, TPRNClassType intOBJClass, const QString& strContent, bool blDesignAdd,
-                  const TBDUnit4& p4fBound, const TPoSize& f960LoSize) override;
+                  const TBDUnit4& p4fBound, const TPoSize& f960LoSize);
   bool addPRNShape(int intPenStyle, int intPenWidth, TPRNShapeType ShpType, const Variant& varColor, bool blDesignAdd,
-                   const TBDUnit4& p4fBound, const TPoSize& f960LoSize) override;
+                   const TBDUnit4& p4fBound, const TPoSize& f960LoSize);
   TModiControl* addPRNDataItem(const QString& strItemName, TPRNClassType intOBJClass, const QString& strContent,
                                bool blDesignAdd, const TBDUnit4& p4fBound, const TPoSize& f960LoSize);
   TModiControl* addPRNShapeItem(int intPenStyle, int intPenWidth, TPRNShapeType ShpType, const Variant& varColor,
                                 bool blDesignAdd, const TBDUnit4& p4fBound, const TPoSize& f960LoSize);
   void setConStyleDefault(TModiControl* mcon);
   void restoreStyleDefault();
-  void LoadBackGroundIMG(const QString& content, const QString& rawContent) override;
-  void setPRNPaper(const QString& strPrintName, const TBDUnit4& p4fBound, const TPoSize& f10LoSize) override;
-  void setCustmPageSize(int intOrient, int intPageWidth, int intPageHeight, const QString& strPageName) override;
-  int PaperWidth() const override;
-  int PaperHeight() const override;
+  void LoadBackGroundIMG(const QString& content, const QString& rawContent);
+  void setPRNPaper(const QString& strPrintName, const TBDUnit4& p4fBound, const TPoSize& f10LoSize);
+  void setCustmPageSize(int intOrient, int intPageWidth, int intPageHeight, const QString& strPageName);
+  int PaperWidth() const;
+  int PaperHeight() const;
   // Printers, paper names and raw data.
-  int getPrintersCount() override;
-  QString getPrinterName(const Variant& oPrinterIndex) override;
-  bool setPrinterIndex(const Variant& oIndexOrName) override;
-  bool setPrinterIndexA(const Variant& oIndexOrName) override;
+  int getPrintersCount();
+  QString getPrinterName(const Variant& oPrinterIndex);
+  bool setPrinterIndex(const Variant& oIndexOrName);
+  bool setPrinterIndexA(const Variant& oIndexOrName);
   bool tryNetPrinterSelect(int intIndex);
-  int SelectPrinter() override;
-  QString getPageSizeList(const Variant& oPrinterIndex, const QString& strPlit) override;
-  bool PrintRawData(const QString& strCommand) override;
+  int SelectPrinter();
+  QString getPageSizeList(const Variant& oPrinterIndex, const QString& strPlit);
+  bool PrintRawData(const QString& strCommand);
 
   // Task options.
-  bool setPreviewMode(int mode) override;
+  bool setPreviewMode(int mode);
   bool setPreviewWindow(int zoomMode, int toolMode, int width, int height, bool directPrint,
-                        const QString& caption) override;
-  bool setPrintCopies(int copies) override;
-  bool SetShowMode(const QString& strType, const Variant& value) override;
-  Variant SetPrintMode(const QString& strType, const Variant& value, QWidget* previewInPage) override;
-  bool SetSaveMode(const QString& strName, const Variant& value) override;
+                        const QString& caption);
+  bool setPrintCopies(int copies);
+  bool SetShowMode(const QString& strType, const Variant& value);
+  Variant SetPrintMode(const QString& strType, const Variant& value, QWidget* previewInPage);
+  bool SetSaveMode(const QString& strName, const Variant& value);
 
   // Stored layout and item preparation (PrintItemsUnit.cpp).
-  void SetPrintItems(bool blDefaultPrint, TPRNDesignSetupMode FDesignStupMode) override;
+  void SetPrintItems(bool blDefaultPrint, TPRNDesignSetupMode FDesignStupMode);
   void RestoreItemDefaults(TModiControl* mcon);
   void WritePostionValue();
   void ReadPostionValue(bool blAll);
@@ -68,17 +72,19 @@ class TPSetupForm : public QWidget, public TPSetupFormIntf {
   void WriteFormSetups(const QString& strRegion, const QString& strIndent, const QString& strTheValue);
 
   // The output bridge (OutputBridgeUnit.cpp).
-  int32_t NowQuickReport(TPRNOutMode outPrintMode, const QString& strToEmfFileName) override;
-  bool AlertWhenNonePrinter() override;
-  Variant SaveToFile(const QString& strFileName) override;
-  void ShowControls(QWidget* fForm) override;
-  std::unique_ptr<TPreviewFormIntf> CreatePreviewForm(QWidget* owner) override;
-  QString PrintedLastExJobID() const override { return strPrintedLastExJobID; }
+  int32_t NowQuickReport(TPRNOutMode outPrintMode, const QString& strToEmfFileName);
+  bool AlertWhenNonePrinter();
+  Variant SaveToFile(const QString& strFileName);
+  void ShowControls(QWidget* fForm);
+  std::unique_ptr<TPreviewFormIntf> CreatePreviewForm(QWidget* owner);
+  // The maker of this task's output windows; throws std::logic_error when none was given.
+  PreviewFormMaker& outputs() const;
+  QString PrintedLastExJobID() const { return strPrintedLastExJobID; }
   TPrintTaskPageMS PrintTaskPageMS;
   std::vector<std::unique_ptr<TModiControl>> ShownModiControls;
 
   // Task queries (TaskQueryUnit.cpp).
-  Variant getValue(const Variant& ValueType, const Variant& ValueIndex, TPreviewFormIntf* exstPreviewFrm) override;
+  Variant getValue(const Variant& ValueType, const Variant& ValueIndex, TPreviewFormIntf* exstPreviewFrm);
 
   // Item copy (ItemCopyUnit.cpp): the new item, or null.
   TModiControl* PasteOneMcontrol(TModiControl* source, int dx, int dy);
@@ -97,15 +103,15 @@ class TPSetupForm : public QWidget, public TPSetupFormIntf {
   int leftRulerPanelWidth = 0;
 
   // Item styles.
-  void setDefaultStyle(const QString& strStyleType, const Variant& vrStyleValue) override;
-  void setSingleStyle(const QString& strStyleType, const Variant& vrItemNorM, const Variant& vrStyleValue) override;
-  bool setSingleStyleByNum(int intItemNO, const QString& strStyleType, const Variant& vrStyleValue) override;
+  void setDefaultStyle(const QString& strStyleType, const Variant& vrStyleValue);
+  void setSingleStyle(const QString& strStyleType, const Variant& vrItemNorM, const Variant& vrStyleValue);
+  bool setSingleStyleByNum(int intItemNO, const QString& strStyleType, const Variant& vrStyleValue);
   void setSingleStyleByCon(TModiControl* mcon, const QString& strStyleType, const Variant& vrStyleValue);
   void setPRNDataStyle(int intItemNO, const QString& strFontName, int intSize, int intBold, int intItalic,
-                       int intUnderline, int intAlignment, const Variant& varColor) override;
+                       int intUnderline, int intAlignment, const Variant& varColor);
   void setPRNDataStyleByName(const QString& strItemName, const QString& strFontName, int intSize, int intBold,
-                             int intItalic, int intUnderline, int intAlignment, const Variant& varColor) override;
-  void setPRNPropertyByName(const QString& strItemName, int intPageType, int intHorzOrient, int intVertOrient) override;
+                             int intItalic, int intUnderline, int intAlignment, const Variant& varColor);
+  void setPRNPropertyByName(const QString& strItemName, int intPageType, int intHorzOrient, int intVertOrient);
   TModiControl* getConByVisiIndexOrItemName(const Variant& vrIndexOrname);
   void deleteConInLstSelects(TModiControl* mcon);
 
@@ -161,8 +167,19 @@ class TPSetupForm : public QWidget, public TPSetupFormIntf {
   bool pDefaultPreviewOnly = false;
   bool pDefaultReadOnly = true;
 
+  bool blOuting = false;        // an output of the task is running
+  bool blOnLineDesign = false;  // the window is embedded in the control
+  bool blNeedInit = false;      // the next guarded member starts a new task
+  TPreviewFormIntf* ModalPreview = nullptr;  // the modal preview while it is shown
+
+  // Outputs and modal windows hold the holder busy; a holder the control has let
+  // go of while busy is freed once the last busy scope ends.
+  int iBusyDepth = 0;
+  bool blReleased = false;
+
  private:
-  TPSetupForm(QWidget* owner, TZvoRec* rec);
+  TPSetupForm(QWidget* owner, TZvoRec* rec, PreviewFormMaker* outputs);
+  PreviewFormMaker* outputs_;
   void FormCreate();
   void setCreatedBounds(TModiControl* m, const TBDUnit4& b, const TPoSize& s);
   std::unique_ptr<TModiControl> newItem(TPRNClassType kind, const TBDUnit4& bound, const TPoSize& size);
@@ -172,7 +189,19 @@ class TPSetupForm : public QWidget, public TPSetupFormIntf {
   bool setPagePercent(const QString& lowerValue);
 };
 
-// Makes the control create this holder.
-void InstallSetupFormCreator();
+// Marks the holder busy for the lifetime of the object.
+class TSetupFormBusy {
+ public:
+  explicit TSetupFormBusy(TPSetupForm* holder);
+  ~TSetupFormBusy();
+  TSetupFormBusy(const TSetupFormBusy&) = delete;
+  TSetupFormBusy& operator=(const TSetupFormBusy&) = delete;
+
+ private:
+  TPSetupForm* holder_;
+};
+
+// Frees the holder now, or once it is no longer busy.
+void ReleaseSetupForm(TPSetupForm* holder);
 
 }  // namespace zvox

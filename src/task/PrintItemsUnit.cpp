@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <exception>
 
-#include "BaseProcUnit.h"
-#include "IniFile.h"
-#include "MessageUnit.h"
-#include "PSetupFormUnit.h"
-#include "PinyinUnit.h"
-#include "SetupFolderUnit.h"
-#include "TextFontUnit.h"
-#include "WaitMessageUnit.h"
+#include "common/BaseProcUnit.h"
+#include "platform/ini/IniFile.h"
+#include "common/MessageUnit.h"
+#include "task/PSetupFormUnit.h"
+#include "common/PinyinUnit.h"
+#include "common/SetupFolderUnit.h"
+#include "common/TextFontUnit.h"
+#include "common/WaitMessageUnit.h"
 
 namespace zvox {
 

@@ -1,15 +1,16 @@
-// The task holder's printers, paper names and raw data. Printers are reached
-// through the printer seam, which the printing layer fills.
+// The task holder's printers, paper names and raw data, over the process's
+// printer object.
 #include <QCoreApplication>
 #include <QThread>
 #include <stdexcept>
 
-#include "MessageUnit.h"
-#include "PSetupFormUnit.h"
-#include "PrintOptionUnit.h"
-#include "TextConversion.h"
-#include "TextFontUnit.h"
-#include "WaitMessageUnit.h"
+#include "common/MessageUnit.h"
+#include "task/PSetupFormUnit.h"
+#include "printers/ExtraPrinterUnit.h"
+#include "printers/PrintOptionUnit.h"
+#include "platform/text/TextConversion.h"
+#include "common/TextFontUnit.h"
+#include "common/WaitMessageUnit.h"
 
 namespace zvox {
 namespace {
@@ -46,12 +47,10 @@ constexpr const char* kSuffixes[] = {":printername", ":drivername",     ":portna
 
 // One probe of a printer: select it and go back to the selection before.
 bool selectAndBack(int index) {
-  const TPrinterSeam& seam = PrinterSeam();
-  if (!seam.printerIndex || !seam.selectPrinterIndex) return false;
   try {
-    const int32_t before = seam.printerIndex();
-    seam.selectPrinterIndex(index);
-    seam.selectPrinterIndex(before);
+    const int32_t before = TZvoPrinterObject::instance().index();
+    SelectPrinterIndexChecked(index);
+    SelectPrinterIndexChecked(before);
     return true;
   } catch (const std::exception&) {
     return false;
@@ -96,9 +95,8 @@ int TPSetupForm::getPrintersCount() { return InstalledPrinterCount(); }
 QString TPSetupForm::getPrinterName(const Variant& oPrinterIndex) {
   QString result;
   try {
-    const TPrinterSeam& seam = PrinterSeam();
     const int count = getPrintersCount();
-    if (count <= 0 || !seam.printerNames) {
+    if (count <= 0) {
       ShowWarning(noPrinterText());
       return result;
     }
@@ -127,10 +125,10 @@ QString TPSetupForm::getPrinterName(const Variant& oPrinterIndex) {
       ShowWarning(outOfRangeText(index, count));
       return result;
     }
-    const QString name = index == -1 ? (seam.defaultPrinterName ? seam.defaultPrinterName() : QString())
-                                     : seam.printerNames().value(index);
+    const QString name =
+        index == -1 ? GetDefaultPrinterName() : TZvoPrinterObject::instance().printers().value(index);
     if (code == 0) result = withoutBackslashes(name);
-    else if (seam.printerInfoField) result = seam.printerInfoField(code, name);
+    else result = GetPrinterInfoField(code, name);
   } catch (const std::exception&) {
     // The result stays as it is.
   }
@@ -139,9 +137,8 @@ QString TPSetupForm::getPrinterName(const Variant& oPrinterIndex) {
 
 bool TPSetupForm::setPrinterIndex(const Variant& oIndexOrName) {
   try {
-    const TPrinterSeam& seam = PrinterSeam();
     const QString text = textOf(oIndexOrName);
-    const int32_t index = seam.printerIndexOf ? seam.printerIndexOf(text) : -1;
+    const int32_t index = PrinterIndexOf(text);
     if (index >= 0) {
       ZvoMain->SData.intPrintIndex = index + 1;
       if (!tryNetPrinterSelect(index)) return false;
@@ -188,14 +185,12 @@ bool TPSetupForm::tryNetPrinterSelect(int intIndex) {
 }
 
 int TPSetupForm::SelectPrinter() {
-  const TPrinterSeam& seam = PrinterSeam();
-  if (!seam.selectPrinter) return -1;  // no print dialog yet: as cancelled
   try {
     int32_t copies = 0;
     bool collate = true;
-    const int32_t index = seam.selectPrinter(this, &copies, &collate);
+    const int32_t index = ChoosePrinterByDialog(this, &copies, &collate);
     if (index < 0) return -1;
-    if (seam.selectPrinterIndex) seam.selectPrinterIndex(index);
+    SelectPrinterIndexChecked(index);
     TprnSetup& d = ZvoMain->SData;
     d.intPrintIndex = index + 1;
     d.intPrintCopies = copies;
@@ -208,29 +203,25 @@ int TPSetupForm::SelectPrinter() {
 }
 
 QString TPSetupForm::getPageSizeList(const Variant& oPrinterIndex, const QString& strPlit) {
-  const TPrinterSeam& seam = PrinterSeam();
-  if (!seam.printerIndexOf || !seam.paperNames || !seam.printerNames) return {};
   QString text = textOf(oPrinterIndex);
   if (text.trimmed().isEmpty()) text = QStringLiteral("-1");
-  const int32_t index = seam.printerIndexOf(text);
+  const int32_t index = PrinterIndexOf(text);
   if (index < 0) return {};
-  return seam.paperNames(seam.printerNames().value(index), strPlit);
+  return GetPaperNames(TZvoPrinterObject::instance().printers().value(index), strPlit);
 }
 
 bool TPSetupForm::PrintRawData(const QString& strCommand) {
   try {
-    const TPrinterSeam& seam = PrinterSeam();
-    if (!seam.printerNames || !seam.printerIndex || !seam.sendRawData)
-      throw std::runtime_error("no printing layer");
+    TZvoPrinterObject& po = TZvoPrinterObject::instance();
     const int32_t index = GetPrinterIndex(ZvoMain->SData);
-    if (index >= 0 && seam.selectPrinterIndex) seam.selectPrinterIndex(index);
-    QString name = seam.printerNames().value(seam.printerIndex());
+    if (index >= 0) SelectPrinterIndexChecked(index);
+    QString name = po.printers().value(po.index());
     const qsizetype on = name.indexOf(QLatin1String(" on "));
     if (on >= 0) name.truncate(on);
     const QString title = QStringLiteral("SendRawData:") + strCommand.trimmed().left(50);
     const QByteArray bytes = rawBytes(strCommand, ZvoMain->SData.strSendRawDataEncode);
     int32_t openError = 0;
-    if (seam.sendRawData(name, title, bytes, &openError)) return true;
+    if (SendRawDataToPrinter(name, title, bytes, &openError)) return true;
     if (openError != 0) ShowWarning(QStringLiteral("Selected printer no exist!ErrorID:") + QString::number(openError));
     return false;
   } catch (const std::exception& e) {

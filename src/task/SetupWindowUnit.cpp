@@ -1,9 +1,9 @@
 // What the setup and design window offers the task model: its item list, the
 // selection, the colouring of items and the rulers. The window itself shows
 // these; the model keeps them so that they hold without a window on screen.
-#include "MessageUnit.h"
-#include "PSetupFormUnit.h"
-#include "ScaleBarUnit.h"
+#include "common/MessageUnit.h"
+#include "task/PSetupFormUnit.h"
+#include "common/ScaleBarUnit.h"
 
 namespace zvox {
 namespace {

@@ -1,14 +1,15 @@
 // The task's show, print and save options: one keyword per call.
 #include <QRegularExpression>
 
-#include "BaseProcUnit.h"
-#include "ColorUnit.h"
-#include "ComError.h"
-#include "HttpHeaderUnit.h"
-#include "MessageUnit.h"
-#include "PrintOptionUnit.h"
-#include "SetupFolderUnit.h"
-#include "PSetupFormUnit.h"
+#include "common/BaseProcUnit.h"
+#include "common/ColorUnit.h"
+#include "platform/com/ComError.h"
+#include "common/HttpHeaderUnit.h"
+#include "common/MessageUnit.h"
+#include "printers/ExtraPrinterUnit.h"
+#include "printers/PrintOptionUnit.h"
+#include "common/SetupFolderUnit.h"
+#include "task/PSetupFormUnit.h"
 
 namespace zvox {
 namespace {
@@ -259,15 +260,11 @@ Variant TPSetupForm::SetPrintMode(const QString& strType, const Variant& value, 
   if (type == QLatin1String("WINDOW_DEFPRINTER") || type.startsWith(QLatin1String("WINDOW_DEFPAGESIZE:")) ||
       type.startsWith(QLatin1String("CONTROL_PRINTER:"))) {
     // The printer after the prefix keeps the case the script wrote.
-    const TPrinterSeam& seam = PrinterSeam();
     const QString host = GetHttpHeader(*ZvoMain).strHost;
-    if (type == QLatin1String("WINDOW_DEFPRINTER") && seam.setDefaultPrinter)
-      return Variant(seam.setDefaultPrinter(host, text));
-    if (type.startsWith(QLatin1String("WINDOW_DEFPAGESIZE:")) && seam.setDefaultPageSize)
-      return Variant(seam.setDefaultPageSize(host, strType.mid(19), text));
-    if (type.startsWith(QLatin1String("CONTROL_PRINTER:")) && seam.controlPrinter)
-      return Variant(seam.controlPrinter(host, strType.mid(16), text));
-    notYet(QStringLiteral("SET_PRINT_MODE ") + strType);
+    if (type == QLatin1String("WINDOW_DEFPRINTER")) return Variant(SetWindowsDefaultPrinter(text, host));
+    if (type.startsWith(QLatin1String("WINDOW_DEFPAGESIZE:")))
+      return Variant(SetPrinterDefaultPageSize(strType.mid(19), text, host));
+    return Variant(ControlPrinter(strType.mid(16), text, host));
   }
   return Variant(false);
 }

@@ -1,11 +1,11 @@
 // GET_VALUE: the task's state by key word.
-#include "BaseProcUnit.h"
-#include "IniFile.h"
-#include "OutputBridgeUnit.h"
-#include "PSetupFormUnit.h"
-#include "PrintOptionUnit.h"
-#include "SetupFolderUnit.h"
-#include "ZvoMetafileUnit.h"
+#include "common/BaseProcUnit.h"
+#include "platform/ini/IniFile.h"
+#include "task/PSetupFormUnit.h"
+#include "printers/PrintOptionUnit.h"
+#include "printers/PrintStatusUnit.h"
+#include "common/SetupFolderUnit.h"
+#include "common/ZvoMetafileUnit.h"
 
 namespace zvox {
 
@@ -75,11 +75,8 @@ Variant TPSetupForm::getValue(const Variant& ValueType, const Variant& ValueInde
       return text(live ? exstPreviewFrm->PrintedJobID() : strPrintedLastExJobID);
   }
 
-  // 4. The print job monitor, reached through the printing layer.
-  if (key.startsWith(QLatin1String("print_status"))) {
-    const auto& status = PrinterSeam().printStatusValue;
-    return status ? status(key.mid(13), index) : result;
-  }
+  // 4. The print job monitor.
+  if (key.startsWith(QLatin1String("print_status"))) return GetPrintStatusValue(index, key.mid(13));
 
   // 5. Item counts.
   if (key.startsWith(QLatin1String("itemcount"))) {
@@ -103,7 +100,7 @@ Variant TPSetupForm::getValue(const Variant& ValueType, const Variant& ValueInde
       fresh = true;
       d.strIniFileName = GetPrintIniFileName(false, rec->strLogoRootDir, d.strInitTaskName);
       d.theINIFile = OpenIniFile(d.strIniFileName);
-      facts = MeasurePageFacts(GetPrintOption(d));
+      facts = outputs().measurePageFacts(GetPrintOption(d));
       facts.iPerCentIndex = rec->getPerCentIndex();
     }
     if (key == QLatin1String("printsetup_printer_index")) return number(facts.PrintIndex);

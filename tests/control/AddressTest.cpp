@@ -2,15 +2,15 @@
 // members BURL_HOST and FACE_IN_OUT.
 #include <gtest/gtest.h>
 
-#include "AddressTestPrint.h"
+#include "support/AddressTestPrint.h"
 
 #include <QCoreApplication>
 
-#include "ActiveControl.h"
-#include "CodePages.h"
-#include "DisplayUnit.h"
-#include "HttpHeaderUnit.h"
-#include "MessageUnit.h"
+#include "platform/com/ActiveControl.h"
+#include "platform/text/CodePages.h"
+#include "control/DisplayUnit.h"
+#include "common/HttpHeaderUnit.h"
+#include "common/MessageUnit.h"
 
 using zvo::com::FixedClientSite;
 using zvo::com::Variant;

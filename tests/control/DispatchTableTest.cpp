@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QTimer>
 
-#include "ControlFixture.h"
-#include "ZvoxTLB.h"
+#include "support/ControlFixture.h"
+#include "control/ZvoxTLB.h"
 
 using zvo::com::MemberKind;
 using zvo::com::ParamKind;

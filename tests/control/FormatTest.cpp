@@ -4,8 +4,8 @@
 #include <QDateTime>
 #include <stdexcept>
 
-#include "FormatUnit.h"
-#include "MessageService.h"
+#include "control/FormatUnit.h"
+#include "platform/ui/MessageService.h"
 
 using namespace zvox;
 using zvo::com::Variant;

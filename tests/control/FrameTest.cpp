@@ -5,8 +5,8 @@
 #include <QTimer>
 #include <cerrno>
 
-#include "ControlFixture.h"
-#include "TypesUnit.h"
+#include "support/ControlFixture.h"
+#include "common/TypesUnit.h"
 
 using zvo::com::Variant;
 
@@ -61,7 +61,7 @@ TEST_F(ControlTest, TimerDuringAnOutputIsRefused) {
 }
 
 TEST_F(ControlTest, NewTaskStartsForCodeZeroOrAfterAnOutputButNotForGetValue) {
-  zvox::TPSetupFormIntf* h = holder();
+  zvox::TPSetupForm* h = holder();
   auto& data = control->ZvoRecX->SData;
 
   data.strInitTaskName = QStringLiteral("old");

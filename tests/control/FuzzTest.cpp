@@ -4,13 +4,13 @@
 
 #include <random>
 
-#include "ColorUnit.h"
-#include "DateTimeTextUnit.h"
-#include "FormatUnit.h"
-#include "FormulaFuncUnit.h"
-#include "MessageService.h"
-#include "NumberFormatUnit.h"
-#include "Variant.h"
+#include "common/ColorUnit.h"
+#include "common/DateTimeTextUnit.h"
+#include "control/FormatUnit.h"
+#include "common/FormulaFuncUnit.h"
+#include "platform/ui/MessageService.h"
+#include "common/NumberFormatUnit.h"
+#include "platform/com/Variant.h"
 
 using namespace zvox;
 using zvo::com::Variant;

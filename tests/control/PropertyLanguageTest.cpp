@@ -5,10 +5,10 @@
 #include <QMouseEvent>
 #include <QPointer>
 
-#include "ControlFixture.h"
-#include "SetupFormIntf.h"
-#include "TypesUnit.h"
-#include "ZvoxTLB.h"
+#include "support/ControlFixture.h"
+#include "task/PSetupFormUnit.h"
+#include "common/TypesUnit.h"
+#include "control/ZvoxTLB.h"
 
 using zvo::com::Variant;
 
@@ -101,7 +101,7 @@ TEST_F(ControlTest, SwitchingToSimplifiedChineseFreesTheTask) {
 }
 
 TEST_F(ControlTest, FreeingTheTaskWaitsForARunningOutput) {
-  zvox::TPSetupFormIntf* busy = holder();
+  zvox::TPSetupForm* busy = holder();
   QPointer<QWidget> form = busy->form();
   {
     zvox::TSetupFormBusy scope(busy);  // a modal window or an output is running

@@ -4,10 +4,10 @@
 #include <memory>
 #include <vector>
 
-#include "MetafilePlayer.h"
-#include "PainterCanvas.h"
-#include "PrevStringFormUnit.h"
-#include "SetupFolderUnit.h"
+#include "platform/emf/MetafilePlayer.h"
+#include "platform/gdi/PainterCanvas.h"
+#include "paging/PrevStringFormUnit.h"
+#include "common/SetupFolderUnit.h"
 
 namespace zvox::test {
 

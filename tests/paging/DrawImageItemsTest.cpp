@@ -5,8 +5,8 @@
 #include <QImage>
 #include <stdexcept>
 
-#include "DrawPrintCanvasUnit.h"
-#include "PainterCanvas.h"
+#include "paging/DrawPrintCanvasUnit.h"
+#include "platform/gdi/PainterCanvas.h"
 
 using namespace zvox;
 using zvo::gdi::PainterCanvas;

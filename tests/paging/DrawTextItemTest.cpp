@@ -4,8 +4,8 @@
 
 #include <QImage>
 
-#include "DrawPrintCanvasUnit.h"
-#include "PainterCanvas.h"
+#include "paging/DrawPrintCanvasUnit.h"
+#include "platform/gdi/PainterCanvas.h"
 
 using namespace zvox;
 using zvo::gdi::PainterCanvas;

@@ -8,10 +8,10 @@
 #include <functional>
 #include <memory>
 
-#include "MetafilePlayer.h"
-#include "PainterCanvas.h"
+#include "platform/emf/MetafilePlayer.h"
+#include "platform/gdi/PainterCanvas.h"
 #include "BuilderTestTask.h"
-#include "PrevStringFormUnit.h"
+#include "paging/PrevStringFormUnit.h"
 
 namespace zvox {
 namespace {

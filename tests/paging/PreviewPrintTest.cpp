@@ -13,14 +13,13 @@
 #include <set>
 
 #include "BuilderTestTask.h"
-#include "ExtraPrinterUnit.h"
-#include "IniFile.h"
-#include "MessageUnit.h"
-#include "OutputBridgeUnit.h"
-#include "PrevStringFormUnit.h"
-#include "PrinterTestEnv.h"
-#include "SetupFolderUnit.h"
-#include "ZelvoModule.h"
+#include "printers/ExtraPrinterUnit.h"
+#include "platform/ini/IniFile.h"
+#include "common/MessageUnit.h"
+#include "paging/PreviewForms.h"
+#include "paging/PrevStringFormUnit.h"
+#include "support/PrinterTestEnv.h"
+#include "common/SetupFolderUnit.h"
 
 namespace zvox {
 namespace {
@@ -55,7 +54,6 @@ QStringList PageMarks(const QString& pdf) {
 class PreviewPrintTest : public PrinterEnvTest {
  protected:
   void SetUp() override {
-    zvo::initializeModule();
     PrinterEnvTest::SetUp();
     // The spooler keeps device settings for the process: start every test on portrait A4.
     TZvoPrinterObject& po = TZvoPrinterObject::instance();
@@ -483,10 +481,9 @@ TEST_F(PreviewPrintTest, PageFactsOfTheLastOutput) {
   EXPECT_EQ(form().getTaskPageMessage().strFormName, QStringLiteral("Custom"));
 }
 
-TEST_F(PreviewPrintTest, InstalledCreatorAndMeasurer) {
-  InstallPreviewForms();
+TEST_F(PreviewPrintTest, PreviewFormMakerAndMeasurer) {
   std::vector<TModiControl*> items = task->form.PrwItems;
-  auto made = CreatePreviewFormFor(nullptr, task->rec.get(), &task->paper, items);
+  auto made = PreviewForms().makePreviewForm(nullptr, task->rec.get(), &task->paper, items);
   auto* f = dynamic_cast<TPrevStringForm*>(made.get());
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(f->PrwPapercon, &task->paper);
@@ -508,7 +505,7 @@ TEST_F(PreviewPrintTest, InstalledCreatorAndMeasurer) {
     o.DefHeightMM10 = c.height;
     o.DefPageSize = c.code;
     o.CustomPageName = QString::fromLatin1(c.name);
-    const TPrintTaskPageMS ms = MeasurePageFacts(o);
+    const TPrintTaskPageMS ms = PreviewForms().measurePageFacts(o);
     EXPECT_EQ(ms.strFormName, QString::fromLatin1(c.want)) << c.want;
     EXPECT_FALSE(ms.blgotMS);
     EXPECT_EQ(ms.PageCount, 0);
@@ -522,14 +519,14 @@ TEST_F(PreviewPrintTest, InstalledCreatorAndMeasurer) {
   o.PrintIndex = 2;
   o.Copies = -1;
   o.Orient01 = 1;
-  TPrintTaskPageMS ms = MeasurePageFacts(o);
+  TPrintTaskPageMS ms = PreviewForms().measurePageFacts(o);
   EXPECT_EQ(ms.Copies, TZvoPrinterObject::instance().copies());
   EXPECT_EQ(ms.Orient01, 1);
   EXPECT_EQ(ms.PaperWidthMM10, 2100);
   EXPECT_GT(ms.DWidthMM10, 0);
   o.Copies = 3;
   o.Orient01 = -1;
-  ms = MeasurePageFacts(o);
+  ms = PreviewForms().measurePageFacts(o);
   EXPECT_EQ(ms.Copies, 3);
   EXPECT_EQ(ms.Orient01, TZvoPrinterObject::instance().orientation01());
 }

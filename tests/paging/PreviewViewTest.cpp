@@ -13,12 +13,12 @@
 #include <cmath>
 #include <functional>
 
-#include "MessageService.h"
-#include "ScaleBarUnit.h"
-#include "SettingsFolder.h"
-#include "zvoPreviewUnit.h"
-#include "OnePdfPrinter.h"
-#include "zvoPrintrUnit.h"
+#include "platform/ui/MessageService.h"
+#include "common/ScaleBarUnit.h"
+#include "platform/spooler/SettingsFolder.h"
+#include "paging/zvoPreviewUnit.h"
+#include "support/OnePdfPrinter.h"
+#include "paging/zvoPrintrUnit.h"
 
 namespace zvox {
 namespace {

@@ -17,13 +17,12 @@
 #include <functional>
 
 #include "BuilderTestTask.h"
-#include "IniFile.h"
-#include "MessageUnit.h"
-#include "PrevStringFormUnit.h"
-#include "PrinterTestEnv.h"
-#include "SetupFolderUnit.h"
-#include "ZelvoModule.h"
-#include "zvoPreviewUnit.h"
+#include "platform/ini/IniFile.h"
+#include "common/MessageUnit.h"
+#include "paging/PrevStringFormUnit.h"
+#include "support/PrinterTestEnv.h"
+#include "common/SetupFolderUnit.h"
+#include "paging/zvoPreviewUnit.h"
 
 namespace zvox {
 namespace {
@@ -33,7 +32,6 @@ using zvo::com::Variant;
 class PreviewWindowTest : public PrinterEnvTest {
  protected:
   void SetUp() override {
-    zvo::initializeModule();
     PrinterEnvTest::SetUp();
     MakeTask(3);
   }

@@ -9,7 +9,7 @@
 
 #include <sys/stat.h>
 
-#include "zvoPageListUnit.h"
+#include "paging/zvoPageListUnit.h"
 
 using namespace zvox;
 

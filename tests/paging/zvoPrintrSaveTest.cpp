@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "MessageService.h"
+#include "platform/ui/MessageService.h"
 #include "zvoPrintrTestSupport.h"
 
 namespace zvox {

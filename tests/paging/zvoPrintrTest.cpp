@@ -12,11 +12,11 @@
 #include <QThread>
 #include <set>
 
-#include "ExtraPrinterUnit.h"
-#include "OnePdfPrinter.h"
-#include "LocalSpooler.h"
-#include "MessageService.h"
-#include "SettingsFolder.h"
+#include "printers/ExtraPrinterUnit.h"
+#include "support/OnePdfPrinter.h"
+#include "platform/spooler/LocalSpooler.h"
+#include "platform/ui/MessageService.h"
+#include "platform/spooler/SettingsFolder.h"
 #include "zvoPrintrTestSupport.h"
 
 namespace zvox {

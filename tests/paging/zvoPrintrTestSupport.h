@@ -6,7 +6,7 @@
 #include <set>
 #include <vector>
 
-#include "zvoPrintrUnit.h"
+#include "paging/zvoPrintrUnit.h"
 
 namespace zvox {
 

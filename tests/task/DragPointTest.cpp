@@ -5,7 +5,7 @@
 #include <QImage>
 #include <memory>
 
-#include "DragPointUnit.h"
+#include "task/DragPointUnit.h"
 
 using namespace zvox;
 

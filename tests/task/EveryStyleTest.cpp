@@ -1,7 +1,7 @@
 // Every style name on a text item, a shape and an image, read back from the model.
 #include <functional>
 
-#include "TaskFixture.h"
+#include "support/ControlFixture.h"
 
 using namespace zvox;
 using zvo::com::Variant;

@@ -1,6 +1,6 @@
 // Copies of items dragged with Ctrl in the design window.
-#include "BaseProcUnit.h"
-#include "TaskFixture.h"
+#include "common/BaseProcUnit.h"
+#include "support/ControlFixture.h"
 
 using namespace zvox;
 using zvo::com::Variant;

@@ -1,7 +1,8 @@
 // A task built through the members as a script builds it.
-#include "BaseProcUnit.h"
-#include "PrintOptionUnit.h"
-#include "TaskFixture.h"
+#include "common/BaseProcUnit.h"
+#include "printers/PrintOptionUnit.h"
+#include "support/ControlFixture.h"
+#include "support/Printers.h"
 
 using namespace zvox;
 using zvo::com::Variant;
@@ -252,14 +253,13 @@ TEST_F(TaskTest, LineBoxesFromTwoPoints) {
 }
 
 TEST_F(TaskTest, PrintInitAnswersByThePrinterCount) {
-  auto& seam = PrinterSeam();
-  seam.printerCount = [] { return 0; };
+  zvo::test::writeEmbeddedPrinters(zvo::test::pdfPrinters(0));
   EXPECT_EQ(call("PRINT_INIT", {Variant("none")}), Variant(false));
   EXPECT_EQ(control->ZvoRecX->SData.strInitTaskName, QStringLiteral("none")) << "the task started and is named";
-  seam.printerCount = [] { return 2; };
+  zvo::test::writeEmbeddedPrinters(zvo::test::pdfPrinters(2));
   EXPECT_EQ(call("PRINT_INIT", {Variant("two")}), Variant(true));
   EXPECT_FALSE(control->ZvoRecX->SData.strTaskExtraID.isEmpty());
-  seam.printerCount = nullptr;
+  zvo::test::removeEmbeddedPrinters();
 }
 
 TEST_F(TaskTest, BackgroundKeepsWhatTheScriptGave) {

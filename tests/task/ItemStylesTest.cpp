@@ -1,5 +1,5 @@
 // Styles: defaults for later items, every style name, the selectors and the failures.
-#include "TaskFixture.h"
+#include "support/ControlFixture.h"
 
 using namespace zvox;
 using zvo::com::Variant;

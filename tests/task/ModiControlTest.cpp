@@ -2,8 +2,8 @@
 // names for generated code and the converters.
 #include <gtest/gtest.h>
 
-#include "BaseProcUnit.h"
-#include "ModiControls.h"
+#include "common/BaseProcUnit.h"
+#include "task/ModiControls.h"
 
 using namespace zvox;
 using zvo::com::Variant;

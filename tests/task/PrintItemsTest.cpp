@@ -5,11 +5,11 @@
 #include <QLocale>
 #include <stdexcept>
 
-#include "IniFile.h"
-#include "SetupFolderUnit.h"
-#include "BaseProcUnit.h"
-#include "TaskFixture.h"
-#include "WaitMessageUnit.h"
+#include "platform/ini/IniFile.h"
+#include "common/SetupFolderUnit.h"
+#include "common/BaseProcUnit.h"
+#include "support/ControlFixture.h"
+#include "common/WaitMessageUnit.h"
 
 using namespace zvox;
 using zvo::com::Variant;

@@ -1,6 +1,6 @@
 // What the window side offers the model: item list, selection, colours, rulers.
-#include "ScaleBarUnit.h"
-#include "TaskFixture.h"
+#include "common/ScaleBarUnit.h"
+#include "support/ControlFixture.h"
 
 using namespace zvox;
 using zvo::com::Variant;

@@ -3,8 +3,8 @@
 
 #include <QImage>
 
-#include "PRNShapeUnit.h"
-#include "PainterCanvas.h"
+#include "task/PRNShapeUnit.h"
+#include "platform/gdi/PainterCanvas.h"
 
 using namespace zvox;
 

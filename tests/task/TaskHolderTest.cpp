@@ -1,5 +1,5 @@
 // The task holder: what a new task resets and what survives it, quoting and lengths.
-#include "TaskFixture.h"
+#include "support/ControlFixture.h"
 
 using namespace zvox;
 using zvo::com::Variant;

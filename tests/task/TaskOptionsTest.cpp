@@ -1,5 +1,5 @@
 // The option members: keyword matching, "DEF_", values, and what each answers.
-#include "TaskFixture.h"
+#include "support/ControlFixture.h"
 
 using namespace zvox;
 using zvo::com::Variant;

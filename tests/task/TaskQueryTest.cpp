@@ -1,11 +1,12 @@
 // GET_VALUE: the task's state by key word.
 #include <QFileInfo>
 
-#include "IniFile.h"
-#include "OutputBridgeUnit.h"
-#include "PrintOptionUnit.h"
-#include "SetupFolderUnit.h"
-#include "TaskFixture.h"
+#include "platform/ini/IniFile.h"
+#include "printers/PrintStatusUnit.h"
+#include "support/Printers.h"
+#include "printers/PrintOptionUnit.h"
+#include "common/SetupFolderUnit.h"
+#include "support/ControlFixture.h"
 
 using namespace zvox;
 using zvo::com::Variant;
@@ -45,13 +46,32 @@ struct Row {
   Variant expected;
 };
 
+// Page facts measured by the test instead of a page printer.
+class FakeMeasurer : public PreviewFormMaker {
+ public:
+  std::function<TPrintTaskPageMS(const TPrintOption&)> measure;
+  std::unique_ptr<TPreviewFormIntf> makePreviewForm(QWidget*, TZvoRec*, TModiControl*,
+                                                    const std::vector<TModiControl*>&) override {
+    throw std::logic_error("no preview form in this test");
+  }
+  TPrintTaskPageMS measurePageFacts(const TPrintOption& option) override { return measure(option); }
+};
+
 class TaskQueryTest : public TaskTest {
  protected:
-  void TearDown() override {
-    SetPageFactsMeasurer({});
-    PrinterSeam().printStatusValue = {};
-    TaskTest::TearDown();
+  // The task holder measures its page facts through the fake.
+  void measureWith(std::function<TPrintTaskPageMS(const TPrintOption&)> measure) {
+    measurer.measure = std::move(measure);
+    delete control->FPSetpForm;
+    control->FPSetpForm =
+        TPSetupForm::CreateByZvoRec(control.get(), control->ZvoRecX, control->font().family(), 1, &measurer);
+    call("PRINT_INIT", {t("task")});
   }
+  void TearDown() override {
+    TaskTest::TearDown();
+    FreeAllPrinterStatus();
+  }
+  FakeMeasurer measurer;
   Variant value(const char* key, const char* index = "", TPreviewFormIntf* preview = nullptr) {
     return holder()->getValue(t(key), t(index), preview);
   }
@@ -152,24 +172,19 @@ TEST_F(TaskQueryTest, PrintCountsAndStatusKeys) {
   control->ZvoRecX->iLastFormWindowType = 1;
   check({{"printed_times", "", n(4)}, {"print_status_jobid", "", t("0_77")}}, &preview);
 
-  QString seenKey, seenJob;
-  PrinterSeam().printStatusValue = [&](const QString& key, const QString& job) {
-    seenKey = key, seenJob = job;
-    return Variant(int32_t{1});
-  };
-  EXPECT_EQ(value("PRINT_STATUS_BUSY", "1_5"), n(1)) << "a number stays a number";
-  EXPECT_EQ(seenKey, QStringLiteral("busy"));
-  EXPECT_EQ(seenJob, QStringLiteral("1_5"));
+  // The job monitor answers: printer 0 of its list is watched and idle.
+  zvo::test::writeEmbeddedPrinters(zvo::test::pdfPrinters(1));
+  ASSERT_NE(GetPrinterStatus(QStringLiteral("P1")), nullptr);
+  EXPECT_EQ(value("PRINT_STATUS_BUSY", "0_5"), n(0)) << "a number stays a number";
+  EXPECT_EQ(value("PRINT_STATUS_BUSY", "1_5"), t("")) << "no printer 1 is watched";
   // Through the member, Empty arguments read as empty texts.
   EXPECT_EQ(call("GET_VALUE", {Variant("ItemCountHS"), Variant()}), n(0));
 }
 
 TEST_F(TaskQueryTest, PageFactsFromAFreshMeasurement) {
-  auto& d = control->ZvoRecX->SData;
-  d.iPagePercentType = 2;
   int measured = 0;
   TPrintOption seen;
-  SetPageFactsMeasurer([&](const TPrintOption& option) {
+  measureWith([&](const TPrintOption& option) {
     ++measured;
     seen = option;
     TPrintTaskPageMS f;
@@ -187,6 +202,8 @@ TEST_F(TaskQueryTest, PageFactsFromAFreshMeasurement) {
     f.FirstPage = f.LastPage = 1;
     return f;
   });
+  auto& d = control->ZvoRecX->SData;
+  d.iPagePercentType = 2;
   call("SET_PRINT_COPIES", {n(3)});
   check({
       {"printsetup_page_count", "", n(0)},
@@ -213,7 +230,7 @@ TEST_F(TaskQueryTest, PageFactsFromAFreshMeasurement) {
 
 TEST_F(TaskQueryTest, PageFactsStoredAndLive) {
   int measured = 0;
-  SetPageFactsMeasurer([&](const TPrintOption&) {
+  measureWith([&](const TPrintOption&) {
     ++measured;
     return TPrintTaskPageMS{};
   });

@@ -1,8 +1,8 @@
 #pragma once
 #include <QString>
 
-#include "Dispatch.h"
-#include "Events.h"
+#include "platform/com/Dispatch.h"
+#include "platform/com/Events.h"
 
 class QWidget;
 

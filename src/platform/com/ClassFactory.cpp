@@ -1,6 +1,6 @@
-#include "ClassFactory.h"
+#include "platform/com/ClassFactory.h"
 
-#include "ComError.h"
+#include "platform/com/ComError.h"
 
 namespace zvo::com {
 namespace {

@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "ActiveControl.h"
-#include "Guid.h"
+#include "platform/com/ActiveControl.h"
+#include "platform/com/Guid.h"
 
 namespace zvo::com {
 

@@ -1,6 +1,6 @@
-#include "Dispatch.h"
+#include "platform/com/Dispatch.h"
 
-#include "ComError.h"
+#include "platform/com/ComError.h"
 
 namespace zvo::com {
 

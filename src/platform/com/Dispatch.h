@@ -2,7 +2,7 @@
 #include <QString>
 #include <vector>
 
-#include "Variant.h"
+#include "platform/com/Variant.h"
 
 namespace zvo::com {
 

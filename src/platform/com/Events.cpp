@@ -1,6 +1,6 @@
-#include "Events.h"
+#include "platform/com/Events.h"
 
-#include "ComError.h"
+#include "platform/com/ComError.h"
 
 namespace zvo::com {
 

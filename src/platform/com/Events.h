@@ -2,8 +2,8 @@
 #include <map>
 #include <vector>
 
-#include "Dispatch.h"
-#include "Guid.h"
+#include "platform/com/Dispatch.h"
+#include "platform/com/Guid.h"
 
 namespace zvo::com {
 

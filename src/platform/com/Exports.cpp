@@ -1,18 +1,18 @@
-#include "Exports.h"
+#include "platform/com/Exports.h"
 
 #include <dlfcn.h>
 
-#include "ClassFactory.h"
-#include "ComError.h"
-#include "Registration.h"
+#include "platform/com/ClassFactory.h"
+#include "platform/com/ComError.h"
+#include "platform/com/Registration.h"
 
-using namespace zvo::com;
+namespace zvo::com {
 
 namespace {
 
 QString libraryPath() {
   Dl_info info{};
-  if (dladdr(reinterpret_cast<void*>(&DllRegisterServer), &info) && info.dli_fname)
+  if (dladdr(reinterpret_cast<void*>(&registerServer), &info) && info.dli_fname)
     return QString::fromLocal8Bit(info.dli_fname);
   return {};
 }
@@ -33,9 +33,8 @@ HResult registerAll(bool install, bool perUser) {
 
 }  // namespace
 
-extern "C" {
 
-int32_t DllGetClassObject(const Guid* clsid, const Guid* iid, void** factory) {
+int32_t getClassObject(const Guid* clsid, const Guid* iid, void** factory) {
   if (!factory || !clsid || !iid) return E_Pointer;
   *factory = nullptr;
   if (!(*iid == kIID_IClassFactory)) return E_NoInterface;
@@ -45,16 +44,16 @@ int32_t DllGetClassObject(const Guid* clsid, const Guid* iid, void** factory) {
   return S_Ok;
 }
 
-int32_t DllCanUnloadNow(void) { return ServerModule::instance().canUnload() ? S_Ok : S_False; }
+int32_t canUnloadNow() { return ServerModule::instance().canUnload() ? S_Ok : S_False; }
 
-int32_t DllRegisterServer(void) { return registerAll(true, false); }
+int32_t registerServer() { return registerAll(true, false); }
 
-int32_t DllUnregisterServer(void) { return registerAll(false, false); }
+int32_t unregisterServer() { return registerAll(false, false); }
 
-int32_t DllInstall(int32_t install, const char16_t* cmdLine) {
+int32_t installServer(int32_t install, const char16_t* cmdLine) {
   const QString cmd = cmdLine ? QString::fromUtf16(cmdLine).trimmed() : QString();
   const bool perUser = cmd.compare(QLatin1String("user"), Qt::CaseInsensitive) == 0;
   return registerAll(install != 0, perUser);
 }
 
-}
+}  // namespace zvo::com

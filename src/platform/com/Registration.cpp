@@ -1,10 +1,10 @@
-#include "Registration.h"
+#include "platform/com/Registration.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
 
-#include "ComError.h"
+#include "platform/com/ComError.h"
 
 namespace zvo::com {
 namespace {

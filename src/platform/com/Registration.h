@@ -1,7 +1,7 @@
 #pragma once
 #include <QString>
 
-#include "ClassFactory.h"
+#include "platform/com/ClassFactory.h"
 
 namespace zvo::com {
 

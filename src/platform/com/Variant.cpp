@@ -1,11 +1,11 @@
-#include "Variant.h"
+#include "platform/com/Variant.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
 #include <cmath>
 #include <limits>
 
-#include "ComError.h"
+#include "platform/com/ComError.h"
 
 namespace zvo::com {
 namespace {

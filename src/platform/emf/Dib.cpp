@@ -1,8 +1,8 @@
-#include "Dib.h"
+#include "platform/emf/Dib.h"
 
 #include <cstring>
 
-#include "MetafileError.h"
+#include "platform/emf/MetafileError.h"
 
 namespace zvo::emf {
 

@@ -1,4 +1,4 @@
-#include "Metafile.h"
+#include "platform/emf/Metafile.h"
 
 #include <QFile>
 #include <QSaveFile>

@@ -4,8 +4,8 @@
 #include <QSize>
 #include <QString>
 
-#include "GdiTypes.h"
-#include "MetafileError.h"
+#include "platform/gdi/GdiTypes.h"
+#include "platform/emf/MetafileError.h"
 
 namespace zvo::emf {
 

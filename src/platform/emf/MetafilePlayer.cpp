@@ -1,11 +1,11 @@
-#include "MetafilePlayer.h"
+#include "platform/emf/MetafilePlayer.h"
 
 #include <cmath>
 #include <cstring>
 #include <variant>
 #include <vector>
 
-#include "Dib.h"
+#include "platform/emf/Dib.h"
 
 extern "C" {
 #include <uemf.h>

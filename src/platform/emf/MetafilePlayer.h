@@ -1,7 +1,7 @@
 #pragma once
 // Plays an enhanced metafile onto any canvas (a recording canvas too, which nests the picture).
-#include "Canvas.h"
-#include "Metafile.h"
+#include "platform/gdi/Canvas.h"
+#include "platform/emf/Metafile.h"
 
 namespace zvo::emf {
 

@@ -1,4 +1,4 @@
-#include "RecordingCanvas.h"
+#include "platform/emf/RecordingCanvas.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include <limits>
 #include <stdexcept>
 
-#include "Dib.h"
+#include "platform/emf/Dib.h"
 
 extern "C" {
 #include <uemf.h>

@@ -5,8 +5,8 @@
 #include <optional>
 #include <vector>
 
-#include "Canvas.h"
-#include "Metafile.h"
+#include "platform/gdi/Canvas.h"
+#include "platform/emf/Metafile.h"
 
 namespace zvo::emf {
 

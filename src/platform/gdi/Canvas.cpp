@@ -1,4 +1,4 @@
-#include "Canvas.h"
+#include "platform/gdi/Canvas.h"
 
 #include <QPolygonF>
 #include <QtMath>

@@ -13,8 +13,8 @@
 #include <span>
 #include <vector>
 
-#include "FontFace.h"
-#include "GdiTypes.h"
+#include "platform/gdi/FontFace.h"
+#include "platform/gdi/GdiTypes.h"
 
 namespace zvo::gdi {
 

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <numeric>
 
-#include "Canvas.h"
+#include "platform/gdi/Canvas.h"
 
 namespace zvo::gdi {
 

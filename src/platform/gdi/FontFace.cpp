@@ -1,4 +1,4 @@
-#include "FontFace.h"
+#include "platform/gdi/FontFace.h"
 
 #include <QFontMetricsF>
 #include <QtMath>

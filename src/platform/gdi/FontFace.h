@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "GdiTypes.h"
+#include "platform/gdi/GdiTypes.h"
 
 namespace zvo::gdi {
 

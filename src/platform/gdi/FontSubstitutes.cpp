@@ -1,4 +1,4 @@
-#include "FontSubstitutes.h"
+#include "platform/gdi/FontSubstitutes.h"
 
 #include <QFileInfo>
 #include <cstdlib>

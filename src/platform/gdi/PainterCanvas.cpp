@@ -1,4 +1,4 @@
-#include "PainterCanvas.h"
+#include "platform/gdi/PainterCanvas.h"
 
 #include <QGlyphRun>
 #include <QPainterPath>

@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <optional>
 
-#include "Canvas.h"
+#include "platform/gdi/Canvas.h"
 
 namespace zvo::gdi {
 

@@ -1,12 +1,12 @@
 // BMP read and written by hand. Every read goes through Reader, which checks bounds.
-#include "Bmp.h"
+#include "platform/image/Bmp.h"
 
 #include <bit>
 #include <cstdint>
 #include <vector>
 
-#include "ImageError.h"
-#include "ImageLimits.h"
+#include "platform/image/ImageError.h"
+#include "platform/image/ImageLimits.h"
 
 namespace zvo::image {
 namespace {

@@ -1,5 +1,5 @@
 // GIF through giflib, which reports errors by return codes.
-#include "Gif.h"
+#include "platform/image/Gif.h"
 
 #include <cstring>
 #include <memory>
@@ -7,9 +7,9 @@
 
 #include <gif_lib.h>
 
-#include "GifPalette.h"
-#include "ImageError.h"
-#include "ImageLimits.h"
+#include "platform/image/GifPalette.h"
+#include "platform/image/ImageError.h"
+#include "platform/image/ImageLimits.h"
 
 namespace zvo::image {
 namespace {

@@ -1,4 +1,4 @@
-#include "GifPalette.h"
+#include "platform/image/GifPalette.h"
 
 #include <QHash>
 #include <algorithm>

@@ -1,12 +1,12 @@
 #pragma once
 // The picture layer in one include: decoding from bytes, files and data addresses,
 // the per-format codecs, and saving by file extension.
-#include "Bmp.h"
-#include "Gif.h"
-#include "ImageError.h"
-#include "ImageFormat.h"
-#include "ImageLimits.h"
-#include "ImageLoad.h"
-#include "ImageSave.h"
-#include "Jpeg.h"
-#include "Png.h"
+#include "platform/image/Bmp.h"
+#include "platform/image/Gif.h"
+#include "platform/image/ImageError.h"
+#include "platform/image/ImageFormat.h"
+#include "platform/image/ImageLimits.h"
+#include "platform/image/ImageLoad.h"
+#include "platform/image/ImageSave.h"
+#include "platform/image/Jpeg.h"
+#include "platform/image/Png.h"

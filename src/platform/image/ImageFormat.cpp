@@ -1,4 +1,4 @@
-#include "ImageFormat.h"
+#include "platform/image/ImageFormat.h"
 
 #include <QFileInfo>
 

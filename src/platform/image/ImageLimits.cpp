@@ -1,6 +1,6 @@
-#include "ImageLimits.h"
+#include "platform/image/ImageLimits.h"
 
-#include "ImageError.h"
+#include "platform/image/ImageError.h"
 
 namespace zvo::image {
 

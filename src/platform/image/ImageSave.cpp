@@ -1,13 +1,13 @@
-#include "ImageSave.h"
+#include "platform/image/ImageSave.h"
 
 #include <QSaveFile>
 
-#include "Bmp.h"
-#include "Gif.h"
-#include "ImageError.h"
-#include "ImageFormat.h"
-#include "Jpeg.h"
-#include "Png.h"
+#include "platform/image/Bmp.h"
+#include "platform/image/Gif.h"
+#include "platform/image/ImageError.h"
+#include "platform/image/ImageFormat.h"
+#include "platform/image/Jpeg.h"
+#include "platform/image/Png.h"
 
 namespace zvo::image {
 

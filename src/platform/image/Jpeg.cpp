@@ -2,7 +2,7 @@
 // return; we longjmp back to the setjmp in the calling function. Everything that
 // lives across that jump sits in a heap state whose destructor releases libjpeg, and
 // no object with a destructor is alive in the frames the jump skips.
-#include "Jpeg.h"
+#include "platform/image/Jpeg.h"
 
 #include <csetjmp>
 #include <cstdio>
@@ -12,8 +12,8 @@
 #include <jpeglib.h>
 #include <jerror.h>
 
-#include "ImageError.h"
-#include "ImageLimits.h"
+#include "platform/image/ImageError.h"
+#include "platform/image/ImageLimits.h"
 
 namespace zvo::image {
 namespace {

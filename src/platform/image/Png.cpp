@@ -2,7 +2,7 @@
 // longjmps back to the setjmp in the calling function; what lives across the jump
 // sits in a heap state whose destructor releases libpng, and no object with a
 // destructor is alive in the frames the jump skips.
-#include "Png.h"
+#include "platform/image/Png.h"
 
 #include <cstring>
 #include <memory>
@@ -10,8 +10,8 @@
 
 #include <png.h>
 
-#include "ImageError.h"
-#include "ImageLimits.h"
+#include "platform/image/ImageError.h"
+#include "platform/image/ImageLimits.h"
 
 namespace zvo::image {
 namespace {

@@ -1,4 +1,4 @@
-#include "IniDocument.h"
+#include "platform/ini/IniDocument.h"
 
 namespace zvo::ini {
 namespace {

@@ -2,7 +2,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "IniDocument.h"
+#include "platform/ini/IniDocument.h"
 
 namespace zvo::ini {
 

@@ -1,4 +1,4 @@
-#include "PatternCache.h"
+#include "platform/regex/PatternCache.h"
 
 #include <pcre2.h>
 

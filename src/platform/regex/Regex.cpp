@@ -1,6 +1,6 @@
-#include "Regex.h"
+#include "platform/regex/Regex.h"
 
-#include "PatternCache.h"
+#include "platform/regex/PatternCache.h"
 
 #include <pcre2.h>
 

@@ -1,4 +1,4 @@
-#include "CupsSpooler.h"
+#include "platform/spooler/CupsSpooler.h"
 
 #include <cups/cups.h>
 #include <cups/pwg.h>
@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "PaperTable.h"
+#include "platform/spooler/PaperTable.h"
 
 namespace zvo::spooler {
 namespace {

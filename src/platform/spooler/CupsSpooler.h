@@ -14,7 +14,7 @@
 //   and receive their one document (PDF, or raw bytes) when it ends. Device settings become the
 //   job's copies, multiple-document-handling, media (Custom.WxHmm for user sizes and forms),
 //   sides, print-color-mode and media-source.
-#include "Spooler.h"
+#include "platform/spooler/Spooler.h"
 
 namespace zvo::spooler {
 

@@ -1,4 +1,4 @@
-#include "Document.h"
+#include "platform/spooler/Document.h"
 
 namespace zvo::spooler {
 

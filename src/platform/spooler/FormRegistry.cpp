@@ -1,12 +1,12 @@
-#include "FormRegistry.h"
+#include "platform/spooler/FormRegistry.h"
 
 #include <QDir>
 #include <QFileInfo>
 
-#include "IniFile.h"
-#include "PaperTable.h"
-#include "SettingsFolder.h"
-#include "SpoolerTypes.h"
+#include "platform/ini/IniFile.h"
+#include "platform/spooler/PaperTable.h"
+#include "platform/spooler/SettingsFolder.h"
+#include "platform/spooler/SpoolerTypes.h"
 
 namespace zvo::spooler {
 namespace {

@@ -1,4 +1,4 @@
-#include "JobWatcher.h"
+#include "platform/spooler/JobWatcher.h"
 
 #include <condition_variable>
 #include <mutex>

@@ -5,7 +5,7 @@
 #include <stop_token>
 #include <vector>
 
-#include "Spooler.h"
+#include "platform/spooler/Spooler.h"
 
 namespace zvo::spooler {
 

@@ -1,13 +1,13 @@
-#include "LocalSpooler.h"
+#include "platform/spooler/LocalSpooler.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QSaveFile>
 
-#include "IniFile.h"
-#include "PaperTable.h"
-#include "SettingsFolder.h"
+#include "platform/ini/IniFile.h"
+#include "platform/spooler/PaperTable.h"
+#include "platform/spooler/SettingsFolder.h"
 
 namespace zvo::spooler {
 

@@ -29,7 +29,7 @@
 #include <stop_token>
 #include <thread>
 
-#include "Spooler.h"
+#include "platform/spooler/Spooler.h"
 
 namespace zvo::spooler {
 

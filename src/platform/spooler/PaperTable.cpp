@@ -1,4 +1,4 @@
-#include "PaperTable.h"
+#include "platform/spooler/PaperTable.h"
 
 #include <cstdlib>
 

@@ -1,4 +1,4 @@
-#include "PdfSpoolFile.h"
+#include "platform/spooler/PdfSpoolFile.h"
 
 #include <QDir>
 #include <QPageLayout>

@@ -6,7 +6,7 @@
 #include <QTemporaryFile>
 #include <memory>
 
-#include "SpoolerTypes.h"
+#include "platform/spooler/SpoolerTypes.h"
 
 namespace zvo::spooler {
 

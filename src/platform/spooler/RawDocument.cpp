@@ -1,8 +1,8 @@
-#include "RawDocument.h"
+#include "platform/spooler/RawDocument.h"
 
 #include <QDir>
 
-#include "SpoolerTypes.h"
+#include "platform/spooler/SpoolerTypes.h"
 
 namespace zvo::spooler {
 

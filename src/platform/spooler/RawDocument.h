@@ -5,7 +5,7 @@
 #include <QTemporaryFile>
 #include <memory>
 
-#include "JobSink.h"
+#include "platform/spooler/JobSink.h"
 
 namespace zvo::spooler {
 

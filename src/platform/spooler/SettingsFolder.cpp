@@ -1,6 +1,6 @@
-#include "SettingsFolder.h"
+#include "platform/spooler/SettingsFolder.h"
 
-#include "Registry.h"
+#include "platform/registry/Registry.h"
 
 namespace zvo::spooler {
 

@@ -1,10 +1,10 @@
-#include "Spooler.h"
+#include "platform/spooler/Spooler.h"
 
 #include <algorithm>
 
-#include "CupsSpooler.h"
-#include "LocalSpooler.h"
-#include "PaperTable.h"
+#include "platform/spooler/CupsSpooler.h"
+#include "platform/spooler/LocalSpooler.h"
+#include "platform/spooler/PaperTable.h"
 
 namespace zvo::spooler {
 

@@ -12,12 +12,12 @@
 #include <optional>
 #include <vector>
 
-#include "Document.h"
-#include "FormRegistry.h"
-#include "JobSink.h"
-#include "RawDocument.h"
-#include "SpoolerTypes.h"
-#include "TextDocument.h"
+#include "platform/spooler/Document.h"
+#include "platform/spooler/FormRegistry.h"
+#include "platform/spooler/JobSink.h"
+#include "platform/spooler/RawDocument.h"
+#include "platform/spooler/SpoolerTypes.h"
+#include "platform/spooler/TextDocument.h"
 
 namespace zvo::spooler {
 

@@ -1,4 +1,4 @@
-#include "TextDocument.h"
+#include "platform/spooler/TextDocument.h"
 
 #include <QDir>
 #include <QFontMetricsF>

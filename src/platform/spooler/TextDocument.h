@@ -10,9 +10,9 @@
 #include <memory>
 #include <optional>
 
-#include "JobSink.h"
-#include "PdfSpoolFile.h"
-#include "SpoolerTypes.h"
+#include "platform/spooler/JobSink.h"
+#include "platform/spooler/PdfSpoolFile.h"
+#include "platform/spooler/SpoolerTypes.h"
 
 namespace zvo::spooler {
 

@@ -1,4 +1,4 @@
-#include "CodePages.h"
+#include "platform/text/CodePages.h"
 
 #include <atomic>
 #include <iconv.h>

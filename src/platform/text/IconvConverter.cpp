@@ -1,4 +1,4 @@
-#include "IconvConverter.h"
+#include "platform/text/IconvConverter.h"
 
 #include <QSysInfo>
 

@@ -1,7 +1,7 @@
-#include "TextConversion.h"
+#include "platform/text/TextConversion.h"
 
-#include "CodePages.h"
-#include "IconvConverter.h"
+#include "platform/text/CodePages.h"
+#include "platform/text/IconvConverter.h"
 
 namespace zvo::text {
 namespace {

@@ -1,4 +1,4 @@
-#include "MessageService.h"
+#include "platform/ui/MessageService.h"
 
 #include <cstdio>
 

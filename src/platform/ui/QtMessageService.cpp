@@ -16,7 +16,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include "MessageService.h"
+#include "platform/ui/MessageService.h"
 
 namespace zvo::ui {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "ActiveControl.h"
-#include "ComError.h"
+#include "platform/com/ActiveControl.h"
+#include "platform/com/ComError.h"
 
 using namespace zvo::com;
 

@@ -4,10 +4,10 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
-#include "ClassFactory.h"
-#include "ComError.h"
-#include "Exports.h"
-#include "Registration.h"
+#include "platform/com/ClassFactory.h"
+#include "platform/com/ComError.h"
+#include "platform/com/Exports.h"
+#include "platform/com/Registration.h"
 
 using namespace zvo::com;
 
@@ -56,27 +56,27 @@ ClassFactory* testFactory() {
 TEST(Server, ClassObjectAndUnloadCounts) {
   testFactory();
   void* out = nullptr;
-  EXPECT_EQ(DllGetClassObject(&kTestClass, &kIID_IClassFactory, &out), S_Ok);
+  EXPECT_EQ(getClassObject(&kTestClass, &kIID_IClassFactory, &out), S_Ok);
   ASSERT_NE(out, nullptr);
   auto* factory = static_cast<ClassFactory*>(out);
   const Guid unknown = Guid::parse(QStringLiteral("{0BADF00D-0000-4000-8000-0000000000FF}"));
-  EXPECT_EQ(DllGetClassObject(&unknown, &kIID_IClassFactory, &out), Class_E_ClassNotAvailable);
+  EXPECT_EQ(getClassObject(&unknown, &kIID_IClassFactory, &out), Class_E_ClassNotAvailable);
   EXPECT_EQ(out, nullptr);
-  EXPECT_EQ(DllGetClassObject(&kTestClass, &unknown, &out), E_NoInterface);
+  EXPECT_EQ(getClassObject(&kTestClass, &unknown, &out), E_NoInterface);
 
-  EXPECT_EQ(DllCanUnloadNow(), S_Ok);
+  EXPECT_EQ(canUnloadNow(), S_Ok);
   {
     auto object = factory->createInstance();
     FixedClientSite site(QStringLiteral("http://example.test/page.html"));
     object->setClientSite(&site);
     EXPECT_EQ(object->clientSite()->documentAddress(), QStringLiteral("http://example.test/page.html"));
-    EXPECT_EQ(DllCanUnloadNow(), S_False);
+    EXPECT_EQ(canUnloadNow(), S_False);
   }
-  EXPECT_EQ(DllCanUnloadNow(), S_Ok);
+  EXPECT_EQ(canUnloadNow(), S_Ok);
   factory->lockServer(true);
-  EXPECT_EQ(DllCanUnloadNow(), S_False);
+  EXPECT_EQ(canUnloadNow(), S_False);
   factory->lockServer(false);
-  EXPECT_EQ(DllCanUnloadNow(), S_Ok);
+  EXPECT_EQ(canUnloadNow(), S_Ok);
 }
 
 TEST(Server, RegistrationPerMachineAndPerUser) {
@@ -89,7 +89,7 @@ TEST(Server, RegistrationPerMachineAndPerUser) {
   EXPECT_TRUE(machineRecord.startsWith(machine.path()));
   EXPECT_TRUE(userRecord.startsWith(user.path() + QStringLiteral("/zelvo/classes/")));
 
-  EXPECT_EQ(DllRegisterServer(), S_Ok);
+  EXPECT_EQ(registerServer(), S_Ok);
   ASSERT_TRUE(QFile::exists(machineRecord));
   EXPECT_FALSE(QFile::exists(userRecord));
   QFile f(machineRecord);
@@ -99,16 +99,16 @@ TEST(Server, RegistrationPerMachineAndPerUser) {
   EXPECT_TRUE(text.contains(QStringLiteral("ThreadingModel=Apartment")));
   EXPECT_TRUE(text.contains(QStringLiteral("MiscStatus=73728")));
 
-  EXPECT_EQ(DllInstall(1, u"USER"), S_Ok);
+  EXPECT_EQ(installServer(1, u"USER"), S_Ok);
   EXPECT_TRUE(QFile::exists(userRecord));
-  EXPECT_EQ(DllInstall(0, u"user"), S_Ok);
+  EXPECT_EQ(installServer(0, u"user"), S_Ok);
   EXPECT_FALSE(QFile::exists(userRecord));
-  EXPECT_EQ(DllUnregisterServer(), S_Ok);
+  EXPECT_EQ(unregisterServer(), S_Ok);
   EXPECT_FALSE(QFile::exists(machineRecord));
-  EXPECT_EQ(DllUnregisterServer(), S_Ok);  // nothing left to remove
+  EXPECT_EQ(unregisterServer(), S_Ok);  // nothing left to remove
 
   // A root that cannot be written reports the failure.
   qputenv("ZELVO_SYSTEM_CONFIG_DIR", "/proc/zelvo-cannot-write");
-  EXPECT_EQ(DllRegisterServer(), SelfReg_E_Class);
+  EXPECT_EQ(registerServer(), SelfReg_E_Class);
   qunsetenv("ZELVO_SYSTEM_CONFIG_DIR");
 }

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "ComError.h"
-#include "Variant.h"
+#include "platform/com/ComError.h"
+#include "platform/com/Variant.h"
 
 using namespace zvo::com;
 

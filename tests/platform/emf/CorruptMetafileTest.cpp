@@ -5,8 +5,8 @@
 #include <random>
 
 #include "EmfTestSupport.h"
-#include "MetafilePlayer.h"
-#include "PainterCanvas.h"
+#include "platform/emf/MetafilePlayer.h"
+#include "platform/gdi/PainterCanvas.h"
 
 using namespace zvo::emf;
 using namespace zvo::emf::test;

@@ -1,8 +1,8 @@
 #include "EmfTestSupport.h"
 
-#include "MetafilePlayer.h"
-#include "PainterCanvas.h"
-#include "RecordingCanvas.h"
+#include "platform/emf/MetafilePlayer.h"
+#include "platform/gdi/PainterCanvas.h"
+#include "platform/emf/RecordingCanvas.h"
 
 namespace zvo::emf::test {
 

@@ -4,8 +4,8 @@
 #include <QRect>
 #include <functional>
 
-#include "Canvas.h"
-#include "Metafile.h"
+#include "platform/gdi/Canvas.h"
+#include "platform/emf/Metafile.h"
 
 namespace zvo::emf::test {
 

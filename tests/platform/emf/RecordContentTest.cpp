@@ -5,7 +5,7 @@
 #include <map>
 
 #include "EmfTestSupport.h"
-#include "RecordingCanvas.h"
+#include "platform/emf/RecordingCanvas.h"
 
 using namespace zvo::emf;
 using namespace zvo::emf::test;

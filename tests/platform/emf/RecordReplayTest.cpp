@@ -6,9 +6,9 @@
 #include <QTemporaryDir>
 
 #include "EmfTestSupport.h"
-#include "MetafilePlayer.h"
-#include "PainterCanvas.h"
-#include "RecordingCanvas.h"
+#include "platform/emf/MetafilePlayer.h"
+#include "platform/gdi/PainterCanvas.h"
+#include "platform/emf/RecordingCanvas.h"
 
 using namespace zvo::emf;
 using namespace zvo::emf::test;

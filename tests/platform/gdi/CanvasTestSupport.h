@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "PainterCanvas.h"
+#include "platform/gdi/PainterCanvas.h"
 
 namespace zvo::gdi::test {
 

@@ -6,7 +6,7 @@
 #include <random>
 #include <zlib.h>
 
-#include "Image.h"
+#include "platform/image/Image.h"
 #include "ImageTestSupport.h"
 
 using namespace zvo::image;

@@ -5,7 +5,7 @@
 #include <QFile>
 #include <cstring>
 
-#include "Image.h"
+#include "platform/image/Image.h"
 #include "ImageTestSupport.h"
 
 using namespace zvo::image;

@@ -3,7 +3,7 @@
 
 #include <QSet>
 
-#include "GifPalette.h"
+#include "platform/image/GifPalette.h"
 #include "ImageTestSupport.h"
 
 using namespace zvo::image;

@@ -3,7 +3,7 @@
 
 #include <QTemporaryDir>
 
-#include "Image.h"
+#include "platform/image/Image.h"
 #include "ImageTestSupport.h"
 
 using namespace zvo::image;

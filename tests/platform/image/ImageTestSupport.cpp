@@ -4,7 +4,7 @@
 #include <QStandardPaths>
 #include <cmath>
 
-#include "TestSupport.h"
+#include "support/TestSupport.h"
 
 namespace zvo::image::test {
 

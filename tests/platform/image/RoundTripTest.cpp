@@ -1,7 +1,7 @@
 // Encode, decode again with our own codecs, compare with the source.
 #include <gtest/gtest.h>
 
-#include "Image.h"
+#include "platform/image/Image.h"
 #include "ImageTestSupport.h"
 
 using namespace zvo::image;

@@ -1,5 +1,5 @@
 // Writing: order and comments kept, erase and delete, errors.
-#include "IniFile.h"
+#include "platform/ini/IniFile.h"
 
 #include <QDir>
 

@@ -1,5 +1,5 @@
 // Reading: case, repeated names, trimming, BOM, missing files.
-#include "IniFile.h"
+#include "platform/ini/IniFile.h"
 
 #include <QDir>
 

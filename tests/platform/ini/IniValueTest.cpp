@@ -1,5 +1,5 @@
 // Numbers and flags stored as text.
-#include "IniFile.h"
+#include "platform/ini/IniFile.h"
 
 #include "IniFixture.h"
 

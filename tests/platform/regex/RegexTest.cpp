@@ -1,4 +1,4 @@
-#include "Regex.h"
+#include "platform/regex/Regex.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include <QTemporaryDir>
 #include <thread>
 
-#include "Spooler.h"
+#include "platform/spooler/Spooler.h"
 
 namespace zvo::spooler {
 namespace {

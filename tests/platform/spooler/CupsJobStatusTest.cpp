@@ -2,7 +2,7 @@
 #include <cups/cups.h>
 #include <gtest/gtest.h>
 
-#include "CupsSpooler.h"
+#include "platform/spooler/CupsSpooler.h"
 
 namespace zvo::spooler {
 namespace {

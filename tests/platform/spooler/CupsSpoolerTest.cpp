@@ -6,8 +6,8 @@
 #include <thread>
 
 #include "CupsTestSupport.h"
-#include "JobWatcher.h"
-#include "PaperTable.h"
+#include "platform/spooler/JobWatcher.h"
+#include "platform/spooler/PaperTable.h"
 
 namespace zvo::spooler {
 namespace {

@@ -7,7 +7,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include "CupsSpooler.h"
+#include "platform/spooler/CupsSpooler.h"
 #include "SpoolerTestSupport.h"
 
 namespace zvo::spooler::test {

@@ -2,10 +2,10 @@
 
 #include <QTemporaryDir>
 
-#include "FormRegistry.h"
-#include "IniFile.h"
-#include "PaperTable.h"
-#include "SpoolerTypes.h"
+#include "platform/spooler/FormRegistry.h"
+#include "platform/ini/IniFile.h"
+#include "platform/spooler/PaperTable.h"
+#include "platform/spooler/SpoolerTypes.h"
 
 namespace zvo::spooler {
 namespace {

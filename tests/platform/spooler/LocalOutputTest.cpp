@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "LocalSpooler.h"
+#include "platform/spooler/LocalSpooler.h"
 #include "SpoolerTestSupport.h"
 
 namespace zvo::spooler {

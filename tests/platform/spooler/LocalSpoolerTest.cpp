@@ -8,10 +8,10 @@
 
 #include <sys/stat.h>
 
-#include "IniFile.h"
-#include "JobWatcher.h"
-#include "LocalSpooler.h"
-#include "PaperTable.h"
+#include "platform/ini/IniFile.h"
+#include "platform/spooler/JobWatcher.h"
+#include "platform/spooler/LocalSpooler.h"
+#include "platform/spooler/PaperTable.h"
 #include "SpoolerTestSupport.h"
 
 namespace zvo::spooler {

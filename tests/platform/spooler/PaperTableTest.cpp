@@ -5,7 +5,7 @@
 #include <QSet>
 #include <cmath>
 
-#include "PaperTable.h"
+#include "platform/spooler/PaperTable.h"
 
 namespace zvo::spooler {
 namespace {

@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <functional>
 
-#include "Document.h"
+#include "platform/spooler/Document.h"
 
 namespace zvo::spooler::test {
 

@@ -1,11 +1,11 @@
-#include "CodePages.h"
+#include "platform/text/CodePages.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <stdexcept>
 
-#include "TextConversion.h"
+#include "platform/text/TextConversion.h"
 
 using namespace zvo::text;
 

@@ -1,5 +1,5 @@
 // Conversions; expected bytes are those of the published code page tables.
-#include "TextConversion.h"
+#include "platform/text/TextConversion.h"
 
 #include <gtest/gtest.h>
 

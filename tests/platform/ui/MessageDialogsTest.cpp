@@ -13,7 +13,7 @@
 #include <QTimer>
 #include <functional>
 
-#include "MessageService.h"
+#include "platform/ui/MessageService.h"
 
 using namespace zvo::ui;
 

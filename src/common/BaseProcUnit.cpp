@@ -1,0 +1,204 @@
+#include "common/BaseProcUnit.h"
+
+#include "common/MessageUnit.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
+
+namespace zvox {
+namespace {
+
+// Trim blanks and control characters at both ends.
+QString trimControl(const QString& s) {
+  int b = 0, e = s.size();
+  while (b < e && s[b].unicode() <= ' ') ++b;
+  while (e > b && s[e - 1].unicode() <= ' ') --e;
+  return s.mid(b, e - b);
+}
+
+QString cleanLength(const QString& text, bool trimAgain = true) {
+  QString s = trimControl(text).toLower();
+  s.remove(QStringLiteral("rightmargin:"));
+  s.remove(QStringLiteral("bottommargin:"));
+  return trimAgain ? trimControl(s) : s;
+}
+
+bool readNumber(const QString& s, double* out) { return zvo::com::parseNumber(s, out); }
+
+struct UnitFactor {
+  const char* text;
+  double perInch;  // how many of the unit make one inch; 0 for percent
+};
+
+constexpr UnitFactor kLengthUnits[] = {{"%", 0}, {"in", 1}, {"cm", 2.54}, {"mm", 25.4}, {"pt", 72}};
+
+QString withDecimals(double v, int decimals) {
+  QString s = QString::number(v, 'f', decimals);
+  if (s.contains(QLatin1Char('.'))) {
+    while (s.endsWith(QLatin1Char('0'))) s.chop(1);
+    if (s.endsWith(QLatin1Char('.'))) s.chop(1);
+  }
+  if (s == QLatin1String("-0")) s = QStringLiteral("0");
+  return s;
+}
+
+}  // namespace
+
+int32_t RoundInt(double v) {
+  // A script can write any length; a result beyond 32 bits is held at the edge, never undefined.
+  const double r = zvo::com::roundHalfEven(v);
+  if (std::isnan(r)) return 0;
+  return static_cast<int32_t>(std::clamp(r, -2147483648.0, 2147483647.0));
+}
+
+bool VarIsEmptyOrNull(const Variant& v) { return v.isEmptyOrNull(); }
+
+QString VarText(const Variant& v) { return v.isEmptyOrNull() ? QString() : v.toText(); }
+
+bool ReadIntegerText(const QString& text, int32_t* out) {
+  static const QRegularExpression re(QStringLiteral("^\\s*[+-]?\\d+\\s*$"));
+  if (!re.match(text).hasMatch()) return false;
+  bool ok = false;
+  const int n = text.trimmed().toInt(&ok);
+  if (ok) *out = n;
+  return ok;
+}
+
+bool VarIsStrOrNumber(const Variant& v) { return v.isText() || v.isNumber(); }
+
+TPoSize MakePoSize(int32_t top, int32_t left, int32_t width, int32_t height) { return {top, left, width, height}; }
+
+TBDUnit4 MakeBDUnit4(int32_t topC, int32_t leftC, int32_t widthC, int32_t heightC) {
+  TBDUnit4 b;
+  b.iTopC = topC;
+  b.iLeftC = leftC;
+  b.iWidthC = widthC;
+  b.iHeightC = heightC;
+  return b;
+}
+
+int32_t GetValueUnitType(const Variant& v) {
+  const QString s = cleanLength(v.toText());
+  if (s.contains(QLatin1Char('%'))) return luPercent;
+  if (s.contains(QLatin1String("in"))) return luIn;
+  if (s.contains(QLatin1String("cm"))) return luCm;
+  if (s.contains(QLatin1String("mm"))) return luMm;
+  if (s.contains(QLatin1String("pt"))) return luPt;
+  return luPx;
+}
+
+double ValueToInches(const Variant& v) {
+  const QString original = v.toText();
+  QString s = cleanLength(original);
+  double n = 0;
+  bool read = false, found = false;
+  double perInch = 96;  // no unit: script pixels
+  for (const auto& u : kLengthUnits) {
+    const QString unit = QString::fromLatin1(u.text);
+    if (!s.contains(unit)) continue;
+    s.remove(unit);
+    perInch = u.perInch;
+    found = true;
+    break;
+  }
+  if (!found) s.remove(QStringLiteral("px"));
+  read = readNumber(s, &n);
+  if (read) return perInch == 0 ? n : n / perInch;
+  ShowWarning(QStringLiteral("Invalid Parameter(unit):") + original);
+  return 1.0;
+}
+
+int32_t PercentValueOf(const Variant& v, int32_t factor) {
+  const QString original = v.toText();
+  QString s = cleanLength(original, false);
+  s.remove(QLatin1Char('%'));
+  double n = 0;
+  if (!readNumber(s, &n)) {
+    ShowWarning(QStringLiteral("Invalid Percent(unit):") + original);
+    return 0;
+  }
+  return RoundInt(n * factor);
+}
+
+TBDUnit4 GetBDUnit4(const Variant& top, const Variant& left, const Variant& width, const Variant& height) {
+  TBDUnit4 b = MakeBDUnit4(0, 0, 0, 0);
+  const Variant* args[] = {&top, &left, &width, &height};
+  int32_t* units[] = {&b.iTopUnit, &b.iLeftUnit, &b.iWidthUnit, &b.iHeightUnit};
+  int32_t* percents[] = {&b.iTopC, &b.iLeftC, &b.iWidthC, &b.iHeightC};
+  for (int i = 0; i < 4; ++i) {
+    *units[i] = GetValueUnitType(*args[i]);
+    if (*units[i] == luPercent) *percents[i] = RoundInt(ValueToInches(*args[i]) * 100);
+  }
+  b.blRightMargin = width.toText().toLower().contains(QLatin1String("rightmargin:"));
+  b.blBottomMargin = height.toText().toLower().contains(QLatin1String("bottommargin:"));
+  return b;
+}
+
+int32_t getDisp960PXs(const Variant& v, int32_t pixelsPerInch) {
+  return RoundInt(ValueToInches(v) * pixelsPerInch * 10);
+}
+
+int32_t getDispPXs(const Variant& v, int32_t pixelsPerInch) { return RoundInt(ValueToInches(v) * pixelsPerInch); }
+
+void SwapFarEdgeArgs(Variant& a, Variant& b) {
+  static const QString kBottom = QStringLiteral("bottommargin:");
+  static const QString kRight = QStringLiteral("rightmargin:");
+  if (a.isEmptyOrNull()) a = Variant(QString());
+  if (b.isEmptyOrNull()) b = Variant(QString());
+  if (a.toText().toLower().contains(kBottom) && b.toText().toLower().contains(kBottom))
+    a = Variant(a.toText().toLower().remove(kBottom));
+  if (a.toText().toLower().contains(kRight) && b.toText().toLower().contains(kRight))
+    b = Variant(b.toText().toLower().remove(kRight));
+  if (a.toText().toLower().contains(kBottom) || b.toText().toLower().contains(kRight)) std::swap(a, b);
+}
+
+QString FormatLengthWithUnit(int32_t value, int32_t unit, int32_t base, int32_t pixelsPerInch, bool withSuffix) {
+  const double x = value / 10.0 / pixelsPerInch;
+  QString text, suffix;
+  switch (unit) {
+    case luPercent:
+      if (base != 0) {
+        text = withDecimals(static_cast<double>(value) / base * 100, 3);
+        suffix = QStringLiteral("%");
+        break;
+      }
+      text = QString::number(RoundInt(x * 96));
+      suffix = QStringLiteral("%");
+      break;
+    case luPt: text = withDecimals(x * 72, 2), suffix = QStringLiteral("pt"); break;
+    case luMm: text = withDecimals(x * 25.4, 2), suffix = QStringLiteral("mm"); break;
+    case luCm: text = withDecimals(x * 2.54, 3), suffix = QStringLiteral("cm"); break;
+    case luIn: text = withDecimals(x, 4), suffix = QStringLiteral("in"); break;
+    default: text = QString::number(RoundInt(x * 96)), suffix = QStringLiteral("px"); break;
+  }
+  return withSuffix ? text + suffix : text;
+}
+
+int32_t LengthToMM10(const Variant& v) {
+  const QString original = v.toText();
+  QString s = trimControl(original).toLower();
+  struct PaperUnit {
+    const char* text;
+    double factor;
+  };
+  static constexpr PaperUnit kUnits[] = {{"in", 254}, {"cm", 100}, {"mm", 10}, {"pt", 254.0 / 72}, {"px", 254.0 / 96}};
+  double factor = 1;
+  for (const auto& u : kUnits) {
+    const QString unit = QString::fromLatin1(u.text);
+    if (s.contains(unit)) {
+      s.remove(unit);
+      factor = u.factor;
+      break;
+    }
+  }
+  double n = 0;
+  if (!readNumber(s, &n)) {
+    ShowWarning(QStringLiteral("Invalid Parameter(unit):") + original);
+    return 0;
+  }
+  return RoundInt(n * factor);
+}
+
+}  // namespace zvox

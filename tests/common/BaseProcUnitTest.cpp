@@ -1,0 +1,170 @@
+// Length arguments: units, far-edge prefixes, unreadable lengths, rounding.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "common/BaseProcUnit.h"
+#include "platform/ui/MessageService.h"
+#include "common/MessageUnit.h"
+
+using namespace zvox;
+using zvo::com::Variant;
+
+TEST(Lengths, TenthsOfADisplayPixelAt96) {
+  zvo::ui::ScopedRecordingMessages messages;
+  struct Case {
+    Variant value;
+    int32_t tenths;
+    int32_t unit;
+  } cases[] = {
+      {Variant("10mm"), 378, luMm},         {Variant("1in"), 960, luIn},        {Variant("72pt"), 960, luPt},
+      {Variant("2.54cm"), 960, luCm},       {Variant(int32_t{100}), 1000, luPx}, {Variant("100px"), 1000, luPx},
+      {Variant(" 10MM "), 378, luMm},       {Variant("\t10mm\n"), 378, luMm},  {Variant(12.5), 125, luPx},
+      {Variant("RightMargin:10mm"), 378, luMm}, {Variant("bottommargin: 1in"), 960, luIn},
+      {Variant("0.05px"), 0, luPx},         {Variant("0.15px"), 2, luPx},       {Variant("0.25px"), 2, luPx},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(getDisp960PXs(c.value, 96), c.tenths) << c.value.toText().toStdString();
+    EXPECT_EQ(GetValueUnitType(c.value), c.unit) << c.value.toText().toStdString();
+  }
+  EXPECT_TRUE(messages->calls.empty());
+  EXPECT_EQ(getDispPXs(Variant("1in"), 120), 120);
+  EXPECT_EQ(getDisp960PXs(Variant("10mm"), 144), 567);
+}
+
+TEST(Lengths, UnreadableLengthsWarnAndCountAsOneInch) {
+  zvo::ui::ScopedRecordingMessages messages;
+  const std::pair<Variant, const char*> cases[] = {
+      {Variant("min"), "Invalid Parameter(unit):min"},  // "in" found, "m" left
+      {Variant(), "Invalid Parameter(unit):"},
+      {Variant(""), "Invalid Parameter(unit):"},
+      {Variant("10,5mm"), "Invalid Parameter(unit):10,5mm"},  // "." is the separator whatever the locale
+      {Variant("abc"), "Invalid Parameter(unit):abc"},
+  };
+  for (const auto& [value, warning] : cases) {
+    messages->calls.clear();
+    EXPECT_DOUBLE_EQ(ValueToInches(value), 1.0);
+    ASSERT_EQ(messages->calls.size(), 1u);
+    EXPECT_EQ(messages->calls[0].kind, zvo::ui::MessageKind::Warning);
+    EXPECT_EQ(messages->calls[0].text, QString::fromUtf8(warning));
+  }
+  zvox::blQuietAlerts = true;
+  messages->calls.clear();
+  EXPECT_DOUBLE_EQ(ValueToInches(Variant("x")), 1.0);
+  EXPECT_TRUE(messages->calls.empty());
+  zvox::blQuietAlerts = false;
+}
+
+TEST(Lengths, PercentBoundsAndFarEdges) {
+  zvo::ui::ScopedRecordingMessages messages;
+  TBDUnit4 b = GetBDUnit4(Variant("50%"), Variant("12.5%"), Variant("RightMargin:10mm"), Variant("BottomMargin:1in"));
+  EXPECT_EQ(b.iTopUnit, luPercent);
+  EXPECT_EQ(b.iTopC, 5000);
+  EXPECT_EQ(b.iLeftC, 1250);
+  EXPECT_EQ(b.iWidthUnit, luMm);
+  EXPECT_EQ(b.iWidthC, 0);
+  EXPECT_TRUE(b.blRightMargin);
+  EXPECT_TRUE(b.blBottomMargin);
+  EXPECT_EQ(PercentValueOf(Variant("50%"), 10), 500);
+  EXPECT_EQ(PercentValueOf(Variant("x%"), 10), 0);
+  ASSERT_EQ(messages->calls.size(), 1u);
+  EXPECT_EQ(messages->calls[0].text, QStringLiteral("Invalid Percent(unit):x%"));
+}
+
+TEST(Lengths, FarEdgeArgumentsAreSorted) {
+  struct Case {
+    Variant width, height;
+    const char* newWidth;
+    const char* newHeight;
+  } cases[] = {
+      // A RightMargin: length given as the height moves to the width.
+      {Variant("10mm"), Variant("RightMargin:10mm"), "RightMargin:10mm", "10mm"},
+      {Variant("BottomMargin:5mm"), Variant("20mm"), "20mm", "BottomMargin:5mm"},
+      // Both with the same prefix: only the height keeps BottomMargin:.
+      {Variant("BottomMargin:5mm"), Variant("BottomMargin:8mm"), "5mm", "BottomMargin:8mm"},
+      {Variant("RightMargin:5mm"), Variant("RightMargin:8mm"), "RightMargin:5mm", "8mm"},
+      {Variant(), Variant::null(), "", ""},
+      {Variant(int32_t{10}), Variant(int32_t{20}), "10", "20"},
+  };
+  for (auto& c : cases) {
+    SwapFarEdgeArgs(c.width, c.height);
+    EXPECT_EQ(c.width.toText(), QString::fromLatin1(c.newWidth));
+    EXPECT_EQ(c.height.toText(), QString::fromLatin1(c.newHeight));
+  }
+}
+
+TEST(Lengths, BackToText) {
+  const struct {
+    int32_t value, unit, base;
+    bool suffix;
+    const char* text;
+  } cases[] = {
+      {378, luMm, 0, false, "10"},   {378, luMm, 0, true, "10mm"},    {378, luPx, 0, true, "38px"},
+      {960, luIn, 0, true, "1in"},   {960, luPt, 0, true, "72pt"},    {960, luCm, 0, true, "2.54cm"},
+      {500, luPercent, 2000, true, "25%"}, {333, luPercent, 1000, true, "33.3%"}, {960, luPercent, 0, true, "96%"},
+      {1000, luIn, 0, true, "1.0417in"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(FormatLengthWithUnit(c.value, c.unit, c.base, 96, c.suffix), QString::fromLatin1(c.text)) << c.text;
+}
+
+TEST(Lengths, PaperLengthsInTenthsOfAMillimetre) {
+  zvo::ui::ScopedRecordingMessages messages;
+  const std::pair<Variant, int32_t> cases[] = {
+      {Variant("210mm"), 2100}, {Variant("8.5in"), 2159}, {Variant("2100"), 2100}, {Variant("595pt"), 2099},
+      {Variant("21cm"), 2100},  {Variant("96px"), 254},   {Variant(int32_t{1480}), 1480},
+  };
+  for (const auto& [value, mm10] : cases) EXPECT_EQ(LengthToMM10(value), mm10) << value.toText().toStdString();
+  EXPECT_TRUE(messages->calls.empty());
+  EXPECT_EQ(LengthToMM10(Variant("")), 0);
+  EXPECT_EQ(LengthToMM10(Variant("50%")), 0);
+  ASSERT_EQ(messages->calls.size(), 2u);
+  EXPECT_EQ(messages->calls[1].text, QStringLiteral("Invalid Parameter(unit):50%"));
+}
+
+TEST(Lengths, VariantTests) {
+  EXPECT_TRUE(VarIsEmptyOrNull(Variant()));
+  EXPECT_TRUE(VarIsEmptyOrNull(Variant::null()));
+  EXPECT_FALSE(VarIsEmptyOrNull(Variant("")));
+  EXPECT_TRUE(VarIsStrOrNumber(Variant("")));
+  EXPECT_TRUE(VarIsStrOrNumber(Variant(true)));
+  EXPECT_TRUE(VarIsStrOrNumber(Variant(zvo::com::Currency{1})));
+  EXPECT_FALSE(VarIsStrOrNumber(Variant(zvo::com::OleDate{1})));
+  EXPECT_FALSE(VarIsStrOrNumber(Variant::null()));
+  EXPECT_EQ(RoundInt(2.5), 2);
+  EXPECT_EQ(RoundInt(3.5), 4);
+  EXPECT_EQ(RoundInt(1e12), 2147483647) << "held at the edge";
+  EXPECT_EQ(RoundInt(-1e12), -2147483647 - 1);
+  EXPECT_EQ(getDisp960PXs(Variant("9999999999in"), 96), 2147483647);
+}
+
+TEST(Lengths, ArbitraryTextsNeverEscape) {
+  // Pieces scripts really write, shuffled into texts of any shape.
+  const QStringList pieces = {QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("."), QStringLiteral("-"),
+                              QStringLiteral("+"), QStringLiteral("e"), QStringLiteral("E9"), QStringLiteral("mm"),
+                              QStringLiteral("in"), QStringLiteral("%"), QStringLiteral("pt"), QStringLiteral("px"),
+                              QStringLiteral("cm"), QStringLiteral(" "), QStringLiteral("\t"), QStringLiteral("RightMargin:"),
+                              QStringLiteral("BottomMargin:"), QStringLiteral("中"), QStringLiteral("9999999999"),
+                              QStringLiteral(","), QStringLiteral("nan"), QStringLiteral("inf"), QString(QChar(0))};
+  zvo::ui::ScopedRecordingMessages messages;
+  zvox::blQuietAlerts = true;
+  uint32_t seed = 12345;
+  auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+  for (int i = 0; i < 20000; ++i) {
+    QString text;
+    const int count = next() % 7;
+    for (int k = 0; k < count; ++k) text += pieces[next() % pieces.size()];
+    Variant a(text), b(pieces[next() % pieces.size()] + text);
+    EXPECT_NO_THROW({
+      const double inches = ValueToInches(a);
+      EXPECT_TRUE(std::isfinite(inches)) << text.toStdString();
+      GetValueUnitType(a);
+      PercentValueOf(a, 100);
+      LengthToMM10(a);
+      GetBDUnit4(a, b, a, b);
+      getDisp960PXs(a, 96);
+      SwapFarEdgeArgs(a, b);
+    }) << text.toStdString();
+  }
+  zvox::blQuietAlerts = false;
+}

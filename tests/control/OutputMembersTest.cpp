@@ -1,0 +1,160 @@
+// The output members and the output bridge over the embedded spooler: results,
+// renewal of the task, warnings, file names and the in-control preview.
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include "control/DisplayUnit.h"
+#include "common/MessageUnit.h"
+#include "task/PSetupFormUnit.h"
+#include "support/PrinterTestEnv.h"
+
+using zvo::com::Variant;
+using namespace zvox;
+
+namespace {
+
+class OutputMembersTest : public PrinterEnvTest {
+ protected:
+  void SetUp() override {
+    PrinterEnvTest::SetUp();
+    previousLanguage = intLanguage;
+    intLanguage = 1;
+    control = std::make_unique<TZelvoX>();
+    control->ZvoRecX->URLfromNPPlugin = QStringLiteral("http://shop.example/order.html");
+    call("PRINT_INIT", {Variant("output")});
+    call("ADD_PRINT_TEXT", {Variant(10), Variant(10), Variant(300), Variant(30), Variant("page one")});
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+  }
+  void TearDown() override {
+    control.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    intLanguage = previousLanguage;
+    PrinterEnvTest::TearDown();
+  }
+  Variant call(const char* name, std::vector<Variant> args = {}) {
+    return control->invoke(QString::fromLatin1(name), zvo::com::InvokeKind::Method, std::move(args));
+  }
+  TPSetupForm& holder() { return *static_cast<TPSetupForm*>(control->FPSetpForm); }
+  int itemCount() { return call("GET_VALUE", {Variant("itemcounths"), Variant()}).toText().toInt(); }
+
+  std::unique_ptr<TZelvoX> control;
+  QTemporaryDir dir;
+  int32_t previousLanguage = 0;
+};
+
+TEST_F(OutputMembersTest, PrintAnswersAndRenewsTheTask) {
+  EXPECT_EQ(call("PRINT"), Variant(true));
+  EXPECT_GT(newestJob(QStringLiteral("zeta")), 0);
+  EXPECT_TRUE(holder().blNeedInit);
+  EXPECT_EQ(itemCount(), 1) << "a query reads the old task";
+  call("ADD_PRINT_TEXT", {Variant(10), Variant(50), Variant(300), Variant(30), Variant("next task")});
+  EXPECT_EQ(itemCount(), 1) << "the item member started a new task";
+  EXPECT_EQ(call("GET_VALUE", {Variant("itemcontent"), Variant(1)}), Variant(QStringLiteral("next task")))
+      << "the new task's item, not the printed one";
+}
+
+TEST_F(OutputMembersTest, KeptTaskAndJobId) {
+  call("SET_PRINT_MODE", {Variant("NOCLEAR_AFTER_PRINT"), Variant(true)});
+  call("SET_PRINT_MODE", {Variant("CATCH_PRINT_STATUS"), Variant(true)});
+  const Variant job = call("PRINT");
+  ASSERT_TRUE(job.isText());
+  EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+_\\d+$")).match(job.toText()).hasMatch()) << job.toText().toStdString();
+  EXPECT_EQ(call("GET_VALUE", {Variant("print_status_jobid"), Variant()}), job);
+  call("ADD_PRINT_TEXT", {Variant(10), Variant(50), Variant(300), Variant(30), Variant("added")});
+  EXPECT_EQ(itemCount(), 2) << "the kept task grows";
+}
+
+TEST_F(OutputMembersTest, NoPrinterWarnsOnceAndAnswersNothing) {
+  usePrinters(kNoPrinters);
+  EXPECT_EQ(call("PRINT"), Variant(false));
+  EXPECT_EQ(call("PREVIEW"), Variant(int32_t{0}));
+  EXPECT_FALSE(holder().blOuting);
+  const QStringList w = warnings();
+  ASSERT_EQ(w.size(), 2);
+  EXPECT_EQ(w[0], QStringLiteral("please install printer in windows system!"));
+  call("SET_SHOW_MODE", {Variant("PREVIEW_IN_BROWSE"), Variant(true)});
+  EXPECT_EQ(call("PREVIEW"), Variant(int32_t{-1}));
+  EXPECT_EQ(control->PreviewInControl(), nullptr);
+}
+
+TEST_F(OutputMembersTest, DoActionWithoutPreview) {
+  EXPECT_EQ(call("DO_ACTION", {Variant("next"), Variant()}), Variant(false));
+  EXPECT_TRUE(warnings().isEmpty());
+  EXPECT_EQ(call("DO_ACTION", {Variant("PreView_GoNext"), Variant()}), Variant(false));
+  EXPECT_EQ(warnings(), QStringList{QStringLiteral("Preview_Window not open!")});
+}
+
+TEST_F(OutputMembersTest, SaveToFileNames) {
+  call("SET_PRINT_MODE", {Variant("NOCLEAR_AFTER_PRINT"), Variant(true)});
+  // With the prompt on, an empty name becomes File01, which has no picture extension.
+  EXPECT_EQ(call("SAVE_TO_FILE", {Variant("")}), Variant(false));
+  EXPECT_EQ(warnings().value(0), QStringLiteral("\"File01\":File extend name invalid!"));
+  call("SET_SAVE_MODE", {Variant("FILE_PROMPT"), Variant(false)});
+  EXPECT_EQ(call("SAVE_TO_FILE", {Variant("")}), Variant(false));
+  EXPECT_EQ(warnings().value(1), QStringLiteral("Please specify file name!"));
+
+  struct Case {
+    const char* name;
+    bool saved;
+    const char* file;  // what is written, when saved
+  };
+  const Case cases[] = {
+      {"a.png", true, "a.png"},           {"b.jpeg", true, "b.jpeg"},     {"c.GIF", true, "c.GIF"},
+      {"d.wmf", true, "d.wmf.emf"},       {"notes.txt.png", true, "notes.txt.png"},
+      {"notes.txt", false, nullptr},      {"x.pdf", false, nullptr},      {"photo.tif", false, nullptr},
+  };
+  for (const Case& c : cases) {
+    messages->answers = {true};  // the user lets the page write the file
+    EXPECT_EQ(call("SAVE_TO_FILE", {Variant(c.name)}), Variant(c.saved)) << c.name;
+    if (c.file) EXPECT_TRUE(QFile::exists(dir.filePath(QString::fromLatin1(c.file)))) << c.file;
+  }
+  // Refused by the user: nothing is written.
+  messages->answers = {false};
+  EXPECT_EQ(call("SAVE_TO_FILE", {Variant("refused.png")}), Variant(false));
+  EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("refused.png"))));
+  EXPECT_TRUE(questions().last().contains(QStringLiteral("shop.example"))) << questions().last().toStdString();
+
+  call("SET_SAVE_MODE", {Variant("RETURN_FILE_NAME"), Variant(true)});
+  messages->answers = {true};
+  EXPECT_EQ(call("SAVE_TO_FILE", {Variant("e.wmf")}), Variant(QStringLiteral("e.wmf.emf")));
+  EXPECT_EQ(call("SAVE_TO_FILE", {Variant("report.xls")}), Variant(false));
+  EXPECT_EQ(warnings().last(), QStringLiteral("The table item no found!"));
+}
+
+TEST_F(OutputMembersTest, SaveDialogChoosesTheName) {
+  messages->saveNames.push_back(dir.filePath(QStringLiteral("chosen.gif")));
+  EXPECT_EQ(call("SAVE_TO_FILE", {Variant("given.png")}), Variant(true));
+  EXPECT_EQ(messages->lastSaveRequest.proposedName, QStringLiteral("given.png"));
+  EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("chosen.gif"))));
+  EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("given.png"))));
+  EXPECT_TRUE(holder().blNeedInit);
+  // Cancelled: nothing saved.
+  call("PRINT_INIT", {Variant("output")});
+  call("ADD_PRINT_TEXT", {Variant(10), Variant(10), Variant(300), Variant(30), Variant("page one")});
+  EXPECT_EQ(call("SAVE_TO_FILE", {Variant("given.png")}), Variant(false));
+}
+
+TEST_F(OutputMembersTest, PreviewInsideTheControl) {
+  call("NewPage");
+  call("ADD_PRINT_TEXT", {Variant(10), Variant(10), Variant(300), Variant(30), Variant("page two")});
+  call("SET_SHOW_MODE", {Variant("PREVIEW_IN_BROWSE"), Variant(true)});
+  EXPECT_EQ(call("PREVIEW"), Variant(int32_t{0}));
+  TPreviewFormIntf* first = control->PreviewInControl();
+  ASSERT_NE(first, nullptr);
+  EXPECT_FALSE(holder().blNeedInit) << "the task stays";
+  EXPECT_EQ(first->form()->parentWidget(), control.get());
+  EXPECT_EQ(call("DO_ACTION", {Variant("preview_gonext"), Variant()}), Variant(true));
+  EXPECT_EQ(call("GET_VALUE", {Variant("preview_page_number"), Variant()}), Variant(int32_t{2}));
+  EXPECT_EQ(call("PREVIEW"), Variant(int32_t{0}));
+  EXPECT_NE(control->PreviewInControl(), nullptr);
+  EXPECT_EQ(call("GET_VALUE", {Variant("preview_page_number"), Variant()}), Variant(int32_t{1}));
+  call("PRINT_INIT", {Variant("again")});
+  EXPECT_EQ(control->PreviewInControl(), nullptr) << "the task reset lets the preview go";
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  for (QObject* child : control->children()) EXPECT_EQ(dynamic_cast<TPreviewFormIntf*>(child), nullptr);
+}
+
+}  // namespace
