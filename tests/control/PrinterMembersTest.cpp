@@ -129,6 +129,18 @@ TEST_F(PrinterMembersTest, SelectPrinterThroughThePrintDialog) {
   EXPECT_EQ(TZvoPrinterObject::instance().index(), 1);
 }
 
+TEST_F(PrinterMembersTest, NewTaskTakesTheDefaultPrinterUnlessOneWasChosen) {
+  TZvoPrinterObject& po = TZvoPrinterObject::instance();
+  const int32_t alpha = int32_t(po.printers().indexOf(QStringLiteral("Alpha")));
+  SelectPrinterIndexChecked(alpha);
+  call("PRINT_INIT", {Variant("next")});
+  EXPECT_EQ(po.name(), QStringLiteral("zeta")) << "a new task starts on the system default printer";
+  messages->printerChoices = {{alpha, 1, true}};
+  EXPECT_EQ(call("SELECT_PRINTER"), Variant(alpha));
+  call("PRINT_INIT", {Variant("after the dialog")});
+  EXPECT_EQ(po.name(), QStringLiteral("Alpha")) << "a printer chosen once outlives the new task";
+}
+
 TEST_F(PrinterMembersTest, PageSizeLists) {
   const Variant list = call("GET_PAGESIZES_LIST", {Variant("BETA"), Variant(",")});
   EXPECT_TRUE(list.toText().startsWith(QStringLiteral("Letter,"))) << list.toText().toStdString();
