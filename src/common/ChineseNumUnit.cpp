@@ -29,7 +29,9 @@ bool endsWithZero(const QString& r) {
   return r.endsWith(QChar(u'零')) || r.endsWith(QChar(u'〇'));
 }
 
-QString integerFigures(const QString& s, const Figures& f, bool money) {
+// afterMinus: a minus sign stands before the figures, so they never begin the
+// result and a leading one of ten keeps its digit (-10 reads 负壹拾).
+QString integerFigures(const QString& s, const Figures& f, bool money, bool afterMinus) {
   QString r;
   for (int i = 0; i < s.size(); ++i) {
     const int p = s.size() - 1 - i;
@@ -55,7 +57,7 @@ QString integerFigures(const QString& s, const Figures& f, bool money) {
   while (r.contains(QStringLiteral("零零"))) r.replace(QStringLiteral("零零"), QStringLiteral("零"));
   while (r.contains(QStringLiteral("〇〇"))) r.replace(QStringLiteral("〇〇"), QStringLiteral("〇"));
   while (endsWithZero(r) && r.size() >= 2) r.chop(1);
-  if (r.startsWith(QStringLiteral("一十")) || r.startsWith(QStringLiteral("壹拾"))) r.remove(0, 1);
+  if (!afterMinus && (r.startsWith(QStringLiteral("一十")) || r.startsWith(QStringLiteral("壹拾")))) r.remove(0, 1);
   r.replace(QStringLiteral("〇一十"), QStringLiteral("〇十"));
   r.replace(QStringLiteral("零壹拾"), QStringLiteral("零拾"));
   return r;
@@ -84,7 +86,7 @@ QString NumToChinese(const QString& integerText, const QString& fractionText, bo
         c == QLatin1Char('.'))
       s += c;
   // A leading sign is spelled before the figures of the absolute value, so
-  // that -0.5 keeps its zero and -10 reads like 10.
+  // that -0.5 keeps its zero.
   QString sign;
   if (s.startsWith(QLatin1Char('-')) || s.startsWith(QLatin1Char('+'))) {
     sign = s[0] == QLatin1Char('-') ? QStringLiteral("负") : QStringLiteral("正");
@@ -92,7 +94,7 @@ QString NumToChinese(const QString& integerText, const QString& fractionText, bo
   }
   while (s.startsWith(QLatin1Char('0')) && s.size() >= 2) s.remove(0, 1);
   if (s.size() > kMaxDigits) return kTooLarge;
-  QString r = sign + integerFigures(s, f, money);
+  QString r = sign + integerFigures(s, f, money, sign == QStringLiteral("负"));
   if (!fractionText.isEmpty()) r += fractionFigures(fractionText, f);
   return r;
 }

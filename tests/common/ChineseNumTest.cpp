@@ -26,8 +26,10 @@ TEST(ChineseNum, MoneyAmounts) {
       {1234.5, "壹仟贰佰叁拾肆元伍角整"},
       {1234.567, "壹仟贰佰叁拾肆元伍角陆分"},  // cut, not rounded
       {12.5, "拾贰元伍角整"},
-      // Negative amounts: the sign word, then the amount as its absolute value is written.
-      {-10, "负拾元整"},
+      // Negative amounts: the sign word, then the figures; a leading ten keeps its digit.
+      {-10, "负壹拾元整"},
+      {-15, "负壹拾伍元整"},
+      {-100, "负壹佰元整"},
       {-0.5, "负零元伍角整"},
       {-1234.5, "负壹仟贰佰叁拾肆元伍角整"},
       // Large amounts are written in full digits, never from an exponent text.
@@ -44,7 +46,7 @@ TEST(ChineseNum, Numerals) {
     const char* numerals;
   } cases[] = {
       {12.34, "十二元三角四分"}, {2014, "二千〇十四元整"}, {7, "七元整"}, {10, "十元整"}, {0, "〇元整"},
-      {100000, "十万元整"},     {105, "一百〇五元整"},
+      {100000, "十万元整"},     {105, "一百〇五元整"},      {-10, "负一十元整"},
   };
   for (const Case& c : cases) EXPECT_EQ(s(FloatToChinese(c.value, false)), c.numerals) << c.value;
 }
