@@ -1,4 +1,5 @@
 // The page build: item pass, dry run and page loop.
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -184,7 +185,8 @@ void TPrevStringForm::DryRun(TBuild& b) {
       }
     }
   }
-  b.pageCount = count;
+  // The page loop always builds a first page, also for a task of every-page items only.
+  b.pageCount = std::max(count, 1);
   b.dryRun = false;
   ResetAfterDryRun();
 }

@@ -95,6 +95,7 @@ TEST(BuildPagesNumbers, PageNumberAndCountOnEveryPage) {
     const char* text;
     int startPage, startValue, pages;
     std::vector<QString> want;  // per page; empty: nothing drawn
+    int dataPages = -1;         // pages with data items; -1: every page
   } cases[] = {
       {"page # of &", cptPageNo, "Page # of &", 1, 1, 3, {"Page 1 of 3", "Page 2 of 3", "Page 3 of 3"}},
       {"numbering starts on page 2", cptPageNo, "Page # of &", 2, 1, 4,
@@ -106,12 +107,13 @@ TEST(BuildPagesNumbers, PageNumberAndCountOnEveryPage) {
       {"no marker: the number is appended", cptPageNo, "P", 1, 1, 2, {"P1", "P2"}},
       {"the count alone", cptPageCount, "Total &", 1, 1, 3, {"Total 3", "Total 3", "Total 3"}},
       {"a count item with a page number marker", cptPageCount, "of #", 2, 1, 3, {"", "of 2", "of 2"}},
+      {"every-page items only: the printed page counts", cptPageNo, "Page # of &", 1, 1, 1, {"Page 1 of 1"}, 0},
   };
   const QRect where(200, 40, 400, 40);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Task t;
-    SpreadDataOver(t, c.pages);
+    SpreadDataOver(t, c.dataPages < 0 ? c.pages : c.dataPages);
     TModiControl* no = t.Text(where.x(), where.y(), where.width(), where.height(), QString::fromUtf8(c.text), c.type);
     no->intNumberStartPage = c.startPage;
     no->intStartNumberValue = c.startValue;
