@@ -431,7 +431,19 @@ void SelectPrinterIndexChecked(int32_t index) {
   if (!name.isEmpty() && !po.spooler().printer(name)) throw SpoolerError(zvo::spooler::ErrorCode::NotFound, name);
 }
 
-void SelectDefaultPrinter() { TZvoPrinterObject::instance().setIndex(-1); }
+void SelectDefaultPrinter() {
+  // As a fresh selection of a printer: its own defaults, one copy.
+  TZvoPrinterObject& po = TZvoPrinterObject::instance();
+  po.setIndex(-1);
+  po.setCopies(1);
+  const QString name = po.name();
+  if (name.isEmpty()) return;
+  try {
+    po.setSettings(po.spooler().defaultDeviceSettings(name));
+  } catch (const SpoolerError&) {
+    // A printer that does not answer keeps the settings it had.
+  }
+}
 
 int32_t ChoosePrinterByDialog(QWidget* owner, int32_t* copies, bool* collate) {
   TZvoPrinterObject& po = TZvoPrinterObject::instance();

@@ -92,6 +92,7 @@ bool TPSetupForm::InitFormPrntSetup() {
     iBackImgLeft = iBackImgTop = iBackImgWidth = iBackImgHeight = 0;
     restoreStyleDefault();
     blNeedCreatePrintItems = true;
+    PrintTaskPageMS.blgotMS = false;  // the facts of the last output are not the new task's
     blNeedInit = false;
     return true;
   } catch (...) {

@@ -3,12 +3,15 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <algorithm>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "control/DisplayUnit.h"
 #include "common/MessageUnit.h"
 #include "task/PSetupFormUnit.h"
+#include "platform/spooler/SpoolerTestSupport.h"
 #include "support/PrinterTestEnv.h"
 
 using zvo::com::Variant;
@@ -54,6 +57,38 @@ TEST_F(OutputMembersTest, PrintAnswersAndRenewsTheTask) {
   EXPECT_EQ(itemCount(), 1) << "the item member started a new task";
   EXPECT_EQ(call("GET_VALUE", {Variant("itemcontent"), Variant(1)}), Variant(QStringLiteral("next task")))
       << "the new task's item, not the printed one";
+}
+
+TEST_F(OutputMembersTest, ANewTaskForgetsThePageFactsAndCopiesOfTheLastOutput) {
+  // The jobs of this test, in job order (the spooler may have finished them already).
+  auto jobsSoFar = [this] {
+    QList<int> jobs;
+    for (const QString& f : QDir(spooler().spoolFolder()).entryList({QStringLiteral("*.pdf")}, QDir::Files))
+      jobs << QFileInfo(f).completeBaseName().toInt();
+    std::sort(jobs.begin(), jobs.end());
+    return jobs;
+  };
+  const qsizetype before = jobsSoFar().size();
+  call("NewPage");
+  call("ADD_PRINT_TEXT", {Variant(10), Variant(10), Variant(300), Variant(30), Variant("page two")});
+  call("SET_PRINT_COPIES", {Variant(2)});
+  ASSERT_EQ(call("PRINT"), Variant(true));
+  EXPECT_EQ(call("GET_VALUE", {Variant("printsetup_page_count"), Variant()}), Variant(int32_t{2}));
+
+  call("PRINT_INIT", {Variant("b")});
+  call("SET_PRINT_PAGESIZE", {Variant(1), Variant("8.5in"), Variant("11in"), Variant("")});
+  EXPECT_EQ(call("GET_VALUE", {Variant("printsetup_page_count"), Variant()}), Variant(int32_t{0}))
+      << "no output of the new task yet";
+  EXPECT_EQ(call("GET_VALUE", {Variant("printsetup_page_width"), Variant()}), Variant(int32_t{2159}));
+  EXPECT_EQ(call("GET_VALUE", {Variant("printsetup_copies"), Variant()}), Variant(int32_t{1}))
+      << "the copies of the last task stay with it";
+
+  call("ADD_PRINT_TEXT", {Variant(10), Variant(10), Variant(300), Variant(30), Variant("task b")});
+  ASSERT_EQ(call("PRINT"), Variant(true));
+  const QList<int> jobs = jobsSoFar().mid(before);
+  ASSERT_EQ(jobs.size(), 2);
+  EXPECT_EQ(zvo::spooler::test::pdfPageCount(spooler().jobDataFile(jobs[0])), 4) << "two copies of two pages";
+  EXPECT_EQ(zvo::spooler::test::pdfPageCount(spooler().jobDataFile(jobs[1])), 1) << "one copy of its one page";
 }
 
 TEST_F(OutputMembersTest, KeptTaskAndJobId) {
