@@ -32,6 +32,13 @@ struct UnitFactor {
   double perInch;  // how many of the unit make one inch; 0 for percent
 };
 
+// The longest length a script can give, in inches (about 4.5 km): its tenths of a
+// pixel at 1,200 pixels per inch still fit in 32 bits, so every reader, and the
+// page printer's dots, hold it exactly. A longer one is unreadable.
+constexpr double kMaxInches = 2147483647.0 / (10 * 1200);
+
+bool fitsAsLength(double inches) { return std::isfinite(inches) && std::fabs(inches) <= kMaxInches; }
+
 constexpr UnitFactor kLengthUnits[] = {{"%", 0}, {"in", 1}, {"cm", 2.54}, {"mm", 25.4}, {"pt", 72}};
 
 QString withDecimals(double v, int decimals) {
@@ -105,7 +112,8 @@ double ValueToInches(const Variant& v) {
   }
   if (!found) s.remove(QStringLiteral("px"));
   read = readNumber(s, &n);
-  if (read) return perInch == 0 ? n : n / perInch;
+  if (read && perInch == 0) return n;
+  if (read && fitsAsLength(n / perInch)) return n / perInch;
   ShowWarning(QStringLiteral("Invalid Parameter(unit):") + original);
   return 1.0;
 }
@@ -194,7 +202,7 @@ int32_t LengthToMM10(const Variant& v) {
     }
   }
   double n = 0;
-  if (!readNumber(s, &n)) {
+  if (!readNumber(s, &n) || !fitsAsLength(n * factor / 254)) {
     ShowWarning(QStringLiteral("Invalid Parameter(unit):") + original);
     return 0;
   }

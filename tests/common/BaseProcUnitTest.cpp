@@ -135,7 +135,34 @@ TEST(Lengths, VariantTests) {
   EXPECT_EQ(RoundInt(3.5), 4);
   EXPECT_EQ(RoundInt(1e12), 2147483647) << "held at the edge";
   EXPECT_EQ(RoundInt(-1e12), -2147483647 - 1);
-  EXPECT_EQ(getDisp960PXs(Variant("9999999999in"), 96), 2147483647);
+}
+
+TEST(Lengths, PixelsThatDoNotFitAreUnreadable) {
+  zvo::ui::ScopedRecordingMessages messages;
+  const struct {
+    const char* text;
+    int32_t tenthsAt96;  // an unreadable length counts as one inch
+    bool warned;
+  } cases[] = {
+      /*1*/ {"9999999999in", 960, true},
+      /*2*/ {"1e10", 960, true},
+      /*3*/ {"99999999999mm", 960, true},
+      /*4*/ {"-1e20", 960, true},
+      /*5*/ {"inf", 960, true},
+      /*6*/ {"178956in", 171797760, false},  // the longest length still taken
+      /*7*/ {"-178956in", -171797760, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    messages->calls.clear();
+    EXPECT_EQ(getDisp960PXs(Variant(c.text), 96), c.tenthsAt96);
+    EXPECT_EQ(messages->calls.size(), c.warned ? 1u : 0u);
+  }
+  messages->calls.clear();
+  EXPECT_EQ(LengthToMM10(Variant("1e10mm")), 0) << "a paper length too long: unreadable, not set";
+  EXPECT_EQ(LengthToMM10(Variant("99999999999in")), 0);
+  EXPECT_EQ(messages->calls.size(), 2u);
+  EXPECT_EQ(LengthToMM10(Variant("178956in")), 45454824);
 }
 
 TEST(Lengths, ArbitraryTextsNeverEscape) {

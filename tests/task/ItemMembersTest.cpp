@@ -1,3 +1,4 @@
+#include <functional>
 // A task built through the members as a script builds it.
 #include "common/BaseProcUnit.h"
 #include "printers/PrintOptionUnit.h"
@@ -309,4 +310,28 @@ TEST_F(TaskTest, PaperAreaAndPageSize) {
   EXPECT_EQ(warnings().last(), QStringLiteral("Invalid Parameter(unit):50%"));
   EXPECT_EQ(paper->i10DefWidth(), 960);
   EXPECT_EQ(paper->i10DefHeight(), 7940) << "orientation 3 takes the height from the content";
+}
+
+TEST_F(TaskTest, LengthsPastThirtyTwoBitsAreUnreadableInEveryReader) {
+  const Variant x("x"), ten(10), wide(100), high(20);
+  const struct {
+    const char* what;
+    const char* member;
+    std::vector<Variant> args;
+    const char* key;
+    int item;
+    const char* readBack;  // an unreadable length counts as one inch
+  } cases[] = {
+      /*1*/ {"item top", "ADD_PRINT_TEXT", {Variant("1e10"), ten, wide, high, x}, "itemtop", 1, "96"},
+      /*2*/ {"item top in mm", "ADD_PRINT_TEXT", {Variant("99999999999mm"), ten, wide, high, x}, "itemtop", 2, "\"25.4mm\""},
+      /*3*/ {"a negative top", "ADD_PRINT_TEXT", {Variant("-1e20"), ten, wide, high, x}, "itemtop", 3, "96"},
+      /*4*/ {"line spacing", "SET_PRINT_STYLEA", {Variant(1), Variant("LineSpacing"), Variant("1e10in")}, "itemlinespacing", 1, "96"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    messages->calls.clear();
+    call(c.member, c.args);
+    EXPECT_EQ(warnings().size(), 1) << "the unreadable length is reported";
+    EXPECT_EQ(call("GET_VALUE", {Variant(c.key), Variant(c.item)}).toText().toStdString(), c.readBack);
+  }
 }
