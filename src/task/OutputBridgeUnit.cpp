@@ -52,6 +52,41 @@ struct TNotAvailable : std::runtime_error {
 // The extension after the last point of the file name (not of a folder), lower case.
 QString Extension(const QString& fileName) { return QFileInfo(fileName).suffix().toLower(); }
 
+// Control characters (NUL, line breaks, tabs ...) have no place in a file name:
+// the question would not show the name the kernel gets.
+bool HasControlCharacters(const QString& name) {
+  for (const QChar c : name)
+    if (c.category() == QChar::Other_Control) return true;
+  return false;
+}
+
+// The name as a person must read it: control and direction characters escaped,
+// so the question shows every character the file name holds, in order.
+QString VisibleName(const QString& name) {
+  QString out;
+  for (const QChar c : name) {
+    const char16_t u = c.unicode();
+    const bool direction = u == 0x061C || u == 0x200E || u == 0x200F || (u >= 0x202A && u <= 0x202E) ||
+                           (u >= 0x2066 && u <= 0x2069);
+    if (direction || c.category() == QChar::Other_Control)
+      out += QStringLiteral("\\u") + QString::number(uint(u), 16).toUpper().rightJustified(4, QLatin1Char('0'));
+    else
+      out += c;
+  }
+  return out;
+}
+
+// Where the file goes: its folder as the kernel resolves it (links followed), and
+// the name. Empty when the folder does not exist.
+QString CanonicalTarget(const QString& name) {
+  // No lexical clean-up: "sub/../x" is resolved the kernel's way, through what "sub" is.
+  const QString path = QDir::isAbsolutePath(name) ? name : QDir::currentPath() + QLatin1Char('/') + name;
+  const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+  const QString folder = QFileInfo(slash <= 0 ? QStringLiteral("/") : path.left(slash)).canonicalFilePath();
+  if (folder.isEmpty()) return {};
+  return (folder == QLatin1String("/") ? QString() : folder) + QLatin1Char('/') + path.mid(slash + 1);
+}
+
 bool KeepsItsExtension(const QString& ext) {
   static const QStringList kImages{"emf", "bmp", "jpg", "jpeg", "png", "gif"};
   return kImages.contains(ext);
@@ -128,6 +163,11 @@ Variant TPSetupForm::SaveToFile(const QString& strFileName) {
       }
       name = QStringLiteral("File01");
     }
+    if (HasControlCharacters(name)) {
+      ShowWarning(QLatin1Char('"') + VisibleName(name) + QStringLiteral("\":") +
+                  LanguageText(u"文件名无效！", u"File name invalid!", u"文件名無效！"));
+      return result;
+    }
     const QString ext = Extension(name);
     if (ext == QLatin1String("xls") || ext == QLatin1String("xlsx")) {
       bool anyTable = false;
@@ -151,19 +191,23 @@ Variant TPSetupForm::SaveToFile(const QString& strFileName) {
       request.proposedName = name;
       name = zvo::ui::messages().saveFileName(nullptr, request);
       if (name.isEmpty()) return result;
-    } else {
+    }
+    if (!KeepsItsExtension(Extension(name))) name += QStringLiteral(".emf");
+    // What is written is exactly the path the question names.
+    const QString target = CanonicalTarget(name);
+    if (target.isEmpty()) return result;
+    if (!s.blExcelFilePrompt) {
       // A script must not write a file the user did not agree to.
       const Thttpheader header = GetHttpHeader(*ZvoMain);
       const QString host = header.strHost.isEmpty() ? QStringLiteral("this page") : header.strHost;
       const QString question =
           LanguageText(u"%1 要将页面保存为文件“%2”，允许吗？", u"%1 wants to save the pages as the file \"%2\". Allow?",
                        u"%1 要將頁面存為文件“%2”，允許嗎？")
-              .arg(host, QDir::toNativeSeparators(QFileInfo(name).absoluteFilePath()));
+              .arg(host, VisibleName(QDir::toNativeSeparators(target)));
       if (!zvo::ui::messages().ask(zvo::ui::MessageKind::QuestionYesNo, ApplicationTitle(), question)) return result;
     }
-    if (!KeepsItsExtension(Extension(name))) name += QStringLiteral(".emf");
     SetPrintItems(false, cdsNone);
-    const bool saved = NowQuickReport(cpuDirectPrt, name) > 0;
+    const bool saved = NowQuickReport(cpuDirectPrt, target) > 0;
     result = s.blReturnSaveFileName ? Variant(saved ? name : QString()) : Variant(saved);
   } catch (const TNotAvailable&) {
     throw;  // reported by the member

@@ -159,6 +159,52 @@ TEST_F(OutputMembersTest, SaveToFileNames) {
   EXPECT_EQ(warnings().last(), QStringLiteral("The table item no found!"));
 }
 
+TEST_F(OutputMembersTest, SaveNamesAreWhatTheQuestionShows) {
+  call("SET_PRINT_MODE", {Variant("NOCLEAR_AFTER_PRINT"), Variant(true)});
+  call("SET_SAVE_MODE", {Variant("FILE_PROMPT"), Variant(false)});
+  // A folder "sub" that is a link into another folder.
+  QTemporaryDir elsewhere;
+  ASSERT_TRUE(QFile::link(elsewhere.path(), dir.filePath(QStringLiteral("sub"))));
+  const QString here = QFileInfo(dir.path()).canonicalFilePath();
+  const QString there = QFileInfo(elsewhere.path()).canonicalFilePath();
+  const struct {
+    QString name;
+    bool asked;
+    QString shown;    // the path the question names
+    QString written;  // the file made, empty when none
+  } cases[] = {
+      /*1*/ {QStringLiteral("run.sh") + QChar(0) + QStringLiteral(".bmp"), false, {}, {}},
+      /*2*/ {QStringLiteral("two\nlines.png"), false, {}, {}},
+      /*3*/ {QStringLiteral("tab\t.png"), false, {}, {}},
+      /*4*/ {QStringLiteral("x.wmf"), true, here + QStringLiteral("/x.wmf.emf"), here + QStringLiteral("/x.wmf.emf")},
+      /*5*/ {QStringLiteral("sub/../y.png"), true, there + QStringLiteral("/../y.png"), {}},
+      /*6*/ {QStringLiteral("sub/z.png"), true, there + QStringLiteral("/z.png"), there + QStringLiteral("/z.png")},
+      /*7*/ {QStringLiteral("a") + QChar(0x202E) + QStringLiteral("gnp.png"), true,
+             here + QStringLiteral("/a\\u202Egnp.png"), here + QStringLiteral("/a") + QChar(0x202E) + QStringLiteral("gnp.png")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name.toStdString());
+    messages->calls.clear();
+    messages->answers = {true};
+    const Variant saved = call("SAVE_TO_FILE", {Variant(c.name)});
+    EXPECT_EQ(questions().size(), c.asked ? 1 : 0);
+    if (!c.asked) {
+      EXPECT_EQ(saved, Variant(false));
+      EXPECT_EQ(warnings().size(), 1) << "a name with control characters is refused";
+      EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("run.sh"))));
+      continue;
+    }
+    if (!c.shown.contains(QStringLiteral("/../")))
+      EXPECT_TRUE(questions().value(0).contains(QLatin1Char('"') + c.shown + QLatin1Char('"'))) << questions().value(0).toStdString();
+    if (!c.written.isEmpty()) EXPECT_TRUE(QFile::exists(c.written));
+  }
+  // "sub/../y.png" is where the kernel puts it: beside the folder the link points to.
+  const QString kernel = QFileInfo(there + QStringLiteral("/..")).canonicalFilePath() + QStringLiteral("/y.png");
+  EXPECT_TRUE(QFile::exists(kernel));
+  EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("y.png"))));
+  QFile::remove(kernel);
+}
+
 TEST_F(OutputMembersTest, SaveDialogChoosesTheName) {
   messages->saveNames.push_back(dir.filePath(QStringLiteral("chosen.gif")));
   EXPECT_EQ(call("SAVE_TO_FILE", {Variant("given.png")}), Variant(true));
