@@ -28,11 +28,22 @@ bool within(const QString& path, const QString& folder) {
   return path == dir || path.startsWith(dir.endsWith(u'/') ? dir : dir + u'/');
 }
 
-// The home folder; "/" (what an unset HOME gives) counts as none, or every
-// absolute root would be accepted.
-QString homeFolder() {
-  const QString home = QDir::cleanPath(QDir::homePath());
-  return home == QLatin1String("/") ? QString() : home;
+// The deepest folder of path that exists, as the kernel resolves it (links
+// followed); "/" at the least.
+QString resolvedExistingPart(QString path) {
+  while (path.size() > 1) {
+    const QFileInfo info(path);
+    if (info.exists()) return info.canonicalFilePath();
+    const qsizetype slash = path.lastIndexOf(u'/');
+    path = slash <= 0 ? QStringLiteral("/") : path.left(slash);
+  }
+  return QStringLiteral("/");
+}
+
+// Inside the base also as the kernel sees it: no link on the way leads out.
+bool resolvesWithin(const QString& folder, const QString& base) {
+  const QString resolvedBase = resolvedExistingPart(base);
+  return within(resolvedExistingPart(folder), resolvedBase);
 }
 
 bool keepInName(char32_t c) {
@@ -82,8 +93,8 @@ QString SetupFolderPath(const QString& root, const QString& subFolder) {
   if (!absolute && base.isEmpty()) return {};
   const QString folder = QDir::cleanPath(appendPieces(absolute ? QString() : base, QStringView(r).mid(drive ? 2 : 0)));
   const QString built = folder.isEmpty() ? QStringLiteral("/") : folder;
-  const bool allowed = absolute ? within(built, homeFolder()) || within(built, base) : within(built, base);
-  return allowed ? built : QString();
+  // A page's root stays inside the settings base, also through links.
+  return within(built, base) && resolvesWithin(built, base) ? built : QString();
 }
 
 bool SetupRootAllowed(const QString& root) { return root.trimmed().isEmpty() || !SetupFolderPath(root).isEmpty(); }
@@ -92,6 +103,8 @@ QString GetSetupRootDir(const QString& root, const QString& subFolder) {
   const QString folder = SetupFolderPath(root, subFolder);
   if (folder.isEmpty()) return {};
   QDir().mkpath(folder);
+  const QString base = SetupBaseDir();
+  if (!root.trimmed().isEmpty() && !resolvesWithin(folder, base)) return {};
   return QFileInfo(folder).isDir() ? folder : QString();
 }
 

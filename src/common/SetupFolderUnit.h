@@ -24,7 +24,8 @@ QString SetupBaseDir();
 // "Quillmarsh", the product folder and the sub-folder when given; with one the
 // root itself (the sub-folder is ignored). A relative root lies under the base;
 // an absolute one ("/...", "\...", or a drive such as "D:\..." read from "/")
-// must lie in the home folder or the base. Empty when the root is refused.
+// must lie in the base too, and neither may lead out of it through a link.
+// Empty when the root is refused.
 QString SetupFolderPath(const QString& root, const QString& subFolder = {});
 bool SetupRootAllowed(const QString& root);
 

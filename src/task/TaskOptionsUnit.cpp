@@ -251,7 +251,7 @@ Variant TPSetupForm::SetPrintMode(const QString& strType, const Variant& value, 
   if (type == QLatin1String("PROGRAM_ROOTDIR")) {
     // A page may not place the settings outside the user's folders.
     if (!SetupRootAllowed(text)) {
-      ShowWarning(QStringLiteral("SET_PRINT_MODE Error:PROGRAM_ROOTDIR must lie inside the home folder or the settings folder: ") + text);
+      ShowWarning(QStringLiteral("SET_PRINT_MODE Error:PROGRAM_ROOTDIR must lie inside the settings folder: ") + text);
       return Variant(false);
     }
     ZvoMain->strLogoRootDir = text;

@@ -48,8 +48,8 @@ TEST_F(SetupFolder, RootsTable) {
       {".", "@base"},
       {"../outside", ""},
       {"a/../../outside", ""},
-      {"@home/printing", "@home/printing"},
-      {"@home", "@home"},
+      {"@home/printing", ""},  // the home folder is not the settings base
+      {"@home", ""},
       {"@home/../elsewhere", ""},
       {"@base/r", "@base/r"},
       {"@home2", ""},  // a sibling whose name starts like home
@@ -58,10 +58,20 @@ TEST_F(SetupFolder, RootsTable) {
       {"\\", ""},
       {"D:@out\\print", ""},
       {"E:\\", ""},
-      {"C:@home\\win", "@home/win"},
+      {"C:@home\\win", ""},
+      {"C:@base\\win", "@base/win"},
+      {"linked", ""},             // a link inside the base that leads out of it
+      {"linked/deeper", ""},
+      {"@base/linked/deeper", ""},
+      {"inside/deeper", "@base/inside/deeper"},  // a link that stays inside
   };
+  ASSERT_TRUE(QDir().mkpath(out + QStringLiteral("/target")));
+  ASSERT_TRUE(QDir().mkpath(base + QStringLiteral("/real")));
+  ASSERT_TRUE(QFile::link(out + QStringLiteral("/target"), base + QStringLiteral("/linked")));
+  ASSERT_TRUE(QFile::link(base + QStringLiteral("/real"), base + QStringLiteral("/inside")));
   for (const auto& c : cases) {
     QString root = c.root, expected = c.expected;
+    root.replace(QStringLiteral("C:@base"), QStringLiteral("C:") + QString(base).replace(u'/', u'\\'));
     root.replace(QStringLiteral("C:@home"), QStringLiteral("C:") + QString(home).replace(u'/', u'\\'));
     root.replace(QStringLiteral("D:@out"), QStringLiteral("D:") + QString(out).replace(u'/', u'\\'));
     for (QString* s : {&root, &expected}) {
@@ -76,7 +86,9 @@ TEST_F(SetupFolder, RootsTable) {
       EXPECT_TRUE(QFileInfo(expected).isDir()) << c.root.toStdString();
     }
   }
-  EXPECT_FALSE(QFileInfo::exists(out));
+  EXPECT_FALSE(QFileInfo::exists(out + QStringLiteral("/zelvo")));
+  EXPECT_FALSE(QFileInfo::exists(out + QStringLiteral("/target/deeper"))) << "no folder made through the link";
+  EXPECT_FALSE(QFileInfo::exists(home + QStringLiteral("/printing")));
   EXPECT_FALSE(QFileInfo::exists(home + QStringLiteral("2")));
   EXPECT_FALSE(QFileInfo::exists(QFileInfo(base).path() + QStringLiteral("/outside")));
 }
@@ -86,7 +98,7 @@ TEST_F(SetupFolder, RootIgnoresTheSubFolder) {
   EXPECT_FALSE(QFileInfo::exists(base + QStringLiteral("/r/tempdata")));
 }
 
-TEST_F(SetupFolder, AnUnsetHomeDoesNotOpenTheWholeDisk) {
+TEST_F(SetupFolder, AnUnsetHomeOpensNothing) {
   qputenv("HOME", "/");
   EXPECT_EQ(SetupFolderPath(out + QStringLiteral("/r")), QString());
   EXPECT_EQ(SetupFolderPath(base + QStringLiteral("/r")), base + QStringLiteral("/r"));
@@ -144,7 +156,8 @@ TEST_F(SetupFolder, PrintIniFileNames) {
       {false, "", "", ""},
       {false, "", "   ", ""},
       {false, "reports", "T", "@base/reports/PrintSetups_T.ini"},
-      {true, "@home/z", "T", "@home/z/PrintDesigns_T.ini"},
+      {true, "@home/z", "T", ""},  // the home folder is no settings root
+      {true, "@base/z", "T", "@base/z/PrintDesigns_T.ini"},
       {false, "@out", "T", ""},
       {false, "", "../../evil", "@def/PrintSetups_..%2F..%2Fevil.ini"},
       {false, "", "..", "@def/PrintSetups_%2E%2E.ini"},

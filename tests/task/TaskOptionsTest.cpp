@@ -1,3 +1,5 @@
+#include <QDir>
+#include <QFileInfo>
 // The option members: keyword matching, "DEF_", values, and what each answers.
 #include "support/ControlFixture.h"
 
@@ -171,8 +173,12 @@ TEST_F(TaskTest, SettingsRootStaysInsideTheUsersFolders) {
   EXPECT_EQ(control->ZvoRecX->strLogoRootDir, QStringLiteral("reports"));
   EXPECT_EQ(call("SET_PRINT_MODE", {v("PROGRAM_ROOTDIR"), v("/etc")}), Variant(false));
   EXPECT_EQ(call("SET_PRINT_MODE", {v("PROGRAM_ROOTDIR"), v("../../outside")}), Variant(false));
+  // The home folder is outside the settings base: no folder tree there, no home path learnt.
+  const QString ssh = QDir::homePath() + QStringLiteral("/.ssh/authorized_keys");
+  EXPECT_EQ(call("SET_PRINT_MODE", {v("PROGRAM_ROOTDIR"), Variant(ssh)}), Variant(false));
+  EXPECT_FALSE(QFileInfo(ssh).isDir());
   EXPECT_EQ(control->ZvoRecX->strLogoRootDir, QStringLiteral("reports"));
-  ASSERT_EQ(warnings().size(), 2);
+  ASSERT_EQ(warnings().size(), 3);
   EXPECT_TRUE(warnings()[0].startsWith(QStringLiteral("SET_PRINT_MODE Error:")));
   call("PRINT_INIT", {v("next")});
   EXPECT_EQ(control->ZvoRecX->strLogoRootDir, QStringLiteral("reports")) << "the root outlives the reset";
