@@ -5,6 +5,9 @@
 #include <QMutexLocker>
 #include <QtEndian>
 
+#include "platform/spooler/SettingsFolder.h"
+#include "platform/spooler/SpoolerTypes.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -89,8 +92,12 @@ void TzvoStream::WriteFile(int64_t At, const char* Data, int64_t Count) {
 }
 
 void TzvoStream::MoveToFile() {
-  const QString folder = QDir::tempPath();  // empty when TMPDIR names no folder
-  if (folder.isEmpty()) Fail(QStringLiteral("there is no temporary folder for the page file"));
+  QString folder;
+  try {
+    folder = zvo::spooler::temporaryFolder();  // the spool files' folder too
+  } catch (const zvo::spooler::SpoolerError& e) {
+    Fail(QStringLiteral("there is no temporary folder for the page file: ") + QString::fromUtf8(e.what()));
+  }
   QByteArray name = QFile::encodeName(folder + QStringLiteral("/zvoXXXXXX"));
   // mkostemp creates the file (mode 0600) and reserves the name; close-on-exec
   // keeps the descriptor out of the programs this process starts.

@@ -39,6 +39,15 @@ class CopiesGuard {
 
 }  // namespace
 
+void TZVPrinter::ReportSpoolerFailure() {
+  try {
+    throw;
+  } catch (const sp::SpoolerError& e) {
+    ShowOperationError(21, e.message());
+  } catch (...) {
+  }
+}
+
 bool TZVPrinter::PageWanted(int32_t page, int32_t kind) const {
   if (kind == 1) return page % 2 == 1;
   if (kind == 2) return page % 2 == 0;
@@ -93,11 +102,7 @@ bool TZVPrinter::PagesPass(int32_t kind, bool forceSingle, bool blankBack) {
     }
     if (blankBack && LastPage % 2 == 1) order.push_back(0);
     if (order.empty()) return false;  // a job without pages is never begun
-    try {
-      doc = FDevice->BeginDocument(PrintTitle);
-    } catch (const sp::SpoolerError&) {
-      return false;
-    }
+    doc = FDevice->BeginDocument(PrintTitle);
     for (const int32_t p : order)
       doc->addPage([&](QPainter& painter, const QRect&) {
         if (p > 0) PrintOnePage(painter, p);
@@ -106,6 +111,7 @@ bool TZVPrinter::PagesPass(int32_t kind, bool forceSingle, bool blankBack) {
     return true;
   } catch (...) {
     // The document's destructor withdraws a job left open.
+    ReportSpoolerFailure();
     return false;
   }
 }

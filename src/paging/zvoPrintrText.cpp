@@ -105,6 +105,7 @@ bool TZVPrinter::TextPass(int32_t kind, bool forceSingle) {
     FDevice->SetCopies(saved);
     return true;
   } catch (...) {
+    ReportSpoolerFailure();
     FTextOut = nullptr;
     doc.reset();  // withdraws the job
     if (restore) {

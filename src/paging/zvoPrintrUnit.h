@@ -170,6 +170,9 @@ class TZVPrinter {
   // printing); blankBack: a blank page after an odd last page.
   bool PagesPass(int32_t kind, bool forceSingle, bool blankBack);
   bool TextPass(int32_t kind, bool forceSingle);
+  // Inside a catch: a spooler's refusal (no spool file, a printer without
+  // output, a job it cannot take) is told to the person; other failures are not.
+  static void ReportSpoolerFailure();
   void PrintOnePage(QPainter& painter, int32_t page);
   void WriteTextPage(const TTextPageRec& page);
 

@@ -91,6 +91,19 @@ TEST_F(OutputMembersTest, ANewTaskForgetsThePageFactsAndCopiesOfTheLastOutput) {
   EXPECT_EQ(zvo::spooler::test::pdfPageCount(spooler().jobDataFile(jobs[1])), 1) << "one copy of its one page";
 }
 
+TEST_F(OutputMembersTest, NoTemporaryFolderFailsWithAMessageAndWritesNothingElsewhere) {
+  const QByteArray saved = qgetenv("TMPDIR");
+  const QString gone = dir.filePath(QStringLiteral("gone"));
+  qputenv("TMPDIR", gone.toLocal8Bit());  // a folder that does not exist
+  const QStringList before = QDir(QStringLiteral("/")).entryList({QStringLiteral("zelvo-spool-*")});
+  const Variant printed = call("PRINT");
+  qputenv("TMPDIR", saved);
+  EXPECT_EQ(printed, Variant(false));
+  ASSERT_EQ(warnings().size(), 1) << "the failure is said";
+  EXPECT_TRUE(warnings()[0].contains(QStringLiteral("temporary folder"))) << warnings()[0].toStdString();
+  EXPECT_EQ(QDir(QStringLiteral("/")).entryList({QStringLiteral("zelvo-spool-*")}), before);
+}
+
 TEST_F(OutputMembersTest, KeptTaskAndJobId) {
   call("SET_PRINT_MODE", {Variant("NOCLEAR_AFTER_PRINT"), Variant(true)});
   call("SET_PRINT_MODE", {Variant("CATCH_PRINT_STATUS"), Variant(true)});

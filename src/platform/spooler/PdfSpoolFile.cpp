@@ -1,6 +1,9 @@
 #include "platform/spooler/PdfSpoolFile.h"
 
 #include <QDir>
+#include <QFileInfo>
+
+#include "platform/spooler/SettingsFolder.h"
 #include <QPageLayout>
 #include <cmath>
 
@@ -8,10 +11,10 @@ namespace zvo::spooler {
 
 PdfSpoolFile::PdfSpoolFile(const QString& title, const PrintableArea& area, bool landscape, const QString& paperName,
                            int dpi)
-    : file_(QDir::tempPath() + QStringLiteral("/zelvo-spool-XXXXXX.pdf")), dpi_(dpi), area_(area) {
+    : file_(spoolFileTemplate(QStringLiteral(".pdf"))), dpi_(dpi), area_(area) {
   if (!file_.open())
     throw SpoolerError(ErrorCode::Internal,
-                       QStringLiteral("cannot make a spool file in %1: %2").arg(QDir::tempPath(), file_.errorString()));
+                       QStringLiteral("cannot make a spool file in %1: %2").arg(QFileInfo(file_.fileTemplate()).path(), file_.errorString()));
   writer_ = std::make_unique<QPdfWriter>(&file_);
   writer_->setResolution(dpi);
   writer_->setTitle(title);

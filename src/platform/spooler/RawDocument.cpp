@@ -1,16 +1,19 @@
 #include "platform/spooler/RawDocument.h"
 
 #include <QDir>
+#include <QFileInfo>
+
+#include "platform/spooler/SettingsFolder.h"
 
 #include "platform/spooler/SpoolerTypes.h"
 
 namespace zvo::spooler {
 
 RawDocument::RawDocument(std::unique_ptr<JobSink> sink)
-    : sink_(std::move(sink)), file_(QDir::tempPath() + QStringLiteral("/zelvo-spool-XXXXXX.prn")) {
+    : sink_(std::move(sink)), file_(spoolFileTemplate(QStringLiteral(".prn"))) {
   if (!file_.open())
     throw SpoolerError(ErrorCode::Internal,
-                       QStringLiteral("cannot make a spool file in %1: %2").arg(QDir::tempPath(), file_.errorString()));
+                       QStringLiteral("cannot make a spool file in %1: %2").arg(QFileInfo(file_.fileTemplate()).path(), file_.errorString()));
 }
 
 RawDocument::~RawDocument() {

@@ -4,16 +4,19 @@
 #include <QFontMetricsF>
 #include <cmath>
 
+#include "platform/spooler/SettingsFolder.h"
+
 namespace zvo::spooler {
 
 TextDocument::TextDocument(std::unique_ptr<JobSink> sink, const QString& title, const DeviceSettings& settings,
                            const PrintableArea& area, const QString& paperName, bool plainText)
     : sink_(std::move(sink)) {
   if (plainText) {
-    plain_ = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/zelvo-spool-XXXXXX.txt"));
+    const QString folder = temporaryFolder();
+    plain_ = std::make_unique<QTemporaryFile>(folder + QStringLiteral("/zelvo-spool-XXXXXX.txt"));
     if (!plain_->open())
-      throw SpoolerError(ErrorCode::Internal, QStringLiteral("cannot make a spool file in %1: %2")
-                                                  .arg(QDir::tempPath(), plain_->errorString()));
+      throw SpoolerError(ErrorCode::Internal,
+                         QStringLiteral("cannot make a spool file in %1: %2").arg(folder, plain_->errorString()));
     linesPerPage_ = std::max(1, static_cast<int>(std::floor(area.heightMM10 / 254.0 * 6.0)));
   } else {
     pdf_.emplace(title, area, settings.orientation == Orientation::Landscape, paperName, settings.printQuality);
