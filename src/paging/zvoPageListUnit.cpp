@@ -35,6 +35,7 @@ TzvoStream::~TzvoStream() {
   MemoryStream = QByteArray();
   if (FileStream >= 0) ::close(FileStream);
   // Whatever happened before, the temporary file must not outlive the stream.
+  FCleanup.reset();
   if (!FFilename.isEmpty()) ::unlink(QFile::encodeName(FFilename).constData());
 }
 
@@ -105,10 +106,12 @@ void TzvoStream::MoveToFile() {
   if (fd < 0) Fail(QStringLiteral("cannot create a page file in %1: %2").arg(folder, SystemError()));
   FileStream = fd;
   FFilename = QFile::decodeName(name);
+  FCleanup.reset(name);
   try {
     WriteFile(0, MemoryStream.constData(), MemoryStream.size());
   } catch (...) {
     ::close(fd);
+    FCleanup.reset();
     ::unlink(name.constData());
     FileStream = -1;
     FFilename.clear();

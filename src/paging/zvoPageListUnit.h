@@ -11,6 +11,8 @@
 #include <optional>
 #include <stdexcept>
 
+#include "platform/spooler/TemporaryFiles.h"
+
 namespace zvox {
 
 // A stream or page store operation that failed; the page build reports it.
@@ -58,6 +60,7 @@ class TzvoStream {
   QRecursiveMutex FLock;
   QByteArray MemoryStream;
   QString FFilename;
+  zvo::spooler::TemporaryFileGuard FCleanup;  // removed also when a signal ends the process
   int FileStream = -1;  // descriptor of the temporary file after the move
   bool FInMemory = true;
   int32_t FMemoryLimit;

@@ -7,9 +7,11 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
+#include <csignal>
 #include <sys/stat.h>
 
 #include "paging/zvoPageListUnit.h"
+#include "support/ChildProcess.h"
 
 using namespace zvox;
 
@@ -349,6 +351,22 @@ TEST(PageStoreGuard, AFailedPageIsCutBackAndNotCounted) {
 }
 
 // ------------------------------------------------------- the temporary file
+
+TEST(PageFileOfAKilledRun, Child) {
+  if (!zvo::test::inChildRun()) GTEST_SKIP() << "run by the signal test";
+  TzvoStream s(1000);
+  const QByteArray data(5000, 'x');
+  s.Write(data.constData(), data.size());
+  zvo::test::reportAndWait(QFile::encodeName(s.FileName()));
+}
+
+TEST_F(TempFolder, APageFileGoesWhenASignalEndsTheRun) {
+  if (zvo::test::inChildRun()) GTEST_SKIP();
+  const zvo::test::ChildResult r = zvo::test::runChildAndSignal(QStringLiteral("PageFileOfAKilledRun.Child"), SIGTERM);
+  ASSERT_TRUE(r.line.startsWith(QFile::encodeName(dir.path()) + "/zvo")) << r.line.toStdString();
+  EXPECT_TRUE(r.killed);
+  EXPECT_TRUE(Files().isEmpty()) << Files().join(u' ').toStdString();
+}
 
 TEST_F(TempFolder, StreamMovesToAFileAtOneByteOverTheLimit) {
   TzvoStream s(250000);

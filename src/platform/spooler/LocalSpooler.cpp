@@ -1,5 +1,7 @@
 #include "platform/spooler/LocalSpooler.h"
 
+#include <QCoreApplication>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
@@ -16,6 +18,25 @@ namespace {
 const QString kSpoolerSection = QStringLiteral("Spooler");
 const QString kPrinterPrefix = QStringLiteral("Printer:");
 const QString kJobSection = QStringLiteral("Job");
+
+// A process as "pid:start time" (the start in clock ticks since boot, from
+// /proc), so a later process with the same pid is never taken for it.
+QString processIdentity(qint64 pid) {
+  QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+  if (!stat.open(QIODevice::ReadOnly)) return {};
+  const QByteArray text = stat.readAll();
+  const qsizetype close = text.lastIndexOf(')');  // the name may hold blanks and brackets
+  if (close < 0) return {};
+  const QList<QByteArray> fields = text.mid(close + 2).split(' ');
+  // Field 22 of the line is the start time; the list begins at field 3.
+  return fields.size() > 19 ? QStringLiteral("%1:%2").arg(pid).arg(QString::fromLatin1(fields[19])) : QString();
+}
+
+bool writerGone(const QString& writer) {
+  const qsizetype colon = writer.indexOf(u':');
+  if (colon <= 0) return false;  // a record of an older version: left alone
+  return processIdentity(writer.left(colon).toLongLong()) != writer;
+}
 
 QString currentUser() {
   for (const char* name : {"USER", "LOGNAME"}) {
@@ -53,7 +74,8 @@ struct LocalSpooler::Record {
   quint32 status = 0;
   int pages = 0;
   QDateTime submitted;
-  QString data;  // file name in the spool folder
+  QString data;    // file name in the spool folder
+  QString writer;  // while spooling: the writing process, "pid:start time"
 };
 
 // One writer of the spool at a time: threads of this process through the mutex, other processes
@@ -99,6 +121,7 @@ LocalSpooler::LocalSpooler(QString folder)
     : Spooler(FormRegistry((folder.isEmpty() ? spoolerSettingsFolder() : folder) + QStringLiteral("/forms.ini"))),
       folder_(folder.isEmpty() ? spoolerSettingsFolder() : std::move(folder)) {
   QDir().mkpath(spoolFolder() + QStringLiteral("/done"));
+  failOrphanedJobs();
   worker_ = std::jthread([this](std::stop_token stop) { deliveryLoop(stop); });
 }
 
@@ -106,6 +129,16 @@ LocalSpooler::~LocalSpooler() {
   worker_.request_stop();
   wakeWorker();
   if (worker_.joinable()) worker_.join();
+}
+
+void LocalSpooler::failOrphanedJobs() noexcept {
+  try {
+    Lock lock(*this);
+    for (const Record& r : activeRecords())
+      if ((r.status & JobStatus::Spooling) && writerGone(r.writer)) finishRecord(r, JobStatus::Error);
+  } catch (...) {
+    // Left for the next start; purge removes such a job too.
+  }
 }
 
 QString LocalSpooler::printersFile() const { return folder_ + QStringLiteral("/printers.ini"); }
@@ -290,6 +323,7 @@ std::optional<LocalSpooler::Record> LocalSpooler::readRecord(const QString& file
   r.pages = file.readInteger(kJobSection, QStringLiteral("Pages"), 0);
   r.submitted = QDateTime::fromString(file.readString(kJobSection, QStringLiteral("Submitted")), Qt::ISODate);
   r.data = file.readString(kJobSection, QStringLiteral("Data"));
+  r.writer = file.readString(kJobSection, QStringLiteral("Writer"));
   return r;
 }
 
@@ -305,6 +339,7 @@ void LocalSpooler::writeRecord(const QString& fileName, const Record& r) const {
   add("Pages", QString::number(r.pages));
   add("Submitted", r.submitted.toUTC().toString(Qt::ISODate));
   add("Data", r.data);
+  if (r.status & JobStatus::Spooling) add("Writer", r.writer);
   QSaveFile file(fileName);
   if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
     throw SpoolerError(ErrorCode::Internal, QStringLiteral("cannot write the job record %1").arg(fileName));
@@ -380,6 +415,7 @@ std::unique_ptr<JobSink> LocalSpooler::createJob(const QString& printer, const Q
   r.user = currentUser();
   r.status = JobStatus::Spooling;
   r.submitted = QDateTime::currentDateTimeUtc();
+  r.writer = processIdentity(QCoreApplication::applicationPid());
   writeRecord(activeRecordFile(id), r);
   return std::make_unique<Job>(*this, id);
 }

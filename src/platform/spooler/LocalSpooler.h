@@ -82,6 +82,9 @@ class LocalSpooler : public Spooler {
   QString activeRecordFile(int id) const;
   QString doneRecordFile(int id) const;
   std::vector<Record> activeRecords() const;
+  // At start: jobs still spooling whose writing process has ended (killed while
+  // it wrote them) leave the queue as failed; jobs already handed over stay.
+  void failOrphanedJobs() noexcept;
   void finishRecord(Record record, quint32 status);
   static JobInfo infoOf(const Record& record);
 

@@ -15,6 +15,7 @@ PdfSpoolFile::PdfSpoolFile(const QString& title, const PrintableArea& area, bool
   if (!file_.open())
     throw SpoolerError(ErrorCode::Internal,
                        QStringLiteral("cannot make a spool file in %1: %2").arg(QFileInfo(file_.fileTemplate()).path(), file_.errorString()));
+  cleanup_.reset(QFile::encodeName(file_.fileName()));
   writer_ = std::make_unique<QPdfWriter>(&file_);
   writer_->setResolution(dpi);
   writer_->setTitle(title);

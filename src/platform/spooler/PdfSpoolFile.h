@@ -6,6 +6,7 @@
 #include <QTemporaryFile>
 #include <memory>
 
+#include "platform/spooler/TemporaryFiles.h"
 #include "platform/spooler/SpoolerTypes.h"
 
 namespace zvo::spooler {
@@ -30,6 +31,7 @@ class PdfSpoolFile {
 
  private:
   QTemporaryFile file_;
+  TemporaryFileGuard cleanup_;  // removed also when a signal ends the process
   std::unique_ptr<QPdfWriter> writer_;
   QPainter painter_;
   int pages_ = 0;

@@ -14,6 +14,7 @@ RawDocument::RawDocument(std::unique_ptr<JobSink> sink)
   if (!file_.open())
     throw SpoolerError(ErrorCode::Internal,
                        QStringLiteral("cannot make a spool file in %1: %2").arg(QFileInfo(file_.fileTemplate()).path(), file_.errorString()));
+  cleanup_.reset(QFile::encodeName(file_.fileName()));
 }
 
 RawDocument::~RawDocument() {

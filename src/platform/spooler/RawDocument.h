@@ -5,6 +5,7 @@
 #include <QTemporaryFile>
 #include <memory>
 
+#include "platform/spooler/TemporaryFiles.h"
 #include "platform/spooler/JobSink.h"
 
 namespace zvo::spooler {
@@ -26,6 +27,7 @@ class RawDocument {
 
   std::unique_ptr<JobSink> sink_;
   QTemporaryFile file_;
+  TemporaryFileGuard cleanup_;  // removed also when a signal ends the process
   bool open_ = true;
 };
 

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <stop_token>
 
@@ -52,6 +54,45 @@ class LocalSpoolerTest : public ::testing::Test {
     return 0;
   }
 };
+
+TEST_F(LocalSpoolerTest, JobsWhoseWriterIsGoneFailAtTheNextStart) {
+  writeThreePrinters();
+  QDir().mkpath(dir.filePath(QStringLiteral("spool/done")));
+  auto record = [&](int id, quint32 status, const QByteArray& writer) {
+    QFile f(dir.filePath(QStringLiteral("spool/%1.job").arg(id)));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Job]\nPrinter=beta\nDocument=d\nUser=u\nStatus=" + QByteArray::number(status) +
+            "\nPages=0\nSubmitted=2026-01-01T00:00:00Z\nData=\nWriter=" + writer + "\n");
+  };
+  // The start time of this process as the record keeps it.
+  QFile stat(QStringLiteral("/proc/self/stat"));
+  ASSERT_TRUE(stat.open(QIODevice::ReadOnly));
+  const QByteArray text = stat.readAll();
+  const QByteArray me = QByteArray::number(QCoreApplication::applicationPid()) + ':' +
+                        text.mid(text.lastIndexOf(')') + 2).split(' ').value(19);
+  const struct {
+    int id;
+    quint32 status;
+    QByteArray writer;
+    bool failed;
+  } cases[] = {
+      /*1*/ {11, JobStatus::Spooling, "999999999:1", true},  // the writer is gone
+      /*2*/ {12, JobStatus::Spooling, QByteArray::number(QCoreApplication::applicationPid()) + ":1", true},  // pid reused
+      /*3*/ {13, JobStatus::Spooling, me, false},                // still writing
+      /*4*/ {14, JobStatus::Paused, "999999999:1", false},     // handed over: stays
+      /*5*/ {15, JobStatus::Spooling, "", false},              // no writer known: left alone
+  };
+  for (const auto& c : cases) record(c.id, c.status, c.writer);
+  LocalSpooler spooler(dir.path());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    EXPECT_EQ(QFileInfo::exists(dir.filePath(QStringLiteral("spool/%1.job").arg(c.id))), !c.failed);
+    if (!c.failed) continue;
+    const auto job = spooler.job(QStringLiteral("beta"), c.id);
+    ASSERT_TRUE(job.has_value());
+    EXPECT_TRUE(job->status & JobStatus::Error);
+  }
+}
 
 TEST_F(LocalSpoolerTest, FirstUseWritesOnePdfPrinter) {
   LocalSpooler spooler(dir.path());
