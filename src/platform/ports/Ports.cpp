@@ -171,6 +171,8 @@ void Ports::write(const QString& name, const QByteArray& data) {
     }
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && errno != EAGAIN) fail(QStringLiteral("cannot write to"), port, errno);
+    // A parallel port driver may not wait in poll() at all: do not spin on it.
+    if (!device.terminal()) ::usleep(5000);
     if (!waitFor(device, POLLOUT, deadline)) {
       if (device.terminal()) ::tcflush(device.fd(), TCOFLUSH);
       throw PortError(PortErrorCode::Timeout, QStringLiteral("%1 took %2 of %3 bytes in its time-out").arg(port).arg(done).arg(data.size()));
@@ -208,6 +210,7 @@ QByteArray Ports::read(const QString& name, std::optional<char> stopByte) {
     if (n == 0) return out;  // the device has no more (end of file)
     if (errno == EIO) return out;  // the other side hung up
     if (errno != EAGAIN) fail(QStringLiteral("cannot read from"), port, errno);
+    if (!device.terminal()) ::usleep(5000);  // as in write()
     if (Clock::now() >= deadline || !waitFor(device, POLLIN, deadline)) return out;
   }
 }

@@ -48,11 +48,14 @@ std::unique_ptr<AudioOutput> openAlsaOutput(const QString& device, const WaveFor
   static std::once_flag quiet;
   std::call_once(quiet, [] { snd_lib_error_set_handler(quietAlsa); });
   snd_pcm_t* pcm = nullptr;
-  int rc = snd_pcm_open(&pcm, device.toLocal8Bit().constData(), SND_PCM_STREAM_PLAYBACK, 0);
+  // Opened without blocking, so a device another program holds answers at once instead of
+  // stopping the caller until it is free; writes then block as playing needs.
+  int rc = snd_pcm_open(&pcm, device.toLocal8Bit().constData(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK);
   if (rc < 0) {
     qCDebug(lcSpeech) << "no sound output" << device << snd_strerror(rc);
     return nullptr;
   }
+  snd_pcm_nonblock(pcm, 0);
   const snd_pcm_format_t sampleFormat = format.bitsPerSample == 8 ? SND_PCM_FORMAT_U8 : SND_PCM_FORMAT_S16_LE;
   // Soft resampling on, 200 ms of latency: speech needs no tighter timing.
   rc = snd_pcm_set_params(pcm, sampleFormat, SND_PCM_ACCESS_RW_INTERLEAVED, unsigned(format.channels),

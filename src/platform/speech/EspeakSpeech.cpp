@@ -157,7 +157,10 @@ void EspeakSpeech::synthesize(const QString& text, const Voice& voice, const Spe
                               const SampleSink& sink) {
   std::lock_guard lock(engineMutex());
   requireEngine();
-  if (espeak_ng_SetVoiceByName(voice.name.toUtf8().constData()) != ENS_OK)
+  // Selecting by name falls back to another voice when the name is not found exactly: check.
+  const espeak_VOICE* current = nullptr;
+  if (espeak_ng_SetVoiceByName(voice.name.toUtf8().constData()) != ENS_OK || !(current = espeak_GetCurrentVoice()) ||
+      !current->name || QString::fromUtf8(current->name) != voice.name)
     throw SpeechError(SpeechErrorCode::EngineFailure, QStringLiteral("the voice %1 does not load").arg(voice.identifier));
   espeak_SetParameter(espeakRATE, wordsPerMinute(settings.rate), 0);
   espeak_SetParameter(espeakVOLUME, settings.volume, 0);

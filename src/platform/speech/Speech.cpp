@@ -99,6 +99,9 @@ void Speech::start(std::unique_ptr<AudioOutput> output, std::function<void(Audio
     } catch (const std::exception& e) {
       qCDebug(lcSpeech) << "speaking stopped:" << e.what();
       out->drop();
+    } catch (...) {
+      qCDebug(lcSpeech) << "speaking stopped by an unknown failure";
+      out->drop();
     }
     out.reset();
     finish();

@@ -38,29 +38,29 @@ std::pair<QString, bool> diskOf(dev_t device) {
   return {QFileInfo(path).fileName(), readLine(path + QStringLiteral("/removable")) == QLatin1String("1")};
 }
 
-// udev's names escape characters as \xHH.
+// udev's link names keep valid UTF-8 and write other bytes (blanks, slashes ...) as \xHH.
 QString unescapeUdev(const QString& name) {
-  QString out;
-  for (qsizetype i = 0; i < name.size(); ++i) {
-    if (name[i] == QLatin1Char('\\') && i + 3 < name.size() && name[i + 1] == QLatin1Char('x')) {
+  const QByteArray in = QFile::encodeName(name);
+  QByteArray out;
+  for (qsizetype i = 0; i < in.size(); ++i) {
+    if (in[i] == '\\' && i + 3 < in.size() && in[i + 1] == 'x') {
       bool ok = false;
-      const int v = name.mid(i + 2, 2).toInt(&ok, 16);
+      const int v = in.mid(i + 2, 2).toInt(&ok, 16);
       if (ok) {
-        out.append(QChar(v));
+        out.append(char(v));
         i += 3;
         continue;
       }
     }
-    out.append(name[i]);
+    out.append(in[i]);
   }
-  // The bytes are UTF-8 of the label: decode them as such.
-  return QString::fromUtf8(out.toLatin1());
+  return QString::fromUtf8(out);
 }
 
-// The name in /dev/disk/<folder> whose link leads to the device.
+// The name in the folder whose link leads to the device.
 QString diskLinkName(const QString& folder, dev_t device) {
   if (device == 0) return {};
-  const QDir dir(QStringLiteral("/dev/disk/") + folder);
+  const QDir dir(folder);
   for (const QString& name : dir.entryList(QDir::System | QDir::Files | QDir::NoDotAndDotDot)) {
     struct stat st {};
     if (::stat(QFile::encodeName(dir.filePath(name)).constData(), &st) == 0 && S_ISBLK(st.st_mode) && st.st_rdev == device)
@@ -114,7 +114,7 @@ std::optional<quint32> volumeSerialFromUuid(const QString& uuid, const QString& 
   return ok ? std::optional<quint32>(serial) : std::nullopt;
 }
 
-std::vector<Drive> drives() {
+std::vector<Drive> drives(const QString& diskLinks) {
   std::vector<Drive> out;
   char letter = 'C';
   for (const MountEntry& m : driveMounts(readMountTable())) {
@@ -126,8 +126,8 @@ std::vector<Drive> drives() {
     d.device = blockDeviceOf(m);
     const auto [disk, removable] = d.device ? diskOf(d.device) : std::pair<QString, bool>{};
     d.type = driveTypeOf(disk, removable, m.fileSystem);
-    d.label = unescapeUdev(diskLinkName(QStringLiteral("by-label"), d.device));
-    const QString uuid = diskLinkName(QStringLiteral("by-uuid"), d.device);
+    d.label = unescapeUdev(diskLinkName(diskLinks + QStringLiteral("/by-label"), d.device));
+    const QString uuid = diskLinkName(diskLinks + QStringLiteral("/by-uuid"), d.device);
     if (!uuid.isEmpty()) d.serial = volumeSerialFromUuid(uuid, m.fileSystem);
     struct statvfs vfs {};
     if (::statvfs(QFile::encodeName(m.mountPoint).constData(), &vfs) == 0) {

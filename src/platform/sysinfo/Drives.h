@@ -52,7 +52,8 @@ DriveType driveTypeOf(const QString& diskName, bool removable, const QString& fi
 // other UUIDs give their first 8 hexadecimal digits. None for a text without 8 digits.
 std::optional<quint32> volumeSerialFromUuid(const QString& uuid, const QString& fileSystem);
 
-// The drives of this system now.
-std::vector<Drive> drives();
+// The drives of this system now. Labels and UUIDs are looked up in the by-label and by-uuid
+// folders of diskLinks (udev's links to the devices; none without udev).
+std::vector<Drive> drives(const QString& diskLinks = QStringLiteral("/dev/disk"));
 
 }  // namespace zvo::sysinfo

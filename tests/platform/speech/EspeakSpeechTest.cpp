@@ -130,3 +130,21 @@ TEST(EspeakSpeechTest, SpeaksToAnAlsaDeviceAndAnswersFalseWithoutOne) {
   EXPECT_FALSE(none.speak(QStringLiteral("Nobody hears this."), 0));
   EXPECT_FALSE(none.isSpeaking());
 }
+
+TEST(EspeakSpeechTest, TheChosenVoiceIsTheOneThatSpeaks) {
+  EspeakSpeech speech;
+  QTemporaryDir dir;
+  const QString text = QStringLiteral("你好");
+  const int chinese = firstVoiceWith(speech, QStringLiteral("chinese"));
+  const int english = firstVoiceWith(speech, QStringLiteral("english"));
+  speech.speakToFile(text, chinese, dir.filePath(QStringLiteral("cmn.wav")));
+  speech.speakToFile(text, english, dir.filePath(QStringLiteral("en.wav")));
+  speech.speakToFile(text, chinese, dir.filePath(QStringLiteral("cmn2.wav")));
+  const double cmn = double(samplesOf(dir.filePath(QStringLiteral("cmn.wav"))).size());
+  const double cmn2 = double(samplesOf(dir.filePath(QStringLiteral("cmn2.wav"))).size());
+  const double en = double(samplesOf(dir.filePath(QStringLiteral("en.wav"))).size());
+  // The same voice says it alike each time; the English voice, which names characters it
+  // cannot read, takes far longer.
+  EXPECT_NEAR(cmn2 / cmn, 1.0, 0.05);
+  EXPECT_GT(en / cmn, 1.3);
+}

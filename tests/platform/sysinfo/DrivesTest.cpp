@@ -5,6 +5,8 @@
 #include <sys/sysmacros.h>
 
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QFileInfo>
 #include <set>
 
@@ -164,4 +166,38 @@ TEST(DrivesTest, ThisMachinesDrivesAreItsBlockDeviceMounts) {
     }
   }
   EXPECT_EQ(found.front().mountPoint, "/");
+}
+
+TEST(DrivesTest, LabelAndSerialComeFromTheDiskLinks) {
+  const auto plain = drives(QStringLiteral("/nonexistent"));
+  ASSERT_FALSE(plain.empty());
+  const Drive& root = plain.front();
+  if (!root.device || !root.source.startsWith("/dev/")) GTEST_SKIP() << "the root is no block device here";
+  struct Row {
+    int row;
+    QString labelLink, uuidLink;
+    QString label;
+    std::optional<quint32> serial;  // none: the file-system id as without links
+  };
+  const Row rows[] = {
+      {1, "My\\x20Disk", "ABCD-1234", "My Disk", 0xABCD1234u},
+      {2, QString::fromUtf8("数据"), "f81d4fae-7dec-11d0-a765-00a0c91e6bf6", QString::fromUtf8("数据"), 0xF81D4FAEu},
+      {3, "a\\x2fb", "", "a/b", std::nullopt},
+  };
+  for (const Row& r : rows) {
+    QTemporaryDir dir;
+    QDir().mkpath(dir.filePath("by-label"));
+    QDir().mkpath(dir.filePath("by-uuid"));
+    // Links to other devices are not this drive's.
+    ASSERT_TRUE(QFile::link("/dev/null", dir.filePath("by-label/Other")));
+    ASSERT_TRUE(QFile::link("/dev/null", dir.filePath("by-uuid/1111-2222")));
+    ASSERT_TRUE(QFile::link(root.source, dir.filePath("by-label/" + r.labelLink))) << r.row;
+    if (!r.uuidLink.isEmpty()) {
+      ASSERT_TRUE(QFile::link(root.source, dir.filePath("by-uuid/" + r.uuidLink))) << r.row;
+    }
+    const Drive d = drives(dir.path()).front();
+    EXPECT_EQ(d.label, r.label) << r.row;
+    EXPECT_EQ(d.serial, r.serial ? r.serial : root.serial) << r.row;
+  }
+  EXPECT_TRUE(root.label.isEmpty());
 }
