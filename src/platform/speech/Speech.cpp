@@ -14,9 +14,10 @@ Speech::~Speech() {
   cancel();
 }
 
+// Both are read once. No running speech holds the engine when they are first read: speaking
+// reads them before it starts, and playing a file does not use the engine.
 const std::vector<Voice>& Speech::voices() {
   if (!voicesRead_) {
-    cancel();
     voices_ = engineVoices();
     voicesRead_ = true;
   }
@@ -24,8 +25,8 @@ const std::vector<Voice>& Speech::voices() {
 }
 
 int Speech::sampleRate() {
-  cancel();
-  return engineSampleRate();
+  if (sampleRate_ == 0) sampleRate_ = engineSampleRate();
+  return sampleRate_;
 }
 
 const Voice& Speech::voiceAt(int index) {
@@ -47,7 +48,7 @@ bool Speech::speak(const QString& text, int voice, const SpeechSettings& setting
   cancel();
   checkSettings(settings);
   const Voice chosen = voiceAt(voice);
-  auto output = openOutput(WaveFormat{engineSampleRate(), 1, 16});
+  auto output = openOutput(WaveFormat{sampleRate(), 1, 16});
   if (!output) return false;
   start(std::move(output), [this, text, chosen, settings](AudioOutput& out) {
     synthesize(text, chosen, settings, [this, &out](const int16_t* samples, int count) {
@@ -83,7 +84,7 @@ void Speech::speakToFile(const QString& text, int voice, const QString& fileName
     samples.insert(samples.end(), s, s + count);
     return true;
   });
-  writeWaveFile(fileName, samples, engineSampleRate());
+  writeWaveFile(fileName, samples, sampleRate());
 }
 
 void Speech::start(std::unique_ptr<AudioOutput> output, std::function<void(AudioOutput&)> work) {

@@ -8,8 +8,9 @@
 //
 // Threads: every call belongs to one thread (the user-interface thread). Speaking to the device
 // goes on, after speak() or playWave() returned, on a thread of the object's own; any later call
-// of the object (speaking, writing a file, cancel(), the destructor) first stops that speech and
-// waits for its thread, so the engine is never used by two threads at once. Writing a file runs
+// that speaks, plays or writes a file, and cancel() and the destructor, first stop that speech
+// and wait for its thread, so the engine is never used by two threads at once (voices(),
+// sampleRate(), isSpeaking() and waitUntilDone() leave it running). Writing a file runs
 // on the calling thread and is complete when the call returns.
 #include <QString>
 #include <QStringList>
@@ -92,6 +93,7 @@ class Speech {
 
   std::vector<Voice> voices_;
   bool voicesRead_ = false;
+  int sampleRate_ = 0;
   std::thread worker_;
   std::atomic<bool> stop_{false};
   mutable std::mutex mutex_;

@@ -219,3 +219,15 @@ TEST(SpeechTest, PlaysAWaveFileInItsOwnFormat) {
   speech.hasDevice = false;
   EXPECT_FALSE(speech.playWave(file));
 }
+
+TEST(SpeechTest, AskingForVoicesAndTheRateLeavesTheSpeechRunning) {
+  FakeSpeech speech;
+  speech.perWrite = 20ms;
+  ASSERT_TRUE(speech.speak(QString(20, QLatin1Char('x')), 0));
+  EXPECT_EQ(speech.voices().size(), 2u);
+  EXPECT_EQ(speech.sampleRate(), 8000);
+  EXPECT_TRUE(speech.isSpeaking());
+  ASSERT_TRUE(speech.waitUntilDone(5000));
+  EXPECT_EQ(speech.outputs[0]->bytes.size(), 20 * 200);
+  EXPECT_TRUE(speech.outputs[0]->drained);
+}
