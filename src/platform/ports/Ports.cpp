@@ -160,13 +160,20 @@ PortTimeouts Ports::timeouts(const QString& name) const { return timeoutsOf(map_
 void Ports::write(const QString& name, const QByteArray& data) {
   const QString path = map_.devicePath(name);
   const QString port = parsePortName(name)->text;
-  const auto deadline = deadlineAfter(timeoutsOf(path).write);
+  const int timeout = timeoutsOf(path).write;
+  // A time-out bounds the whole write; without one, the write waits while the device makes
+  // progress (a slow line takes its time) and gives up after unboundedWait without any.
+  auto deadline = deadlineAfter(timeout);
+  const auto progressed = [&] {
+    if (timeout == 0) deadline = deadlineAfter(0);
+  };
   Device device(port, path, O_WRONLY);
   qsizetype done = 0;
   while (done < data.size()) {
     const ssize_t n = ::write(device.fd(), data.constData() + done, size_t(data.size() - done));
     if (n > 0) {
       done += n;
+      progressed();
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
@@ -181,7 +188,10 @@ void Ports::write(const QString& name, const QByteArray& data) {
   // The bytes are queued; wait until they have gone out, so closing does not wait unbounded.
   if (device.terminal()) {
     int queued = 0;
+    int before = -1;
     while (::ioctl(device.fd(), TIOCOUTQ, &queued) == 0 && queued > 0) {
+      if (before >= 0 && queued < before) progressed();
+      before = queued;
       if (Clock::now() >= deadline) {
         ::tcflush(device.fd(), TCOFLUSH);
         throw PortError(PortErrorCode::Timeout, QStringLiteral("%1 did not send %2 bytes in its time-out").arg(port).arg(queued));

@@ -41,8 +41,10 @@ class Ports {
   // The time-outs this process holds for the port's device (both 0 before any setMode()).
   PortTimeouts timeouts(const QString& name) const;
 
-  // Sends the bytes and waits until the device has taken them, at most the write time-out
-  // (unboundedWait when 0); what is still queued then is discarded and Timeout thrown.
+  // Sends the bytes and waits until the device has taken them, at most the write time-out; what
+  // is still queued then is discarded and Timeout thrown. A zero write time-out waits as long as
+  // the device goes on taking bytes (a slow line needs its time), and gives up the same way after
+  // unboundedWait in which it took none.
   void write(const QString& name, const QByteArray& data);
   // The bytes that arrive within the read time-out (unboundedWait when 0), counted from the call,
   // ending early at the stop byte: the stop byte is not part of the answer and nothing after it

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <chrono>
+#include <atomic>
 #include <future>
 #include <thread>
 
@@ -260,4 +261,36 @@ TEST_F(PortsTest, UnknownNamesAndDevicesAreRefused) {
     EXPECT_EQ(codeOf([&] { ports.setMode(r.name, {9600, {}, {}, {}, 0, 0}); }), r.modeCode ? r.modeCode : r.code) << r.row;
   }
   EXPECT_EQ(QFile(dir.filePath(QStringLiteral("plain.txt"))).size(), 0);  // never written
+}
+
+TEST_F(PortsTest, WithoutWriteTimeOutAWriteWaitsWhileTheDeviceTakesBytes) {
+  ports.setMode(QStringLiteral("COM1"), {9600, {}, {}, {}, 0, 0});
+  // The device reads slowly: 64 KiB in pieces over about 6.5 s, longer than the 5 s bound.
+  const QByteArray big(64 << 10, 'q');
+  std::atomic<bool> writing{true};
+  QByteArray got;
+  std::thread device([&] {
+    std::this_thread::sleep_for(300ms);
+    while (writing || got.size() < big.size()) {
+      char buf[1024];
+      const ssize_t n = ::read(one.master, buf, sizeof buf);
+      if (n > 0) got.append(buf, n);
+      std::this_thread::sleep_for(100ms);
+      if (!writing && n <= 0) break;
+    }
+  });
+  const auto start = Clock::now();
+  EXPECT_NO_THROW(ports.write(QStringLiteral("COM1"), big));
+  writing = false;
+  device.join();
+  EXPECT_GT(Clock::now() - start, 5s);
+  EXPECT_EQ(got, big);
+
+  // A device that stops taking anything: given up after the bound (counted from the last
+  // bytes the terminal's buffers still took in).
+  const auto stalled = Clock::now();
+  EXPECT_EQ(codeOf([&] { ports.write(QStringLiteral("COM1"), QByteArray(4 << 20, 'z')); }), PortErrorCode::Timeout);
+  const auto took = Clock::now() - stalled;
+  EXPECT_GE(took, 4900ms);
+  EXPECT_LT(took, 20s);
 }

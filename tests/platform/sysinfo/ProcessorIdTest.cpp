@@ -63,5 +63,5 @@ TEST(ProcessorIdTest, TheSignatureIsTheFamilyModelAndSteppingTheKernelShows) {
 TEST(ProcessorIdTest, HexFormatPadsEachRegister) {
   EXPECT_EQ((ProcessorId{0x000A0F11, 0x00100800, 0x7ED8320B, 0x178BFBFF}.hex()),
             QStringLiteral("000A0F11001008007ED8320B178BFBFF"));
-  EXPECT_EQ((ProcessorId{0, 0, 0, 0xabc}.hex()), QStringLiteral("000000000000000000000000000000000ABC").right(32));
+  EXPECT_EQ((ProcessorId{0, 0, 0, 0xabc}.hex()), QStringLiteral("00000000" "00000000" "00000000" "00000ABC"));
 }
