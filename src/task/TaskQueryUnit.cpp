@@ -199,7 +199,7 @@ Variant linkedItem(const Item& i) {
 const KeyRow<ItemValue> kItemValues[] = {
     {"itemindex", [](const Item& i) { return text(QString::number(i.m->iAllIndex + 1)); }},
     {"itemnameid", [](const Item& i) { return text(QString::number(i.m->iTmpVisibleIndex + 1)); }},
-    {"itemname", KeyMatch::Prefix, itemName},
+    {"itemname*", itemName},
     {"itemcontent", itemContent},
     {"itemtop", itemTop},
     {"itemtop1", itemTop},
@@ -292,7 +292,7 @@ const KeyRow<QueryValue> kQueries[] = {
     {"bkimg_top", [](const Query& q) { return number(q.form.iBackImgTop); }},
     {"bkimg_width", [](const Query& q) { return number(q.form.iBackImgWidth); }},
     {"bkimg_height", [](const Query& q) { return number(q.form.iBackImgHeight); }},
-    {"bkimg", KeyMatch::Prefix, noValue},
+    {"bkimg*", noValue},
 
     // Task facts.
     {"printinittop", paperTop},
@@ -313,22 +313,22 @@ const KeyRow<QueryValue> kQueries[] = {
      [](const Query& q) { return text(q.live ? q.preview->PrintedJobID() : q.form.strPrintedLastExJobID); }},
 
     // The print job monitor.
-    {"print_status", KeyMatch::Prefix, [](const Query& q) { return GetPrintStatusValue(q.index, q.key.mid(13)); }},
+    {"print_status*", [](const Query& q) { return GetPrintStatusValue(q.index, q.key.mid(13)); }},
 
     // Item counts.
     {"itemcounths", [](const Query& q) { return number(q.form.ItemCount()); }},
-    {"itemcount", KeyMatch::Prefix, visibleItemCount},
+    {"itemcount*", visibleItemCount},
 
     // Page and printer facts.
-    {"printsetup", KeyMatch::Prefix, pageFact},
-    {"preview", KeyMatch::Prefix, pageFact},
+    {"printsetup*", pageFact},
+    {"preview*", pageFact},
 
     // Item presence.
     {"itemisadded", itemPresence},
     {"itemisdeleted", itemPresence},
 
     // One item's property.
-    {"item", KeyMatch::Prefix, itemProperty},
+    {"item*", itemProperty},
 };
 
 }  // namespace
