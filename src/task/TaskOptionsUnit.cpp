@@ -10,6 +10,7 @@
 #include "printers/PrintOptionUnit.h"
 #include "common/SetupFolderUnit.h"
 #include "task/PSetupFormUnit.h"
+#include "task/KeyTable.h"
 
 namespace zvox {
 namespace {
@@ -44,110 +45,170 @@ bool TPSetupForm::setPrintCopies(int copies) {
   return true;
 }
 
+namespace {
+
+// One SET_SHOW_MODE call; "DEF_" in the keyword sets the defaults as well.
+struct ShowCall {
+  TPSetupForm& form;
+  TShowOption& o;
+  TShowOption& def;
+  bool alsoDefault;
+  const QString& text;
+  const QString& lower;
+};
+using ShowSetter = bool (*)(const ShowCall&);
+
+// Sets a field in the current options and, with "DEF_", in the defaults.
+template <bool TShowOption::*field>
+bool showFlag(const ShowCall& c) {
+  c.o.*field = boolOf(c.lower);
+  if (c.alsoDefault) c.def.*field = c.o.*field;
+  return true;
+}
+
+template <QString TShowOption::*field>
+bool showText(const ShowCall& c) {
+  c.o.*field = c.text;
+  if (c.alsoDefault) c.def.*field = c.text;
+  return true;
+}
+
+bool showNumber(const ShowCall& c, int32_t TShowOption::*field, int v) {
+  c.o.*field = v;
+  if (c.alsoDefault) c.def.*field = v;
+  return true;
+}
+
+// The background's place and size answer false even when applied.
+bool backgroundLeft(const ShowCall& c) {
+  TPSetupForm& f = c.form;
+  f.iBackImgLeft = f.VariantToDisplayPixels(Variant(c.text)), f.blBKImgLeftChanged = true;
+  return false;
+}
+
+bool backgroundTop(const ShowCall& c) {
+  TPSetupForm& f = c.form;
+  f.iBackImgTop = f.VariantToDisplayPixels(Variant(c.text)), f.blBKImgTopChanged = true;
+  return false;
+}
+
+// A new width or height keeps the picture's ratio.
+bool backgroundWidth(const ShowCall& c) {
+  TPSetupForm& f = c.form;
+  const int px = f.VariantToDisplayPixels(Variant(c.text));
+  if (f.iBackImgHeight > 0) {
+    const double ratio = static_cast<double>(f.iBackImgWidth) / f.iBackImgHeight;
+    f.iBackImgWidth = px;
+    f.iBackImgHeight = RoundInt(px / ratio);
+    f.blBKImgWidthChanged = true;
+  }
+  return false;
+}
+
+bool backgroundHeight(const ShowCall& c) {
+  TPSetupForm& f = c.form;
+  const int px = f.VariantToDisplayPixels(Variant(c.text));
+  if (f.iBackImgHeight > 0) {
+    const double ratio = static_cast<double>(f.iBackImgWidth) / f.iBackImgHeight;
+    f.iBackImgHeight = px;
+    f.iBackImgWidth = RoundInt(px * ratio);
+    f.blBKImgHeightChanged = true;
+  }
+  return false;
+}
+
+// Only the places given as 0 or 1 change; the length stays.
+bool setupEnables(const ShowCall& c) {
+  QString& stored = c.o.strSetupEnabless;
+  for (int p = 0; p < c.lower.size() && p < stored.size(); ++p)
+    if (c.lower[p] == QLatin1Char('0') || c.lower[p] == QLatin1Char('1')) stored[p] = c.lower[p];
+  if (c.alsoDefault) c.def.strSetupEnabless = stored;
+  return true;
+}
+
+bool skinCustomColor(const ShowCall& c) {
+  c.o.fineColor.clCustomColor = ValueToColor(Variant(c.lower), c.def.fineColor.clCustomColor, 1);
+  if (c.alsoDefault) c.def.fineColor.clCustomColor = c.o.fineColor.clCustomColor;
+  return true;
+}
+
+bool skinType(const ShowCall& c) {
+  int n = 0;
+  if (!ReadIntegerText(c.lower, &n)) return false;
+  c.o.fineColor.iSkinType = n;
+  if (c.alsoDefault) c.def.fineColor.iSkinType = n;
+  return true;
+}
+
+bool htmlFontZoom(const ShowCall& c) {
+  int n = 0;
+  if (!ReadIntegerText(c.lower, &n)) return false;
+  c.o.HtmlFontZoom = static_cast<THtmlFontZoom>(n + 1);
+  if (c.alsoDefault) c.def.HtmlFontZoom = c.o.HtmlFontZoom;
+  return true;
+}
+
+bool textShowBorder(const ShowCall& c) {
+  int n = 0;
+  if (!ReadIntegerText(c.lower, &n)) return false;
+  return showNumber(c, &TShowOption::intTextShowBorder, n >= 0 && n <= 2 ? n + 1 : 0);
+}
+
+const KeyRow<ShowSetter> kShowModes[] = {
+    // The background's place and size: exact keywords.
+    {"BKIMG_LEFT", backgroundLeft},
+    {"BKIMG_TOP", backgroundTop},
+    {"BKIMG_WIDTH", backgroundWidth},
+    {"BKIMG_HEIGHT", backgroundHeight},
+    // The others may stand anywhere in the type.
+    {"*BKIMG_IN_PREVIEW*",
+     [](const ShowCall& c) { return showNumber(c, &TShowOption::intBkImageInPrew, boolOf(c.lower) ? 1 : 0); }},
+    {"*BKIMG_PRINT_FIRSTPAGE*",
+     [](const ShowCall& c) { return boolOf(c.lower) ? showNumber(c, &TShowOption::intBkImagePrint, 2) : true; }},
+    {"*BKIMG_PRINT*",
+     [](const ShowCall& c) { return showNumber(c, &TShowOption::intBkImagePrint, boolOf(c.lower) ? 1 : 0); }},
+    {"*BKIMG_IN_FIRSTPAGE*",
+     [](const ShowCall& c) { return boolOf(c.lower) ? showNumber(c, &TShowOption::intBkImageInPrew, 2) : true; }},
+    {"*SETUP_ENABLESS*", setupEnables},
+    {"*SKIN_CUSTOM_COLOR*", skinCustomColor},
+    {"*SKIN_TYPE*", skinType},
+    {"*PREVIEW_IN_BROWSE*", showFlag<&TShowOption::blPreviewInBrowse>},
+    {"*PREVIEW_NO_MINIMIZE*", showFlag<&TShowOption::blPreviewNoMinimize>},
+    {"*SETUP_IN_BROWSE*", showFlag<&TShowOption::blSetupInBrowse>},
+    {"*DESIGN_IN_BROWSE*", showFlag<&TShowOption::blDesignInBrowse>},
+    {"*HTM_FONT_ZOOM*", htmlFontZoom},
+    {"*HIDE_PBUTTIN_PREVIEW*", showFlag<&TShowOption::blHidePrintButtonInPreview>},
+    {"*HIDE_SBUTTIN_PREVIEW*", showFlag<&TShowOption::blHideSetupButtonInPreview>},
+    {"*HIDE_QBUTTIN_PREVIEW*", showFlag<&TShowOption::blHideCloseButtonInPreview>},
+    {"*SHOW_SCALEBAR*", showFlag<&TShowOption::blShowScalebar>},
+    {"*HIDE_VBUTTIN_SETUP*", showFlag<&TShowOption::blHidePreviewButtonInSetup>},
+    {"*HIDE_PBUTTIN_SETUP*", showFlag<&TShowOption::blHidePrintButtonInSetup>},
+    {"*HIDE_ABUTTIN_SETUP*", showFlag<&TShowOption::blHideApplyButtonInSetup>},
+    {"*HIDE_RBUTTIN_SETUP*", showFlag<&TShowOption::blHideRestoreButtonInSetup>},
+    {"*HIDE_DISBUTTIN_SETUP*", showFlag<&TShowOption::blHideDisButtonInSetup>},
+    {"*HIDE_TOOLS_DESIGN*", showFlag<&TShowOption::blHideToolDesign>},
+    {"*HIDE_PAPER_BOARD*", showFlag<&TShowOption::blHidePaperBoard>},
+    {"*HIDE_ITEM_LIST*", showFlag<&TShowOption::blCloseLeftListPanel>},
+    {"*MESSAGE_GETING_URL*", showText<&TShowOption::strWaitURLMessage1>},
+    {"*MESSAGE_PARSING_URL*", showText<&TShowOption::strWaitURLMessage2>},
+    {"*MESSAGE_PARSING_HTM*", showText<&TShowOption::strWaitPrintMessage>},
+    {"*MESSAGE_NOSET_PROPERTY*", showText<&TShowOption::strPropertyDisbleMessage>},
+    {"*LANDSCAPE_DEFROTATED*", showFlag<&TShowOption::blLanscapeRotatePreview>},
+    {"*HIDE_PAGE_PERCENT*", showFlag<&TShowOption::blHidePagePercent>},
+    {"*TEXT_SHOW_BORDER*", textShowBorder},
+    {"*HIDE_GROUND_LOCK*", showFlag<&TShowOption::blHideBackGroundLock>},
+};
+
+}  // namespace
+
 bool TPSetupForm::SetShowMode(const QString& strType, const Variant& value) {
   const QString type = strType.toUpper();
   const QString text = value.isEmptyOrNull() ? QString() : value.toText();
   const QString lower = text.toLower();
-  TShowOption& o = ZvoMain->ShowModeOption;
-  TShowOption& def = ZvoMain->defShowModeOption;
-
-  // The background's place and size: exact keywords, answered false even when applied.
-  if (type == QLatin1String("BKIMG_LEFT") || type == QLatin1String("BKIMG_TOP") ||
-      type == QLatin1String("BKIMG_WIDTH") || type == QLatin1String("BKIMG_HEIGHT")) {
-    const int px = VariantToDisplayPixels(Variant(text));
-    if (type == QLatin1String("BKIMG_LEFT")) iBackImgLeft = px, blBKImgLeftChanged = true;
-    if (type == QLatin1String("BKIMG_TOP")) iBackImgTop = px, blBKImgTopChanged = true;
-    if (type == QLatin1String("BKIMG_WIDTH") && iBackImgHeight > 0) {
-      const double ratio = static_cast<double>(iBackImgWidth) / iBackImgHeight;
-      iBackImgWidth = px;
-      iBackImgHeight = RoundInt(px / ratio);
-      blBKImgWidthChanged = true;
-    }
-    if (type == QLatin1String("BKIMG_HEIGHT") && iBackImgHeight > 0) {
-      const double ratio = static_cast<double>(iBackImgWidth) / iBackImgHeight;
-      iBackImgHeight = px;
-      iBackImgWidth = RoundInt(px * ratio);
-      blBKImgHeightChanged = true;
-    }
-    return false;
-  }
-
-  const bool alsoDefault = type.contains(QLatin1String("DEF_"));
-  // Sets a field in the current options and, with "DEF_", in the defaults.
-  auto setBool = [&](bool TShowOption::*field) {
-    o.*field = boolOf(lower);
-    if (alsoDefault) def.*field = o.*field;
-    return true;
-  };
-  auto setText = [&](QString TShowOption::*field) {
-    o.*field = text;
-    if (alsoDefault) def.*field = text;
-    return true;
-  };
-  auto setInt = [&](int32_t TShowOption::*field, int v) {
-    o.*field = v;
-    if (alsoDefault) def.*field = v;
-    return true;
-  };
-  auto has = [&](const char* keyword) { return type.contains(QLatin1String(keyword)); };
-
-  if (has("BKIMG_IN_PREVIEW")) return setInt(&TShowOption::intBkImageInPrew, boolOf(lower) ? 1 : 0);
-  if (has("BKIMG_PRINT_FIRSTPAGE")) return boolOf(lower) ? setInt(&TShowOption::intBkImagePrint, 2) : true;
-  if (has("BKIMG_PRINT")) return setInt(&TShowOption::intBkImagePrint, boolOf(lower) ? 1 : 0);
-  if (has("BKIMG_IN_FIRSTPAGE")) return boolOf(lower) ? setInt(&TShowOption::intBkImageInPrew, 2) : true;
-  if (has("SETUP_ENABLESS")) {
-    QString& stored = o.strSetupEnabless;
-    for (int p = 0; p < lower.size() && p < stored.size(); ++p)
-      if (lower[p] == QLatin1Char('0') || lower[p] == QLatin1Char('1')) stored[p] = lower[p];
-    if (alsoDefault) def.strSetupEnabless = stored;
-    return true;
-  }
-  if (has("SKIN_CUSTOM_COLOR")) {
-    o.fineColor.clCustomColor = ValueToColor(Variant(lower), def.fineColor.clCustomColor, 1);
-    if (alsoDefault) def.fineColor.clCustomColor = o.fineColor.clCustomColor;
-    return true;
-  }
-  int n = 0;
-  if (has("SKIN_TYPE")) {
-    if (!ReadIntegerText(lower, &n)) return false;
-    o.fineColor.iSkinType = n;
-    if (alsoDefault) def.fineColor.iSkinType = n;
-    return true;
-  }
-  if (has("PREVIEW_IN_BROWSE")) return setBool(&TShowOption::blPreviewInBrowse);
-  if (has("PREVIEW_NO_MINIMIZE")) return setBool(&TShowOption::blPreviewNoMinimize);
-  if (has("SETUP_IN_BROWSE")) return setBool(&TShowOption::blSetupInBrowse);
-  if (has("DESIGN_IN_BROWSE")) return setBool(&TShowOption::blDesignInBrowse);
-  if (has("HTM_FONT_ZOOM")) {
-    if (!ReadIntegerText(lower, &n)) return false;
-    o.HtmlFontZoom = static_cast<THtmlFontZoom>(n + 1);
-    if (alsoDefault) def.HtmlFontZoom = o.HtmlFontZoom;
-    return true;
-  }
-  if (has("HIDE_PBUTTIN_PREVIEW")) return setBool(&TShowOption::blHidePrintButtonInPreview);
-  if (has("HIDE_SBUTTIN_PREVIEW")) return setBool(&TShowOption::blHideSetupButtonInPreview);
-  if (has("HIDE_QBUTTIN_PREVIEW")) return setBool(&TShowOption::blHideCloseButtonInPreview);
-  if (has("SHOW_SCALEBAR")) return setBool(&TShowOption::blShowScalebar);
-  if (has("HIDE_VBUTTIN_SETUP")) return setBool(&TShowOption::blHidePreviewButtonInSetup);
-  if (has("HIDE_PBUTTIN_SETUP")) return setBool(&TShowOption::blHidePrintButtonInSetup);
-  if (has("HIDE_ABUTTIN_SETUP")) return setBool(&TShowOption::blHideApplyButtonInSetup);
-  if (has("HIDE_RBUTTIN_SETUP")) return setBool(&TShowOption::blHideRestoreButtonInSetup);
-  if (has("HIDE_DISBUTTIN_SETUP")) return setBool(&TShowOption::blHideDisButtonInSetup);
-  if (has("HIDE_TOOLS_DESIGN")) return setBool(&TShowOption::blHideToolDesign);
-  if (has("HIDE_PAPER_BOARD")) return setBool(&TShowOption::blHidePaperBoard);
-  if (has("HIDE_ITEM_LIST")) return setBool(&TShowOption::blCloseLeftListPanel);
-  if (has("MESSAGE_GETING_URL")) return setText(&TShowOption::strWaitURLMessage1);
-  if (has("MESSAGE_PARSING_URL")) return setText(&TShowOption::strWaitURLMessage2);
-  if (has("MESSAGE_PARSING_HTM")) return setText(&TShowOption::strWaitPrintMessage);
-  if (has("MESSAGE_NOSET_PROPERTY")) return setText(&TShowOption::strPropertyDisbleMessage);
-  if (has("LANDSCAPE_DEFROTATED")) return setBool(&TShowOption::blLanscapeRotatePreview);
-  if (has("HIDE_PAGE_PERCENT")) return setBool(&TShowOption::blHidePagePercent);
-  if (has("TEXT_SHOW_BORDER")) {
-    if (!ReadIntegerText(lower, &n)) return false;
-    return setInt(&TShowOption::intTextShowBorder, n >= 0 && n <= 2 ? n + 1 : 0);
-  }
-  if (has("HIDE_GROUND_LOCK")) return setBool(&TShowOption::blHideBackGroundLock);
-  return false;
+  const ShowCall call{*this, ZvoMain->ShowModeOption, ZvoMain->defShowModeOption,
+                      type.contains(QLatin1String("DEF_")), text, lower};
+  const auto* row = findKey(kShowModes, type);
+  return row && row->handler(call);
 }
 
 // "PRINT_PAGE_PERCENT": a kind word, or factors for width and height.
