@@ -253,81 +253,116 @@ bool TPSetupForm::setPagePercent(const QString& lower) {
   return true;
 }
 
+namespace {
+
+// One SET_PRINT_MODE call.
+struct PrintCall {
+  TPSetupForm& form;
+  TZvoRec& rec;
+  TprnSetup& d;
+  const QString& strType;  // as the script wrote it
+  const QString& text;
+  const QString& lower;
+};
+using PrintSetter = Variant (*)(const PrintCall&);
+
+template <bool TprnSetup::*field>
+Variant printFlag(const PrintCall& c) {
+  c.d.*field = boolOf(c.lower);
+  return Variant(true);
+}
+
+template <QString TprnSetup::*field>
+Variant printText(const PrintCall& c) {
+  c.d.*field = c.text;
+  return Variant(true);
+}
+
+// An empty text or one that is not a whole number changes nothing.
+template <int32_t TprnSetup::*field>
+Variant printPage(const PrintCall& c) {
+  int n = 0;
+  if (c.text.trimmed().isEmpty() || !ReadIntegerText(c.text, &n)) return Variant(false);
+  c.d.*field = n;
+  return Variant(true);
+}
+
+// Full width or height for an overflowing page; the last one set decides.
+template <bool TprnSetup::*field>
+Variant printOverflow(const PrintCall& c) {
+  c.d.*field = boolOf(c.lower);
+  c.d.blSetFullWHforOverFlow = c.d.*field;
+  return Variant(true);
+}
+
+Variant programRootDir(const PrintCall& c) {
+  // A page may not place the settings outside the user's folders.
+  if (!SetupRootAllowed(c.text)) {
+    ShowWarning(QStringLiteral("SET_PRINT_MODE Error:PROGRAM_ROOTDIR must lie inside the home folder or the settings folder: ") + c.text);
+    return Variant(false);
+  }
+  c.rec.strLogoRootDir = c.text;
+  return Variant(true);
+}
+
+// The printer commands reach the spooler; the printer after a prefix keeps the case the script wrote.
+Variant windowDefaultPrinter(const PrintCall& c) {
+  const QString host = GetHttpHeader(c.rec).strHost;
+  return Variant(SetWindowsDefaultPrinter(c.text, host));
+}
+
+Variant windowDefaultPageSize(const PrintCall& c) {
+  const QString host = GetHttpHeader(c.rec).strHost;
+  return Variant(SetPrinterDefaultPageSize(c.strType.mid(19), c.text, host));
+}
+
+Variant controlPrinter(const PrintCall& c) {
+  const QString host = GetHttpHeader(c.rec).strHost;
+  return Variant(ControlPrinter(c.strType.mid(16), c.text, host));
+}
+
+}  // namespace
+
 Variant TPSetupForm::SetPrintMode(const QString& strType, const Variant& value, QWidget* /*previewInPage*/) {
   const QString type = strType.toUpper();
   const QString text = value.isEmptyOrNull() ? QString() : value.toText();
   const QString lower = text.toLower();
-  TprnSetup& d = ZvoMain->SData;
-  auto flag = [&](bool& field) {
-    field = boolOf(lower);
-    return Variant(true);
+  // The table stands in the member so that a row may call the holder's private page-percent reader.
+  static constexpr KeyRow<PrintSetter> kPrintModes[] = {
+      {"DOUBLE_SIDED_PRINT", printFlag<&TprnSetup::blDoubleSidedPrint>},
+      {"PRINT_START_PAGE", printPage<&TprnSetup::intCustmFromPage>},
+      {"PRINT_END_PAGE", printPage<&TprnSetup::intCustmToPage>},
+      {"FULL_WIDTH_FOR_OVERFLOW", printOverflow<&TprnSetup::blFullWidthForOverflow>},
+      {"FULL_HEIGHT_FOR_OVERFLOW", printOverflow<&TprnSetup::blFullHeightForOverflow>},
+      {"PRINT_PAGE_PERCENT", [](const PrintCall& c) { return Variant(c.form.setPagePercent(c.lower)); }},
+      {"AUTO_CLOSE_PREWINDOW", printFlag<&TprnSetup::blAutoClosePreWindow>},
+      {"PRINT_SETUP_PROGRAM", printFlag<&TprnSetup::blSetupGetProgram>},
+      {"NOCLEAR_AFTER_PRINT", printFlag<&TprnSetup::blNoClearAfterPrint>},
+      {"CATCH_PRINT_STATUS", printFlag<&TprnSetup::blCatchPrintStatus>},
+      {"POS_BASEON_PAPER", printFlag<&TprnSetup::blPositionBaseOnPaper>},
+      {"PROGRAM_VARNAME",
+       [](const PrintCall& c) {
+         c.rec.strLogoProgramVarName = c.text;
+         return Variant(true);
+       }},
+      {"CUSTOM_TASK_NAME", printText<&TprnSetup::strCustomPrintTaskName>},
+      {"TEXT_ONLY_MODE", printFlag<&TprnSetup::blTextModePrint>},
+      {"RESELECT_PRINTER", printFlag<&TprnSetup::blPrintIndexCanModi>},
+      {"RESELECT_COPIES", printFlag<&TprnSetup::blPrintCopiesCanModi>},
+      {"RESELECT_PAGESIZE", printFlag<&TprnSetup::blPrintPageSizeCanModi>},
+      {"RESELECT_ORIENT", printFlag<&TprnSetup::blPrintOrientCanModi>},
+      {"TRYLINKPRINTER_NOALERT", printFlag<&TprnSetup::blTryLinkPrinterNoAlert>},
+      {"PROGRAM_CONTENT_BYVAR", printFlag<&TprnSetup::blProgramContentVName>},
+      {"CREATE_CUSTOM_PAGE_NAME", printText<&TprnSetup::strCreateCustomPage>},
+      {"SEND_RAW_DATA_ENCODE", printText<&TprnSetup::strSendRawDataEncode>},
+      {"PROGRAM_ROOTDIR", programRootDir},
+      {"WINDOW_DEFPRINTER", windowDefaultPrinter},
+      {"WINDOW_DEFPAGESIZE:*", windowDefaultPageSize},
+      {"CONTROL_PRINTER:*", controlPrinter},
   };
-  int n = 0;
-  if (type == QLatin1String("DOUBLE_SIDED_PRINT")) return flag(d.blDoubleSidedPrint);
-  if (type == QLatin1String("PRINT_START_PAGE") || type == QLatin1String("PRINT_END_PAGE")) {
-    if (text.trimmed().isEmpty() || !ReadIntegerText(text, &n)) return Variant(false);
-    (type == QLatin1String("PRINT_START_PAGE") ? d.intCustmFromPage : d.intCustmToPage) = n;
-    return Variant(true);
-  }
-  if (type == QLatin1String("FULL_WIDTH_FOR_OVERFLOW")) {
-    flag(d.blFullWidthForOverflow);
-    d.blSetFullWHforOverFlow = d.blFullWidthForOverflow;
-    return Variant(true);
-  }
-  if (type == QLatin1String("FULL_HEIGHT_FOR_OVERFLOW")) {
-    flag(d.blFullHeightForOverflow);
-    d.blSetFullWHforOverFlow = d.blFullHeightForOverflow;
-    return Variant(true);
-  }
-  if (type == QLatin1String("PRINT_PAGE_PERCENT")) return Variant(setPagePercent(lower));
-  if (type == QLatin1String("AUTO_CLOSE_PREWINDOW")) return flag(d.blAutoClosePreWindow);
-  if (type == QLatin1String("PRINT_SETUP_PROGRAM")) return flag(d.blSetupGetProgram);
-  if (type == QLatin1String("NOCLEAR_AFTER_PRINT")) return flag(d.blNoClearAfterPrint);
-  if (type == QLatin1String("CATCH_PRINT_STATUS")) return flag(d.blCatchPrintStatus);
-  if (type == QLatin1String("POS_BASEON_PAPER")) return flag(d.blPositionBaseOnPaper);
-  if (type == QLatin1String("PROGRAM_VARNAME")) {
-    ZvoMain->strLogoProgramVarName = text;
-    return Variant(true);
-  }
-  if (type == QLatin1String("CUSTOM_TASK_NAME")) {
-    d.strCustomPrintTaskName = text;
-    return Variant(true);
-  }
-  if (type == QLatin1String("TEXT_ONLY_MODE")) return flag(d.blTextModePrint);
-  if (type == QLatin1String("RESELECT_PRINTER")) return flag(d.blPrintIndexCanModi);
-  if (type == QLatin1String("RESELECT_COPIES")) return flag(d.blPrintCopiesCanModi);
-  if (type == QLatin1String("RESELECT_PAGESIZE")) return flag(d.blPrintPageSizeCanModi);
-  if (type == QLatin1String("RESELECT_ORIENT")) return flag(d.blPrintOrientCanModi);
-  if (type == QLatin1String("TRYLINKPRINTER_NOALERT")) return flag(d.blTryLinkPrinterNoAlert);
-  if (type == QLatin1String("PROGRAM_CONTENT_BYVAR")) return flag(d.blProgramContentVName);
-  if (type == QLatin1String("CREATE_CUSTOM_PAGE_NAME")) {
-    d.strCreateCustomPage = text;
-    return Variant(true);
-  }
-  if (type == QLatin1String("SEND_RAW_DATA_ENCODE")) {
-    d.strSendRawDataEncode = text;
-    return Variant(true);
-  }
-  // The printer commands reach the spooler.
-  if (type == QLatin1String("PROGRAM_ROOTDIR")) {
-    // A page may not place the settings outside the user's folders.
-    if (!SetupRootAllowed(text)) {
-      ShowWarning(QStringLiteral("SET_PRINT_MODE Error:PROGRAM_ROOTDIR must lie inside the home folder or the settings folder: ") + text);
-      return Variant(false);
-    }
-    ZvoMain->strLogoRootDir = text;
-    return Variant(true);
-  }
-  if (type == QLatin1String("WINDOW_DEFPRINTER") || type.startsWith(QLatin1String("WINDOW_DEFPAGESIZE:")) ||
-      type.startsWith(QLatin1String("CONTROL_PRINTER:"))) {
-    // The printer after the prefix keeps the case the script wrote.
-    const QString host = GetHttpHeader(*ZvoMain).strHost;
-    if (type == QLatin1String("WINDOW_DEFPRINTER")) return Variant(SetWindowsDefaultPrinter(text, host));
-    if (type.startsWith(QLatin1String("WINDOW_DEFPAGESIZE:")))
-      return Variant(SetPrinterDefaultPageSize(strType.mid(19), text, host));
-    return Variant(ControlPrinter(strType.mid(16), text, host));
-  }
-  return Variant(false);
+  const PrintCall call{*this, *ZvoMain, ZvoMain->SData, strType, text, lower};
+  const auto* row = findKey(kPrintModes, type);
+  return row ? row->handler(call) : Variant(false);
 }
 
 bool TPSetupForm::SetSaveMode(const QString& strName, const Variant& value) {
