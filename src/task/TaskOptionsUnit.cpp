@@ -365,54 +365,90 @@ Variant TPSetupForm::SetPrintMode(const QString& strType, const Variant& value, 
   return row ? row->handler(call) : Variant(false);
 }
 
+namespace {
+
+// One SET_SAVE_MODE call.
+struct SaveCall {
+  TPSetupForm& form;
+  TprnSetup& d;
+  const Variant& value;
+  const QString& text;
+  const QString& lower;
+};
+using SaveSetter = bool (*)(const SaveCall&);
+
+template <QString TprnSetup::*field>
+bool saveText(const SaveCall& c) {
+  c.d.*field = c.text;
+  return true;
+}
+
+template <bool TprnSetup::*field>
+bool saveFlag(const SaveCall& c) {
+  c.d.*field = boolOf(c.lower);
+  return true;
+}
+
+bool tableIndex(const SaveCall& c) {
+  // Only a number counts; a text of digits is refused.
+  if (!c.value.isInteger() && !c.value.isFloat()) return false;
+  c.d.intExcelTableIndex = c.value.toInt32() - 1;
+  if (c.d.intExcelTableIndex < 0 || c.d.intExcelTableIndex >= c.form.ItemCount()) {
+    c.d.intExcelTableIndex = -1;
+    return false;
+  }
+  return true;
+}
+
+bool imageFileExtension(const SaveCall& c) {
+  QString ext = c.text;
+  if (ext.isEmpty()) return false;
+  if (ext.startsWith(QLatin1Char('*'))) ext.remove(0, 1);
+  if (!ext.startsWith(QLatin1Char('.'))) ext.prepend(QLatin1Char('.'));
+  c.d.strSaveAsImgFileExeName = ext;
+  return true;
+}
+
+const KeyRow<SaveSetter> kSaveModes[] = {
+    {"CAPTION", saveText<&TprnSetup::strExcelCaption>},
+    {"CENTERHEADER", saveText<&TprnSetup::strExcelCenterHeader>},
+    {"LEFTHEADER", saveText<&TprnSetup::strExcelLeftHeader>},
+    {"RIGHTHEADER", saveText<&TprnSetup::strExcelRightHeader>},
+    {"CENTERFOOTER", saveText<&TprnSetup::strExcelCenterFooter>},
+    {"LEFTFOOTER", saveText<&TprnSetup::strExcelLeftFooter>},
+    {"RIGHTFOOTER", saveText<&TprnSetup::strExcelRightFooter>},
+    {"ORIENTATION", saveText<&TprnSetup::strExcelOrientation>},
+    {"PAPERSIZE", saveText<&TprnSetup::strExcelPaperSize>},
+    {"ZOOM", saveText<&TprnSetup::strExcelZoom>},
+    {"CENTERHORIZONTALLY", saveText<&TprnSetup::strExcelCenterHorizontally>},
+    {"CENTERVERTICALLY", saveText<&TprnSetup::strExcelCenterVertically>},
+    // Once off, the border stays off in the task.
+    {"LINESTYLE",
+     [](const SaveCall& c) {
+       if (!boolOf(c.lower)) c.d.blExcelBorder = false;
+       return true;
+     }},
+    {"FILE_PROMPT", saveFlag<&TprnSetup::blExcelFilePrompt>},
+    {"PAGE_TYPE",
+     [](const SaveCall& c) {
+       c.d.intExcelPageMode = c.lower == QLatin1String("1") ? 1 : c.lower == QLatin1String("2") ? 2 : 0;
+       return true;
+     }},
+    {"TABLE_INDEX", tableIndex},
+    {"QUICK_SAVE", saveFlag<&TprnSetup::blQuickExcel>},
+    {"RETURN_FILE_NAME", saveFlag<&TprnSetup::blReturnSaveFileName>},
+    {"SAVEAS_IMGFILE_EXENAME", imageFileExtension},
+};
+
+}  // namespace
+
 bool TPSetupForm::SetSaveMode(const QString& strName, const Variant& value) {
   const QString name = strName.toUpper();
   const QString text = value.isEmptyOrNull() ? QString() : value.toText();
   const QString lower = text.toLower();
-  TprnSetup& d = ZvoMain->SData;
-  const std::pair<const char*, QString*> texts[] = {
-      {"CAPTION", &d.strExcelCaption},           {"CENTERHEADER", &d.strExcelCenterHeader},
-      {"LEFTHEADER", &d.strExcelLeftHeader},     {"RIGHTHEADER", &d.strExcelRightHeader},
-      {"CENTERFOOTER", &d.strExcelCenterFooter}, {"LEFTFOOTER", &d.strExcelLeftFooter},
-      {"RIGHTFOOTER", &d.strExcelRightFooter},   {"ORIENTATION", &d.strExcelOrientation},
-      {"PAPERSIZE", &d.strExcelPaperSize},       {"ZOOM", &d.strExcelZoom},
-      {"CENTERHORIZONTALLY", &d.strExcelCenterHorizontally}, {"CENTERVERTICALLY", &d.strExcelCenterVertically},
-  };
-  for (const auto& [key, field] : texts)
-    if (name == QLatin1String(key)) {
-      *field = text;
-      return true;
-    }
-  if (name == QLatin1String("LINESTYLE")) {
-    if (!boolOf(lower)) d.blExcelBorder = false;
-    return true;
-  }
-  if (name == QLatin1String("FILE_PROMPT")) return d.blExcelFilePrompt = boolOf(lower), true;
-  if (name == QLatin1String("PAGE_TYPE")) {
-    d.intExcelPageMode = lower == QLatin1String("1") ? 1 : lower == QLatin1String("2") ? 2 : 0;
-    return true;
-  }
-  if (name == QLatin1String("TABLE_INDEX")) {
-    // Only a number counts; a text of digits is refused.
-    if (!value.isInteger() && !value.isFloat()) return false;
-    d.intExcelTableIndex = value.toInt32() - 1;
-    if (d.intExcelTableIndex < 0 || d.intExcelTableIndex >= ItemCount()) {
-      d.intExcelTableIndex = -1;
-      return false;
-    }
-    return true;
-  }
-  if (name == QLatin1String("QUICK_SAVE")) return d.blQuickExcel = boolOf(lower), true;
-  if (name == QLatin1String("RETURN_FILE_NAME")) return d.blReturnSaveFileName = boolOf(lower), true;
-  if (name == QLatin1String("SAVEAS_IMGFILE_EXENAME")) {
-    QString ext = text;
-    if (ext.isEmpty()) return false;
-    if (ext.startsWith(QLatin1Char('*'))) ext.remove(0, 1);
-    if (!ext.startsWith(QLatin1Char('.'))) ext.prepend(QLatin1Char('.'));
-    d.strSaveAsImgFileExeName = ext;
-    return true;
-  }
-  return false;
+  const SaveCall call{*this, ZvoMain->SData, value, text, lower};
+  const auto* row = findKey(kSaveModes, name);
+  return row && row->handler(call);
 }
 
 }  // namespace zvox
