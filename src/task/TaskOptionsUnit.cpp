@@ -154,7 +154,7 @@ bool textShowBorder(const ShowCall& c) {
   return showNumber(c, &TShowOption::intTextShowBorder, n >= 0 && n <= 2 ? n + 1 : 0);
 }
 
-const KeyRow<ShowSetter> kShowModes[] = {
+constexpr KeyRow<ShowSetter> kShowModes[] = {
     // The background's place and size: exact keywords.
     {"BKIMG_LEFT", backgroundLeft},
     {"BKIMG_TOP", backgroundTop},
@@ -409,7 +409,7 @@ bool imageFileExtension(const SaveCall& c) {
   return true;
 }
 
-const KeyRow<SaveSetter> kSaveModes[] = {
+constexpr KeyRow<SaveSetter> kSaveModes[] = {
     {"CAPTION", saveText<&TprnSetup::strExcelCaption>},
     {"CENTERHEADER", saveText<&TprnSetup::strExcelCenterHeader>},
     {"LEFTHEADER", saveText<&TprnSetup::strExcelLeftHeader>},

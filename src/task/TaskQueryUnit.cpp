@@ -87,7 +87,7 @@ using PageFactValue = Variant (*)(const PageFacts&);
 Variant pageCount(const PageFacts& p) { return number(p.facts.PageCount); }
 Variant pagePercent(const PageFacts& p) { return number(p.facts.iPerCentIndex); }
 
-const KeyRow<PageFactValue> kPageFacts[] = {
+constexpr KeyRow<PageFactValue> kPageFacts[] = {
     {"printsetup_printer_index", [](const PageFacts& p) { return number(p.facts.PrintIndex); }},
     {"printsetup_printer_name",
      [](const PageFacts& p) { return text(p.q.form.getPrinterName(Variant(p.facts.PrintIndex))); }},
@@ -196,7 +196,7 @@ Variant linkedItem(const Item& i) {
   return text(link->strItemClassName);
 }
 
-const KeyRow<ItemValue> kItemValues[] = {
+constexpr KeyRow<ItemValue> kItemValues[] = {
     {"itemindex", [](const Item& i) { return text(QString::number(i.m->iAllIndex + 1)); }},
     {"itemnameid", [](const Item& i) { return text(QString::number(i.m->iTmpVisibleIndex + 1)); }},
     {"itemname*", itemName},
@@ -282,7 +282,7 @@ Variant itemProperty(const Query& q) {
   return row ? row->handler(Item{q, m, kind, kind == cdtBarCode}) : blank();
 }
 
-const KeyRow<QueryValue> kQueries[] = {
+constexpr KeyRow<QueryValue> kQueries[] = {
     // The layout script comes from the code generator of the design window.
     {"programcodes", noValue},
 
