@@ -83,9 +83,10 @@ const LanguageTexts& languageTexts(int32_t language) {
 
 }  // namespace
 
-// How a member passes the guard and what it answers when refused, read from
-// its row of the member table. A member without a body is one whose work comes
-// with a later part of the system: it answers a script error naming itself.
+// How a member passes the guard, what it answers when refused and what does its
+// work, read from its row of the member table. A member without a body is one
+// whose work comes with a later part of the system: it answers a script error
+// naming itself.
 struct TZelvoX::MemberRule {
   const char* name;
   MemberGuard guard;
@@ -252,10 +253,10 @@ Variant TZelvoX::invokeMember(const zvo::com::MemberInfo& member, InvokeKind kin
 }
 
 Variant TZelvoX::runMember(const MemberRule& rule, std::vector<Variant>& args) {
-  if (rule.body) return (this->*rule.body)(args);
-  // Steps 1 and 2 of the frame: the preset, then the guard.
+  // Steps 1 and 2 of the frame: the preset, then the guard; the body does the rest.
   Variant result = presetValue(rule.preset);
   if (rule.guard.code != kNoGuard && EnsureSetupForm(rule.guard.code) && !rule.guard.runsRegardless) return result;
+  if (rule.body) return (this->*rule.body)(args);
   throw ComError(zvo::com::E_Unexpected, QString::fromLatin1(rule.name) + QStringLiteral(" is not available yet"));
 }
 
