@@ -92,13 +92,14 @@ struct TZelvoX::MemberRule {
   MemberGuard guard;
   Preset preset;
   Variant (TZelvoX::*body)(std::vector<Variant>&);
+  Variant (TZelvoX::*propertyBody)(bool get, const Variant& value);  // properties only
 };
 
 const TZelvoX::MemberRule* TZelvoX::ruleFor(const QString& name) {
   static const MemberRule kRules[] = {
-#define ZVOX_PROPERTY(name, dispid, kind, body)
-#define ZVOX_METHOD(name, dispid, result, guard, preset, body, ...) {#name, guard, preset, &TZelvoX::body},
-#define ZVOX_PENDING(name, dispid, result, guard, preset, ...) {#name, guard, preset, nullptr},
+#define ZVOX_PROPERTY(name, dispid, kind, body) {#name, NoGuard, presetEmpty, nullptr, &TZelvoX::body},
+#define ZVOX_METHOD(name, dispid, result, guard, preset, body, ...) {#name, guard, preset, &TZelvoX::body, nullptr},
+#define ZVOX_PENDING(name, dispid, result, guard, preset, ...) {#name, guard, preset, nullptr, nullptr},
 #include "control/MemberTable.h"
 #undef ZVOX_PROPERTY
 #undef ZVOX_METHOD
@@ -240,10 +241,10 @@ void TZelvoX::FreeSetupForm() {
 
 Variant TZelvoX::invokeMember(const zvo::com::MemberInfo& member, InvokeKind kind, std::vector<Variant>& args) {
   try {
-    if (member.kind == zvo::com::MemberKind::Property)
-      return property(member.name, kind, args.empty() ? Variant() : args[0]);
     const MemberRule* rule = ruleFor(member.name);
     if (!rule) throw ComError(zvo::com::Disp_E_MemberNotFound, member.name + QStringLiteral(" has no body"));
+    if (rule->propertyBody)
+      return (this->*rule->propertyBody)(kind == InvokeKind::PropertyGet, args.empty() ? Variant() : args[0]);
     return runMember(*rule, args);
   } catch (const ComError&) {
     throw;
@@ -282,52 +283,53 @@ Variant TZelvoX::SET_SHOW_MODE(std::vector<Variant>& args) {
   return ShowModeOption(type, args[1]);
 }
 
-Variant TZelvoX::property(const QString& name, InvokeKind kind, const Variant& value) {
-  const bool get = kind == InvokeKind::PropertyGet;
-  if (name == QLatin1String("Caption")) {
-    if (get) return Variant(LabelCaption->text());
-    LabelCaption->setText(value.textValue());
-    LabelCaption->adjustSize();
-    return Variant();
+Variant TZelvoX::Caption(bool get, const Variant& value) {
+  if (get) return Variant(LabelCaption->text());
+  LabelCaption->setText(value.textValue());
+  LabelCaption->adjustSize();
+  return Variant();
+}
+
+Variant TZelvoX::Color(bool get, const Variant& value) {
+  const TColor current = toTColor(palette().color(QPalette::Window));
+  if (get) return Variant(int32_t{current});
+  const TColor c = ValueToColor(Variant(value.toText()), current, 1);
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
+  setPalette(pal);
+  ZvoRecX->clGroundColor = c;
+  return Variant();
+}
+
+Variant TZelvoX::Border(bool get, const Variant& value) {
+  if (get) return Variant(FBorderStyle);
+  const int32_t v = static_cast<int32_t>(value.integerValue());
+  if (v >= 0 && v <= 3) {
+    FBorderStyle = v;
+    update();
   }
-  if (name == QLatin1String("Color")) {
-    const TColor current = toTColor(palette().color(QPalette::Window));
-    if (get) return Variant(int32_t{current});
-    const TColor c = ValueToColor(Variant(value.toText()), current, 1);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
-    setPalette(pal);
-    ZvoRecX->clGroundColor = c;
-    return Variant();
+  return Variant();
+}
+
+Variant TZelvoX::Inbrowse(bool get, const Variant& value) {
+  if (get) return Variant(ZvoRecX->iInbrowse);
+  if (value.isEmptyOrNull() || value.toText().trimmed().isEmpty()) return Variant();
+  int32_t n = 0;
+  if (!readInteger(value.toText(), &n)) return Variant();
+  ZvoRecX->iInbrowse = n;
+  for (TShowOption* o : {&ZvoRecX->ShowModeOption, &ZvoRecX->defShowModeOption}) {
+    o->blPreviewInBrowse = n & 1;
+    o->blSetupInBrowse = n & 2;
+    o->blDesignInBrowse = n & 4;
   }
-  if (name == QLatin1String("Border")) {
-    if (get) return Variant(FBorderStyle);
-    const int32_t v = static_cast<int32_t>(value.integerValue());
-    if (v >= 0 && v <= 3) {
-      FBorderStyle = v;
-      update();
-    }
-    return Variant();
-  }
-  if (name == QLatin1String("Inbrowse")) {
-    if (get) return Variant(ZvoRecX->iInbrowse);
-    if (value.isEmptyOrNull() || value.toText().trimmed().isEmpty()) return Variant();
-    int32_t n = 0;
-    if (!readInteger(value.toText(), &n)) return Variant();
-    ZvoRecX->iInbrowse = n;
-    for (TShowOption* o : {&ZvoRecX->ShowModeOption, &ZvoRecX->defShowModeOption}) {
-      o->blPreviewInBrowse = n & 1;
-      o->blSetupInBrowse = n & 2;
-      o->blDesignInBrowse = n & 4;
-    }
-    return Variant();
-  }
-  if (name == QLatin1String("Version")) return get ? Variant(GetVersionText()) : Variant();
-  if (name == QLatin1String("intVersion")) {
-    if (!get) return Variant();
-    return Variant(static_cast<int32_t>(GetVersionText().remove(QLatin1Char('.')).toInt()));
-  }
-  throw ComError(zvo::com::Disp_E_MemberNotFound, name);
+  return Variant();
+}
+
+Variant TZelvoX::Version(bool get, const Variant&) { return get ? Variant(GetVersionText()) : Variant(); }
+
+Variant TZelvoX::intVersion(bool get, const Variant&) {
+  if (!get) return Variant();
+  return Variant(static_cast<int32_t>(GetVersionText().remove(QLatin1Char('.')).toInt()));
 }
 
 void TZelvoX::fire(int dispid) {

@@ -80,11 +80,10 @@ class TZelvoX : public QWidget, public zvo::com::ActiveControl {
   void ActiveFormCreate();
   void Initialize();
   void fire(int dispid);
-  Variant property(const QString& name, zvo::com::InvokeKind kind, const Variant& value);
   Variant runMember(const MemberRule& rule, std::vector<Variant>& args);
 
   // The member bodies, one for each row of the member table.
-#define ZVOX_PROPERTY(name, dispid, kind, body)
+#define ZVOX_PROPERTY(name, dispid, kind, body) Variant body(bool get, const Variant& value);
 #define ZVOX_METHOD(name, dispid, result, guard, preset, body, ...) Variant body(std::vector<Variant>& args);
 #define ZVOX_PENDING(name, dispid, result, guard, preset, ...)
 #include "control/MemberTable.h"

@@ -5,7 +5,7 @@
 // with the row macros defined, so it has no include guard.
 //
 // ZVOX_PROPERTY(name, dispid, value kind, body)
-//   body: TZelvoX::body(InvokeKind, value) gets or puts the value.
+//   body: TZelvoX::body(get, value) answers the value or puts it.
 // ZVOX_METHOD(name, dispid, result, guard, preset, body, parameters...)
 //   result      Result (the member answers a VARIANT) or NoResult
 //   guard       Guard(code): the task holder's guard, refused while an output
