@@ -82,7 +82,7 @@ class TZelvoX : public QWidget, public zvo::com::ActiveControl {
   void fire(int dispid);
   Variant runMember(const MemberRule& rule, std::vector<Variant>& args);
 
-  // The member bodies, one for each row of the member table.
+  // The member bodies, one for each row of the member table that has one.
 #define ZVOX_PROPERTY(name, dispid, kind, body) Variant body(bool get, const Variant& value);
 #define ZVOX_METHOD(name, dispid, result, guard, preset, body, ...) Variant body(std::vector<Variant>& args);
 #define ZVOX_PENDING(name, dispid, result, guard, preset, ...)

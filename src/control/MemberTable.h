@@ -1,20 +1,23 @@
 // IZelvoX, one row per member, in the type library's order. A member is added
-// by one row here and one body of TZelvoX; nothing else lists it. The dispatch
-// table (ZvoxTLB.cpp), the body declarations (DisplayUnit.h) and the frame's
-// rules (DisplayUnit.cpp) are read from these rows: each includes this file
-// with the row macros defined, so it has no include guard.
+// by one row here and one body of TZelvoX. The dispatch table (ZvoxTLB.cpp),
+// the body declarations (DisplayUnit.h) and the frame's rules (DisplayUnit.cpp)
+// are read from these rows: each includes this file with the row macros
+// defined, so it has no include guard. (The dispatch test keeps its own reading
+// of the interface, to check these rows against.)
 //
 // ZVOX_PROPERTY(name, dispid, value kind, body)
-//   body: TZelvoX::body(get, value) answers the value or puts it.
+//   body        TZelvoX::body(get, value) answers the value or puts it
 // ZVOX_METHOD(name, dispid, result, guard, preset, body, parameters...)
 //   result      Result (the member answers a VARIANT) or NoResult
-//   guard       Guard(code): the task holder's guard, refused while an output
-//               of the task runs; GuardEvenOuting(code): the guard, but the
-//               member runs while an output runs (options, printer facts,
-//               queries); NoGuard: the member never touches the task holder
-//   preset      the answer of a refused member
+//   guard       Guard(code): TZelvoX::EnsureSetupForm(code), and the member is
+//               refused while an output of the task runs;
+//               GuardEvenOuting(code): the same guard, but the member runs
+//               while an output runs (options, printer facts, queries);
+//               NoGuard: the frame passes no guard, the body needs none or
+//               passes its own
+//   preset      what a refused member answers
 //   body        TZelvoX::body(arguments) does the work once the guard passed
-//   parameters  {name, kind}: V VARIANT, I I4, B BSTR
+//   parameters  {name, kind}, kind V VARIANT, I I4, B BSTR
 // ZVOX_PENDING(name, dispid, result, guard, preset, parameters...)
 //   a member whose work comes with a later part of the system: it passes the
 //   guard and answers a script error naming itself.
