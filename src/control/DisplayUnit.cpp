@@ -30,6 +30,17 @@ enum Preset { presetEmpty, presetFalse, presetMinusOne, presetEmptyText };
 
 constexpr int kNoGuard = -1;
 
+// The guard column of the member table: the task holder's guard code, and
+// whether the member still runs while an output of the task runs.
+struct MemberGuard {
+  int code;
+  bool runsRegardless;
+};
+
+constexpr MemberGuard Guard(int code) { return {code, false}; }
+constexpr MemberGuard GuardEvenOuting(int code) { return {code, true}; }
+constexpr MemberGuard NoGuard{kNoGuard, false};
+
 Variant presetValue(Preset p) {
   switch (p) {
     case presetFalse: return Variant(false);
@@ -72,92 +83,27 @@ const LanguageTexts& languageTexts(int32_t language) {
 
 }  // namespace
 
-// How a member passes the guard and what it answers when refused. A member
-// without a body is one whose work comes with a later part of the system: it
-// answers a script error naming itself.
+// How a member passes the guard, what it answers when refused and what does its
+// work, read from its row of the member table. A member without a body is one
+// whose work comes with a later part of the system: it answers a script error
+// naming itself.
 struct TZelvoX::MemberRule {
   const char* name;
-  int guard;
-  bool runsRegardless;
+  MemberGuard guard;
   Preset preset;
   Variant (TZelvoX::*body)(std::vector<Variant>&);
+  Variant (TZelvoX::*propertyBody)(bool get, const Variant& value);  // properties only
 };
 
 const TZelvoX::MemberRule* TZelvoX::ruleFor(const QString& name) {
   static const MemberRule kRules[] = {
-      {"PRINT_INIT", 0, false, presetFalse, &TZelvoX::PRINT_INIT},
-      {"PRINT_INITA", 0, false, presetFalse, &TZelvoX::PRINT_INITA},
-      {"SET_PRINT_PAPER", 0, false, presetFalse, &TZelvoX::SET_PRINT_PAPER},
-      {"NewPage", 1, false, presetEmpty, &TZelvoX::NewPage},
-      {"NewPageA", 1, false, presetEmpty, &TZelvoX::NewPageA},
-      {"ADD_PRINT_TEXT", 1, false, presetEmpty, &TZelvoX::ADD_PRINT_TEXT},
-      {"ADD_PRINT_TEXTA", 1, false, presetEmpty, &TZelvoX::ADD_PRINT_TEXTA},
-      {"ADD_PRINT_HTM", 1, false, presetEmpty, &TZelvoX::ADD_PRINT_HTM},
-      {"ADD_PRINT_HTML", 1, false, presetEmpty, &TZelvoX::ADD_PRINT_HTML},
-      {"ADD_PRINT_HTMLA", 1, false, presetEmpty, &TZelvoX::ADD_PRINT_HTMLA},
-      {"ADD_PRINT_TABLE", 1, false, presetEmpty, &TZelvoX::ADD_PRINT_TABLE},
-      {"ADD_PRINT_URL", 1, false, presetEmpty, &TZelvoX::ADD_PRINT_URL},
-      {"ADD_PRINT_TBURL", 1, false, presetEmpty, &TZelvoX::ADD_PRINT_TBURL},
-      {"ADD_PRINT_IMAGE", 1, false, presetEmpty, &TZelvoX::ADD_PRINT_IMAGE},
-      {"ADD_PRINT_RECT", 1, false, presetEmpty, &TZelvoX::ADD_PRINT_RECT},
-      {"ADD_PRINT_RECTA", 1, false, presetEmpty, &TZelvoX::ADD_PRINT_RECTA},
-      {"ADD_PRINT_ELLIPSE", 1, false, presetEmpty, &TZelvoX::ADD_PRINT_ELLIPSE},
-      {"ADD_PRINT_ELLIPSEA", 1, false, presetEmpty, &TZelvoX::ADD_PRINT_ELLIPSEA},
-      {"ADD_PRINT_LINE", 1, false, presetEmpty, &TZelvoX::ADD_PRINT_LINE},
-      {"ADD_PRINT_UPLINE", 1, false, presetEmpty, &TZelvoX::ADD_PRINT_UPLINE},
-      {"ADD_PRINT_UPLINEA", 1, false, presetEmpty, &TZelvoX::ADD_PRINT_UPLINEA},
-      {"ADD_PRINT_DNLINE", 1, false, presetEmpty, &TZelvoX::ADD_PRINT_DNLINE},
-      {"ADD_PRINT_DNLINEA", 1, false, presetEmpty, &TZelvoX::ADD_PRINT_DNLINEA},
-      {"ADD_PRINT_SHAPE", 1, false, presetEmpty, &TZelvoX::ADD_PRINT_SHAPE},
-      {"ADD_PRINT_BARCODE", 1, false, presetEmpty, nullptr},
-      {"ADD_PRINT_BARCODEA", 1, false, presetEmpty, nullptr},
-      {"ADD_PRINT_CHART", 1, false, presetEmpty, nullptr},
-      {"ADD_PRINT_SETUP_BKIMG", 1, false, presetEmpty, &TZelvoX::ADD_PRINT_SETUP_BKIMG},
-      {"SET_PRINT_STYLE", 1, false, presetEmpty, &TZelvoX::SET_PRINT_STYLE},
-      {"SET_PRINT_STYLEA", 1, false, presetEmpty, &TZelvoX::SET_PRINT_STYLEA},
-      {"SET_PRINT_TEXT_STYLE", 1, false, presetEmpty, &TZelvoX::SET_PRINT_TEXT_STYLE},
-      {"SET_PRINT_TEXT_STYLEA", 1, false, presetEmpty, &TZelvoX::SET_PRINT_TEXT_STYLEA},
-      {"SET_PRINT_TEXT_STYLEB", 1, false, presetEmpty, &TZelvoX::SET_PRINT_TEXT_STYLEB},
-      {"SET_PRINT_PROPERTY", 1, false, presetEmpty, &TZelvoX::SET_PRINT_PROPERTY},
-      {"SET_PRINT_PROPERTYA", 1, false, presetEmpty, &TZelvoX::SET_PRINT_PROPERTYA},
-      {"SET_PRINT_PAGESIZE", 1, false, presetEmpty, &TZelvoX::SET_PRINT_PAGESIZE},
-      {"SET_PRINTER_INDEX", 1, false, presetEmpty, &TZelvoX::SET_PRINTER_INDEX},
-      {"SET_PRINTER_INDEXA", 1, false, presetEmpty, &TZelvoX::SET_PRINTER_INDEXA},
-      {"SELECT_PRINTER", 1, false, presetEmpty, &TZelvoX::SELECT_PRINTER},
-      {"SET_PRINT_COPIES", 1, false, presetEmpty, &TZelvoX::SET_PRINT_COPIES},
-      {"SET_PREVIEW_MODE", 1, false, presetEmpty, &TZelvoX::SET_PREVIEW_MODE},
-      {"SET_PREVIEW_WINDOW", 1, false, presetEmpty, &TZelvoX::SET_PREVIEW_WINDOW},
-      {"SET_SHOW_MODE", kNoGuard, false, presetEmpty, &TZelvoX::SET_SHOW_MODE},
-      {"SET_PRINT_MODE", 1, true, presetEmpty, &TZelvoX::SET_PRINT_MODE},
-      {"SET_SAVE_MODE", 1, true, presetEmpty, &TZelvoX::SET_SAVE_MODE},
-      {"GET_PRINTER_COUNT", 2, true, presetEmpty, &TZelvoX::GET_PRINTER_COUNT},
-      {"GET_PRINTER_NAME", 2, true, presetEmpty, &TZelvoX::GET_PRINTER_NAME},
-      {"GET_PAGESIZES_LIST", 2, true, presetEmpty, &TZelvoX::GET_PAGESIZES_LIST},
-      {"SEND_PRINT_RAWDATA", 2, true, presetEmpty, &TZelvoX::SEND_PRINT_RAWDATA},
-      {"WRITE_PORT_DATA", 2, true, presetEmpty, nullptr},
-      {"READ_PORT_DATA", 2, true, presetEmpty, nullptr},
-      {"PRINT_SETUP", 3, false, presetMinusOne, nullptr},
-      {"PRINT_DESIGN", 3, false, presetEmptyText, nullptr},
-      {"PREVIEW", 4, false, presetMinusOne, &TZelvoX::PREVIEW},
-      {"PREVIEWA", 4, false, presetMinusOne, &TZelvoX::PREVIEWA},
-      {"PREVIEWB", 4, false, presetMinusOne, &TZelvoX::PREVIEWB},
-      {"PRINT", 4, false, presetEmpty, &TZelvoX::PRINT},
-      {"PRINTA", 4, false, presetEmpty, &TZelvoX::PRINTA},
-      {"PRINTB", 4, false, presetEmpty, &TZelvoX::PRINTB},
-      {"SAVE_TO_FILE", 4, false, presetEmpty, &TZelvoX::SAVE_TO_FILE},
-      {"SHOW_CHART", 4, false, presetEmpty, &TZelvoX::SHOW_CHART},
-      {"GET_VALUE", 5, true, presetEmpty, &TZelvoX::GET_VALUE},
-      {"DO_ACTION", kNoGuard, false, presetFalse, &TZelvoX::DO_ACTION},
-      {"GET_FILE_TEXT", kNoGuard, false, presetEmpty, nullptr},
-      {"WRITE_FILE_TEXT", kNoGuard, false, presetEmpty, nullptr},
-      {"IS_FILE_EXIST", kNoGuard, false, presetEmpty, nullptr},
-      {"GET_FILE_TIME", kNoGuard, false, presetEmpty, nullptr},
-      {"GET_PRINT_INIFFNAME", kNoGuard, false, presetEmpty, &TZelvoX::GET_PRINT_INIFFNAME},
-      {"BURL_HOST", kNoGuard, false, presetEmpty, &TZelvoX::BURL_HOST},
-      {"FACE_IN_OUT", kNoGuard, false, presetEmpty, &TZelvoX::FACE_IN_OUT},
-      {"GET_SYSTEM_INFO", kNoGuard, false, presetEmpty, nullptr},
-      {"FORMAT", kNoGuard, false, presetEmpty, &TZelvoX::FormatMember},
-      {"GET_DIALOG_VALUE", kNoGuard, false, presetEmpty, nullptr},
+#define ZVOX_PROPERTY(name, dispid, kind, body) {#name, NoGuard, presetEmpty, nullptr, &TZelvoX::body},
+#define ZVOX_METHOD(name, dispid, result, guard, preset, body, ...) {#name, guard, preset, &TZelvoX::body, nullptr},
+#define ZVOX_PENDING(name, dispid, result, guard, preset, ...) {#name, guard, preset, nullptr, nullptr},
+#include "control/MemberTable.h"
+#undef ZVOX_PROPERTY
+#undef ZVOX_METHOD
+#undef ZVOX_PENDING
   };
   for (const auto& r : kRules)
     if (name.compare(QLatin1String(r.name), Qt::CaseInsensitive) == 0) return &r;
@@ -295,10 +241,10 @@ void TZelvoX::FreeSetupForm() {
 
 Variant TZelvoX::invokeMember(const zvo::com::MemberInfo& member, InvokeKind kind, std::vector<Variant>& args) {
   try {
-    if (member.kind == zvo::com::MemberKind::Property)
-      return property(member.name, kind, args.empty() ? Variant() : args[0]);
     const MemberRule* rule = ruleFor(member.name);
     if (!rule) throw ComError(zvo::com::Disp_E_MemberNotFound, member.name + QStringLiteral(" has no body"));
+    if (rule->propertyBody)
+      return (this->*rule->propertyBody)(kind == InvokeKind::PropertyGet, args.empty() ? Variant() : args[0]);
     return runMember(*rule, args);
   } catch (const ComError&) {
     throw;
@@ -308,10 +254,10 @@ Variant TZelvoX::invokeMember(const zvo::com::MemberInfo& member, InvokeKind kin
 }
 
 Variant TZelvoX::runMember(const MemberRule& rule, std::vector<Variant>& args) {
-  if (rule.body) return (this->*rule.body)(args);
-  // Steps 1 and 2 of the frame: the preset, then the guard.
+  // Steps 1 and 2 of the frame: the preset, then the guard; the body does the rest.
   Variant result = presetValue(rule.preset);
-  if (rule.guard != kNoGuard && EnsureSetupForm(rule.guard) && !rule.runsRegardless) return result;
+  if (rule.guard.code != kNoGuard && EnsureSetupForm(rule.guard.code) && !rule.guard.runsRegardless) return result;
+  if (rule.body) return (this->*rule.body)(args);
   throw ComError(zvo::com::E_Unexpected, QString::fromLatin1(rule.name) + QStringLiteral(" is not available yet"));
 }
 
@@ -337,52 +283,53 @@ Variant TZelvoX::SET_SHOW_MODE(std::vector<Variant>& args) {
   return ShowModeOption(type, args[1]);
 }
 
-Variant TZelvoX::property(const QString& name, InvokeKind kind, const Variant& value) {
-  const bool get = kind == InvokeKind::PropertyGet;
-  if (name == QLatin1String("Caption")) {
-    if (get) return Variant(LabelCaption->text());
-    LabelCaption->setText(value.textValue());
-    LabelCaption->adjustSize();
-    return Variant();
+Variant TZelvoX::Caption(bool get, const Variant& value) {
+  if (get) return Variant(LabelCaption->text());
+  LabelCaption->setText(value.textValue());
+  LabelCaption->adjustSize();
+  return Variant();
+}
+
+Variant TZelvoX::Color(bool get, const Variant& value) {
+  const TColor current = toTColor(palette().color(QPalette::Window));
+  if (get) return Variant(int32_t{current});
+  const TColor c = ValueToColor(Variant(value.toText()), current, 1);
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
+  setPalette(pal);
+  ZvoRecX->clGroundColor = c;
+  return Variant();
+}
+
+Variant TZelvoX::Border(bool get, const Variant& value) {
+  if (get) return Variant(FBorderStyle);
+  const int32_t v = static_cast<int32_t>(value.integerValue());
+  if (v >= 0 && v <= 3) {
+    FBorderStyle = v;
+    update();
   }
-  if (name == QLatin1String("Color")) {
-    const TColor current = toTColor(palette().color(QPalette::Window));
-    if (get) return Variant(int32_t{current});
-    const TColor c = ValueToColor(Variant(value.toText()), current, 1);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
-    setPalette(pal);
-    ZvoRecX->clGroundColor = c;
-    return Variant();
+  return Variant();
+}
+
+Variant TZelvoX::Inbrowse(bool get, const Variant& value) {
+  if (get) return Variant(ZvoRecX->iInbrowse);
+  if (value.isEmptyOrNull() || value.toText().trimmed().isEmpty()) return Variant();
+  int32_t n = 0;
+  if (!readInteger(value.toText(), &n)) return Variant();
+  ZvoRecX->iInbrowse = n;
+  for (TShowOption* o : {&ZvoRecX->ShowModeOption, &ZvoRecX->defShowModeOption}) {
+    o->blPreviewInBrowse = n & 1;
+    o->blSetupInBrowse = n & 2;
+    o->blDesignInBrowse = n & 4;
   }
-  if (name == QLatin1String("Border")) {
-    if (get) return Variant(FBorderStyle);
-    const int32_t v = static_cast<int32_t>(value.integerValue());
-    if (v >= 0 && v <= 3) {
-      FBorderStyle = v;
-      update();
-    }
-    return Variant();
-  }
-  if (name == QLatin1String("Inbrowse")) {
-    if (get) return Variant(ZvoRecX->iInbrowse);
-    if (value.isEmptyOrNull() || value.toText().trimmed().isEmpty()) return Variant();
-    int32_t n = 0;
-    if (!readInteger(value.toText(), &n)) return Variant();
-    ZvoRecX->iInbrowse = n;
-    for (TShowOption* o : {&ZvoRecX->ShowModeOption, &ZvoRecX->defShowModeOption}) {
-      o->blPreviewInBrowse = n & 1;
-      o->blSetupInBrowse = n & 2;
-      o->blDesignInBrowse = n & 4;
-    }
-    return Variant();
-  }
-  if (name == QLatin1String("Version")) return get ? Variant(GetVersionText()) : Variant();
-  if (name == QLatin1String("intVersion")) {
-    if (!get) return Variant();
-    return Variant(static_cast<int32_t>(GetVersionText().remove(QLatin1Char('.')).toInt()));
-  }
-  throw ComError(zvo::com::Disp_E_MemberNotFound, name);
+  return Variant();
+}
+
+Variant TZelvoX::Version(bool get, const Variant&) { return get ? Variant(GetVersionText()) : Variant(); }
+
+Variant TZelvoX::intVersion(bool get, const Variant&) {
+  if (!get) return Variant();
+  return Variant(static_cast<int32_t>(GetVersionText().remove(QLatin1Char('.')).toInt()));
 }
 
 void TZelvoX::fire(int dispid) {

@@ -80,11 +80,18 @@ class TZelvoX : public QWidget, public zvo::com::ActiveControl {
   void ActiveFormCreate();
   void Initialize();
   void fire(int dispid);
-  Variant property(const QString& name, zvo::com::InvokeKind kind, const Variant& value);
   Variant runMember(const MemberRule& rule, std::vector<Variant>& args);
-  Variant SET_SHOW_MODE(std::vector<Variant>& args);
 
-  // Task and item members.
+  // The member bodies, one for each row of the member table that has one.
+#define ZVOX_PROPERTY(name, dispid, kind, body) Variant body(bool get, const Variant& value);
+#define ZVOX_METHOD(name, dispid, result, guard, preset, body, ...) Variant body(std::vector<Variant>& args);
+#define ZVOX_PENDING(name, dispid, result, guard, preset, ...)
+#include "control/MemberTable.h"
+#undef ZVOX_PROPERTY
+#undef ZVOX_METHOD
+#undef ZVOX_PENDING
+
+  // What the task and item members share.
   struct TBounds {
     TBDUnit4 units;
     TPoSize size;
@@ -100,75 +107,15 @@ class TZelvoX : public QWidget, public zvo::com::ActiveControl {
   Variant AddIntegerShape(std::vector<Variant>& a, TPRNShapeType type, bool withColor);
   Variant NewPageMember(std::vector<Variant>& a, bool groupA);
   Variant StartedTaskResult();
-  Variant PRINT_INIT(std::vector<Variant>& a);
   Variant PaperMember(std::vector<Variant>& a);
-  Variant PRINT_INITA(std::vector<Variant>& a);
-  Variant SET_PRINT_PAPER(std::vector<Variant>& a);
-  Variant SET_PRINT_PAGESIZE(std::vector<Variant>& a);
-  Variant NewPage(std::vector<Variant>& a);
-  Variant NewPageA(std::vector<Variant>& a);
-  Variant ADD_PRINT_TEXT(std::vector<Variant>& a);
-  Variant ADD_PRINT_TEXTA(std::vector<Variant>& a);
-  Variant ADD_PRINT_HTM(std::vector<Variant>& a);
-  Variant ADD_PRINT_HTML(std::vector<Variant>& a);
-  Variant ADD_PRINT_HTMLA(std::vector<Variant>& a);
-  Variant ADD_PRINT_TABLE(std::vector<Variant>& a);
-  Variant ADD_PRINT_URL(std::vector<Variant>& a);
-  Variant ADD_PRINT_TBURL(std::vector<Variant>& a);
-  Variant ADD_PRINT_IMAGE(std::vector<Variant>& a);
-  Variant ADD_PRINT_RECT(std::vector<Variant>& a);
-  Variant ADD_PRINT_ELLIPSE(std::vector<Variant>& a);
-  Variant ADD_PRINT_RECTA(std::vector<Variant>& a);
-  Variant ADD_PRINT_ELLIPSEA(std::vector<Variant>& a);
-  Variant ADD_PRINT_UPLINE(std::vector<Variant>& a);
-  Variant ADD_PRINT_UPLINEA(std::vector<Variant>& a);
-  Variant ADD_PRINT_DNLINE(std::vector<Variant>& a);
-  Variant ADD_PRINT_DNLINEA(std::vector<Variant>& a);
-  Variant ADD_PRINT_SHAPE(std::vector<Variant>& a);
-  Variant ADD_PRINT_LINE(std::vector<Variant>& a);
-  Variant ADD_PRINT_SETUP_BKIMG(std::vector<Variant>& a);
-  Variant BURL_HOST(std::vector<Variant>& a);
-  Variant FormatMember(std::vector<Variant>& a);
-  // Style members.
-  Variant SET_PRINT_STYLE(std::vector<Variant>& a);
-  Variant SET_PRINT_STYLEA(std::vector<Variant>& a);
-  Variant SET_PRINT_TEXT_STYLE(std::vector<Variant>& a);
-  Variant SET_PRINT_TEXT_STYLEA(std::vector<Variant>& a);
-  Variant SET_PRINT_TEXT_STYLEB(std::vector<Variant>& a);
-  Variant SET_PRINT_PROPERTY(std::vector<Variant>& a);
-  Variant SET_PRINT_PROPERTYA(std::vector<Variant>& a);
-  // Option members.
+  // What the option members share.
   Variant ShowModeOption(const QString& type, const Variant& value);
-  Variant SET_PRINT_MODE(std::vector<Variant>& a);
-  Variant SET_SAVE_MODE(std::vector<Variant>& a);
-  Variant SET_PREVIEW_MODE(std::vector<Variant>& a);
-  Variant SET_PREVIEW_WINDOW(std::vector<Variant>& a);
-  Variant SET_PRINT_COPIES(std::vector<Variant>& a);
-  Variant GET_PRINTER_COUNT(std::vector<Variant>& a);
-  Variant GET_PRINTER_NAME(std::vector<Variant>& a);
-  Variant SET_PRINTER_INDEX(std::vector<Variant>& a);
-  Variant SET_PRINTER_INDEXA(std::vector<Variant>& a);
-  Variant SELECT_PRINTER(std::vector<Variant>& a);
-  Variant GET_PAGESIZES_LIST(std::vector<Variant>& a);
-  Variant SEND_PRINT_RAWDATA(std::vector<Variant>& a);
-  Variant FACE_IN_OUT(std::vector<Variant>& a);
-  Variant GET_PRINT_INIFFNAME(std::vector<Variant>& a);
-  // Output and query members.
+  // What the output members share.
   Variant PrintMember(TPRNOutMode mode, bool defaultPrint);
   Variant PreviewMember(TPRNOutMode mode, bool defaultPrint);
   void ShowPreview(Variant& result, TPRNOutMode mode);
   void AfterOutput(Variant& result, bool withJobId);
   void FreePreviewInControl();
-  Variant PRINT(std::vector<Variant>& a);
-  Variant PRINTA(std::vector<Variant>& a);
-  Variant PRINTB(std::vector<Variant>& a);
-  Variant PREVIEW(std::vector<Variant>& a);
-  Variant PREVIEWA(std::vector<Variant>& a);
-  Variant PREVIEWB(std::vector<Variant>& a);
-  Variant SAVE_TO_FILE(std::vector<Variant>& a);
-  Variant SHOW_CHART(std::vector<Variant>& a);
-  Variant DO_ACTION(std::vector<Variant>& a);
-  Variant GET_VALUE(std::vector<Variant>& a);
 
   zvo::com::ClientSite* FClientSite = nullptr;
   int32_t FBorderStyle = 0;

@@ -15,21 +15,18 @@ Variant TZelvoX::ShowModeOption(const QString& type, const Variant& value) {
 }
 
 Variant TZelvoX::SET_PRINT_MODE(std::vector<Variant>& a) {
-  EnsureSetupForm(1);
   const Variant result = FPSetpForm->SetPrintMode(VarText(a[0]), a[1], FPrewForm.data());
   AfterOneFuncOrProc();
   return result;
 }
 
 Variant TZelvoX::SET_SAVE_MODE(std::vector<Variant>& a) {
-  EnsureSetupForm(1);
   const Variant result(FPSetpForm->SetSaveMode(VarText(a[0]), a[1]));
   AfterOneFuncOrProc();
   return result;
 }
 
 Variant TZelvoX::SET_PREVIEW_MODE(std::vector<Variant>& a) {
-  if (EnsureSetupForm(1)) return Variant();
   if (a[0].isNull()) throw zvo::com::ComError(zvo::com::Disp_E_TypeMismatch, QStringLiteral("Invalid use of Null"));
   int32_t mode = 0;
   if (!ReadIntegerText(VarText(a[0]), &mode)) {
@@ -42,7 +39,6 @@ Variant TZelvoX::SET_PREVIEW_MODE(std::vector<Variant>& a) {
 }
 
 Variant TZelvoX::SET_PREVIEW_WINDOW(std::vector<Variant>& a) {
-  if (EnsureSetupForm(1)) return Variant();
   int32_t display = 0, tool = 0;
   if (!ReadIntegerText(VarText(a[0]), &display) || !ReadIntegerText(VarText(a[1]), &tool)) {
     ShowWarning(QStringLiteral("Invalid Parameter(SET_PREVIEW_WINDOW->intDispMode,intToolMode)!"));
@@ -57,7 +53,6 @@ Variant TZelvoX::SET_PREVIEW_WINDOW(std::vector<Variant>& a) {
 }
 
 Variant TZelvoX::SET_PRINT_COPIES(std::vector<Variant>& a) {
-  if (EnsureSetupForm(1)) return Variant();
   if (a[0].isNull()) throw zvo::com::ComError(zvo::com::Disp_E_TypeMismatch, QStringLiteral("Invalid use of Null"));
   int32_t copies = 0;
   if (!ReadIntegerText(VarText(a[0]), &copies)) {

@@ -23,7 +23,6 @@ void TZelvoX::AfterOutput(Variant& result, bool withJobId) {
 
 Variant TZelvoX::PrintMember(TPRNOutMode mode, bool defaultPrint) {
   Variant result;
-  if (EnsureSetupForm(4)) return result;
   try {
     FPSetpForm->SetPrintItems(defaultPrint, cdsNone);
     const int32_t n = FPSetpForm->NowQuickReport(mode, QString());
@@ -43,7 +42,6 @@ Variant TZelvoX::PRINTB(std::vector<Variant>&) { return PrintMember(cpuDirectPrt
 
 Variant TZelvoX::PreviewMember(TPRNOutMode mode, bool defaultPrint) {
   Variant result(int32_t{-1});
-  if (EnsureSetupForm(4)) return result;
   ZvoRecX->iLastFormWindowType = 1;
   try {
     FPSetpForm->SetPrintItems(defaultPrint, cdsNone);
@@ -86,7 +84,6 @@ void TZelvoX::ShowPreview(Variant& result, TPRNOutMode mode) {
 
 Variant TZelvoX::SAVE_TO_FILE(std::vector<Variant>& a) {
   Variant result;
-  if (EnsureSetupForm(4)) return result;
   try {
     result = FPSetpForm->SaveToFile(VarText(a[0]));
     AfterOutput(result, false);
@@ -98,7 +95,6 @@ Variant TZelvoX::SAVE_TO_FILE(std::vector<Variant>& a) {
 }
 
 Variant TZelvoX::SHOW_CHART(std::vector<Variant>&) {
-  if (EnsureSetupForm(4)) return Variant();
   ZvoRecX->iLastFormWindowType = 4;
   try {
     FPSetpForm->SetPrintItems(false, cdsNone);
@@ -129,7 +125,6 @@ Variant TZelvoX::DO_ACTION(std::vector<Variant>& a) {
 }
 
 Variant TZelvoX::GET_VALUE(std::vector<Variant>& a) {
-  EnsureSetupForm(5);  // refusal ignored: queries run while an output runs
   const Variant type = a[0].isEmptyOrNull() ? Variant(QString()) : a[0];
   const Variant index = a[1].isEmptyOrNull() ? Variant(QString()) : a[1];
   const Variant result = FPSetpForm->getValue(type, index, PreviewInControl());

@@ -12,21 +12,18 @@ QString textOf(const Variant& v) { return v.isEmptyOrNull() ? QString() : v.toTe
 }  // namespace
 
 Variant TZelvoX::GET_PRINTER_COUNT(std::vector<Variant>&) {
-  EnsureSetupForm(2);
   const Variant result(int32_t(FPSetpForm->getPrintersCount()));
   AfterOneFuncOrProc();
   return result;
 }
 
 Variant TZelvoX::GET_PRINTER_NAME(std::vector<Variant>& a) {
-  EnsureSetupForm(2);
   const Variant result(FPSetpForm->getPrinterName(a[0]));
   AfterOneFuncOrProc();
   return result;
 }
 
 Variant TZelvoX::SET_PRINTER_INDEX(std::vector<Variant>& a) {
-  if (EnsureSetupForm(1)) return Variant();
   const QString text = textOf(a[0]);
   const Variant printer = text.trimmed().isEmpty() ? Variant(int32_t{-1}) : Variant(text);
   const Variant result(FPSetpForm->setPrinterIndex(printer));
@@ -35,21 +32,18 @@ Variant TZelvoX::SET_PRINTER_INDEX(std::vector<Variant>& a) {
 }
 
 Variant TZelvoX::SET_PRINTER_INDEXA(std::vector<Variant>& a) {
-  if (EnsureSetupForm(1)) return Variant();
   const Variant result(FPSetpForm->setPrinterIndexA(a[0].isEmptyOrNull() ? Variant(QString()) : a[0]));
   AfterOneFuncOrProc();
   return result;
 }
 
 Variant TZelvoX::SELECT_PRINTER(std::vector<Variant>&) {
-  if (EnsureSetupForm(1)) return Variant();
   const Variant result(int32_t(FPSetpForm->SelectPrinter()));
   AfterOneFuncOrProc();
   return result;
 }
 
 Variant TZelvoX::GET_PAGESIZES_LIST(std::vector<Variant>& a) {
-  EnsureSetupForm(2);
   Variant result;
   try {
     result = Variant(FPSetpForm->getPageSizeList(a[0], textOf(a[1])));
@@ -62,7 +56,6 @@ Variant TZelvoX::GET_PAGESIZES_LIST(std::vector<Variant>& a) {
 }
 
 Variant TZelvoX::SEND_PRINT_RAWDATA(std::vector<Variant>& a) {
-  EnsureSetupForm(2);
   const Variant result(FPSetpForm->PrintRawData(textOf(a[0])));
   AfterOneFuncOrProc();
   return result;

@@ -18,7 +18,6 @@ bool isIntegerSubtype(const Variant& v) {
 }  // namespace
 
 Variant TZelvoX::SET_PRINT_STYLE(std::vector<Variant>& a) {
-  if (EnsureSetupForm(1)) return Variant();
   try {
     FPSetpForm->setDefaultStyle(VarText(a[0]), a[1]);
   } catch (const std::exception& e) {
@@ -29,7 +28,6 @@ Variant TZelvoX::SET_PRINT_STYLE(std::vector<Variant>& a) {
 }
 
 Variant TZelvoX::SET_PRINT_STYLEA(std::vector<Variant>& a) {
-  if (EnsureSetupForm(1)) return Variant();
   try {
     FPSetpForm->setSingleStyle(VarText(a[1]), a[0], a[2]);
   } catch (const std::exception& e) {
@@ -40,7 +38,6 @@ Variant TZelvoX::SET_PRINT_STYLEA(std::vector<Variant>& a) {
 }
 
 Variant TZelvoX::SET_PRINT_TEXT_STYLE(std::vector<Variant>& a) {
-  if (EnsureSetupForm(1)) return Variant();
   // An item number that is no integer fails here, and reaches the script.
   const int32_t item = a[0].toInt32();
   try {
@@ -55,7 +52,6 @@ Variant TZelvoX::SET_PRINT_TEXT_STYLE(std::vector<Variant>& a) {
 }
 
 Variant TZelvoX::SET_PRINT_TEXT_STYLEA(std::vector<Variant>& a) {
-  if (EnsureSetupForm(1)) return Variant();
   int32_t n[5] = {};
   for (int i = 0; i < 5; ++i)
     if (!ReadIntegerText(VarText(a[2 + i]), &n[i])) {
@@ -76,7 +72,6 @@ Variant TZelvoX::SET_PRINT_TEXT_STYLEA(std::vector<Variant>& a) {
 }
 
 Variant TZelvoX::SET_PRINT_TEXT_STYLEB(std::vector<Variant>& a) {
-  if (EnsureSetupForm(1)) return Variant();
   const QString name = VarText(a[0]);
   try {
     FPSetpForm->setPRNDataStyleByName(name, VarText(a[1]), a[2].toInt32(), a[3].toInt32(), a[4].toInt32(),
@@ -89,7 +84,6 @@ Variant TZelvoX::SET_PRINT_TEXT_STYLEB(std::vector<Variant>& a) {
 }
 
 Variant TZelvoX::SET_PRINT_PROPERTY(std::vector<Variant>& a) {
-  if (EnsureSetupForm(1)) return Variant();
   const int32_t item = a[0].toInt32();
   try {
     FPSetpForm->setSingleStyleByNum(item, QStringLiteral("ItemType"), a[1]);
@@ -104,7 +98,6 @@ Variant TZelvoX::SET_PRINT_PROPERTY(std::vector<Variant>& a) {
 }
 
 Variant TZelvoX::SET_PRINT_PROPERTYA(std::vector<Variant>& a) {
-  if (EnsureSetupForm(1)) return Variant();
   const QString name = VarText(a[0]);
   try {
     FPSetpForm->setPRNPropertyByName(name, a[1].toInt32(), a[2].toInt32(), a[3].toInt32());

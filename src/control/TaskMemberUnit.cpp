@@ -1,6 +1,6 @@
 // The members that build a task: opening it, start pages, items and the
-// background. Each passes the guard, converts its arguments and makes one call
-// into the task holder.
+// background. Past the guard of its row in the member table, each converts its
+// arguments and makes one call into the task holder.
 #include <QRegularExpression>
 
 #include "common/BaseProcUnit.h"
@@ -71,7 +71,6 @@ Variant TZelvoX::StartedTaskResult() {
 
 Variant TZelvoX::PRINT_INIT(std::vector<Variant>& args) {
   Variant result(false);
-  if (EnsureSetupForm(0)) return result;
   try {
     ZvoRecX->SData.strInitTaskName = VarText(args[0]);
     ZvoRecX->SData.strTaskExtraID = NewTaskID();
@@ -85,7 +84,6 @@ Variant TZelvoX::PRINT_INIT(std::vector<Variant>& args) {
 // PRINT_INITA and SET_PRINT_PAPER: a new task with its name and paper area.
 Variant TZelvoX::PaperMember(std::vector<Variant>& a) {
   Variant result(false);
-  if (EnsureSetupForm(0)) return result;
   try {
     const TBounds b = VariantBounds(a[0], a[1], a[2], a[3], false);
     FPSetpForm->setPRNPaper(VarText(a[4]), b.units, b.size);
@@ -100,7 +98,6 @@ Variant TZelvoX::PRINT_INITA(std::vector<Variant>& a) { return PaperMember(a); }
 Variant TZelvoX::SET_PRINT_PAPER(std::vector<Variant>& a) { return PaperMember(a); }
 
 Variant TZelvoX::SET_PRINT_PAGESIZE(std::vector<Variant>& a) {
-  if (EnsureSetupForm(1)) return Variant();
   int32_t orient = 0;
   const QString orientText = VarText(a[0]);
   if (!orientText.trimmed().isEmpty() && !ReadIntegerText(orientText, &orient)) {
@@ -119,7 +116,6 @@ Variant TZelvoX::SET_PRINT_PAGESIZE(std::vector<Variant>& a) {
 
 Variant TZelvoX::NewPageMember(std::vector<Variant>&, bool groupA) {
   Variant result;
-  if (EnsureSetupForm(1)) return result;
   try {
     result = Variant(groupA ? FPSetpForm->newPageA() : FPSetpForm->newPage());
   } catch (const std::exception& e) {
@@ -142,7 +138,6 @@ Variant TZelvoX::AddContent(const QString& name, TPRNClassType kind, const QStri
 }
 
 Variant TZelvoX::AddContentMember(std::vector<Variant>& a, TPRNClassType kind, ContentKind prepare, bool named) {
-  if (EnsureSetupForm(1)) return Variant();
   const size_t o = named ? 1 : 0;
   const QString name = named ? VarText(a[0]) : QString();
   const TBounds b = VariantBounds(a[o], a[o + 1], a[o + 2], a[o + 3]);
@@ -161,7 +156,6 @@ Variant TZelvoX::ADD_PRINT_TBURL(std::vector<Variant>& a) { return AddContentMem
 Variant TZelvoX::ADD_PRINT_IMAGE(std::vector<Variant>& a) { return AddContentMember(a, cdtImage, ContentKind::Source, false); }
 
 Variant TZelvoX::ADD_PRINT_HTMLA(std::vector<Variant>& a) {
-  if (EnsureSetupForm(1)) return Variant();
   return AddContent(VarText(a[0]), cdtHtml, Resolve(ContentKind::Html, VarText(a[5])),
                     IntegerBounds({a[1], a[2], a[3], a[4]}), false);
 }
@@ -176,7 +170,6 @@ Variant TZelvoX::AddShape(int penStyle, int penWidth, TPRNShapeType type, const 
 
 // ADD_PRINT_RECT and ADD_PRINT_ELLIPSE: script-length bounds, checked line style and width.
 Variant TZelvoX::AddBoxMember(std::vector<Variant>& a, TPRNShapeType type, const char* member) {
-  if (EnsureSetupForm(1)) return Variant();
   int32_t style = 0, width = 0;
   if (!ReadIntegerText(VarText(a[4]), &style) || !ReadIntegerText(VarText(a[5]), &width)) {
     ShowWarning(QStringLiteral("Invalid Parameter(%1->intLineStyle,intLineWidth)!").arg(QLatin1String(member)));
@@ -191,7 +184,6 @@ Variant TZelvoX::ADD_PRINT_ELLIPSE(std::vector<Variant>& a) { return AddBoxMembe
 
 // The integer-bounds shapes: pen style and width, and a colour when the member has one.
 Variant TZelvoX::AddIntegerShape(std::vector<Variant>& a, TPRNShapeType type, bool withColor) {
-  if (EnsureSetupForm(1)) return Variant();
   const Variant color = withColor ? a[6] : Variant(int32_t{0});
   return AddShape(a[4].toInt32(), a[5].toInt32(), type, color, IntegerBounds(a), false);
 }
@@ -204,7 +196,6 @@ Variant TZelvoX::ADD_PRINT_DNLINE(std::vector<Variant>& a) { return AddIntegerSh
 Variant TZelvoX::ADD_PRINT_DNLINEA(std::vector<Variant>& a) { return AddIntegerShape(a, cstDownLine, true); }
 
 Variant TZelvoX::ADD_PRINT_SHAPE(std::vector<Variant>& a) {
-  if (EnsureSetupForm(1)) return Variant();
   int32_t type = 0, style = 0, width = 0;
   if (!ReadIntegerText(VarText(a[0]), &type) || !ReadIntegerText(VarText(a[5]), &style) || !ReadIntegerText(VarText(a[6]), &width)) {
     ShowWarning(QStringLiteral("Invalid Parameter(ADD_PRINT_SHAPE->intShapeType,intLineStyle,intLineWidth)!"));
@@ -216,7 +207,6 @@ Variant TZelvoX::ADD_PRINT_SHAPE(std::vector<Variant>& a) {
 }
 
 Variant TZelvoX::ADD_PRINT_LINE(std::vector<Variant>& a) {
-  if (EnsureSetupForm(1)) return Variant();
   int32_t style = 0, width = 0;
   if (!ReadIntegerText(VarText(a[4]), &style) || !ReadIntegerText(VarText(a[5]), &width)) {
     ShowWarning(QStringLiteral("Invalid Parameter(ADD_PRINT_LINE->intLineStyle,intLineWidth)!"));
@@ -263,7 +253,6 @@ Variant TZelvoX::ADD_PRINT_LINE(std::vector<Variant>& a) {
 }
 
 Variant TZelvoX::ADD_PRINT_SETUP_BKIMG(std::vector<Variant>& a) {
-  if (EnsureSetupForm(1)) return Variant();
   const QString text = VarText(a[0]);
   FPSetpForm->LoadBackGroundIMG(Resolve(ContentKind::Source, text), text);
   AfterOneFuncOrProc();

@@ -1,0 +1,103 @@
+// IZelvoX, one row per member, in the type library's order. A member is added
+// by one row here and one body of TZelvoX. The dispatch table (ZvoxTLB.cpp),
+// the body declarations (DisplayUnit.h) and the frame's rules (DisplayUnit.cpp)
+// are read from these rows: each includes this file with the row macros
+// defined, so it has no include guard. (The dispatch test keeps its own reading
+// of the interface, to check these rows against.)
+//
+// ZVOX_PROPERTY(name, dispid, value kind, body)
+//   body        TZelvoX::body(get, value) answers the value or puts it
+// ZVOX_METHOD(name, dispid, result, guard, preset, body, parameters...)
+//   result      Result (the member answers a VARIANT) or NoResult
+//   guard       Guard(code): TZelvoX::EnsureSetupForm(code), and the member is
+//               refused while an output of the task runs;
+//               GuardEvenOuting(code): the same guard, but the member runs
+//               while an output runs (options, printer facts, queries);
+//               NoGuard: the frame passes no guard, the body needs none or
+//               passes its own
+//   preset      what a refused member answers
+//   body        TZelvoX::body(arguments) does the work once the guard passed
+//   parameters  {name, kind}, kind V VARIANT, I I4, B BSTR
+// ZVOX_PENDING(name, dispid, result, guard, preset, parameters...)
+//   a member whose work comes with a later part of the system: it passes the
+//   guard and answers a script error naming itself.
+
+ZVOX_PROPERTY(Caption,              -518,  B, Caption)
+ZVOX_PROPERTY(Color,                0xc9,  V, Color)
+ZVOX_PROPERTY(Border,               0xca,  I, Border)
+ZVOX_PROPERTY(Inbrowse,             0xcb,  V, Inbrowse)
+ZVOX_PROPERTY(Version,              0xd0,  V, Version)
+ZVOX_PROPERTY(intVersion,           0xd1,  V, intVersion)
+ZVOX_METHOD(NewPage,                0xd2,  Result,   Guard(1),            presetEmpty,    NewPage)
+ZVOX_METHOD(NewPageA,               0xd3,  Result,   Guard(1),            presetEmpty,    NewPageA)
+ZVOX_METHOD(PRINT_INIT,             0xe3,  Result,   Guard(0),            presetFalse,    PRINT_INIT, {"strTaskName", V})
+ZVOX_METHOD(SET_PRINT_PAPER,        0xd4,  Result,   Guard(0),            presetFalse,    SET_PRINT_PAPER, {"oTop", V}, {"oLeft", V}, {"oWidth", V}, {"oHeight", V}, {"strPrintName", V})
+ZVOX_METHOD(PRINT_INITA,            0xd5,  Result,   Guard(0),            presetFalse,    PRINT_INITA, {"oTop", V}, {"oLeft", V}, {"oWidth", V}, {"oHeight", V}, {"strPrintTask", V})
+ZVOX_METHOD(PRINT,                  0xd6,  Result,   Guard(4),            presetEmpty,    PRINT)
+ZVOX_METHOD(PREVIEW,                0xe4,  Result,   Guard(4),            presetMinusOne, PREVIEW)
+ZVOX_PENDING(PRINT_SETUP,           0xd7,  Result,   Guard(3),            presetMinusOne)
+ZVOX_METHOD(ADD_PRINT_TEXT,         0xd8,  NoResult, Guard(1),            presetEmpty,    ADD_PRINT_TEXT, {"oTop", V}, {"oLeft", V}, {"oWidth", V}, {"oHeight", V}, {"strContent", V})
+ZVOX_METHOD(ADD_PRINT_HTML,         0xd9,  NoResult, Guard(1),            presetEmpty,    ADD_PRINT_HTML, {"oTop", V}, {"oLeft", V}, {"oWidth", V}, {"oHeight", V}, {"strHtml", V})
+ZVOX_METHOD(SET_PRINT_TEXT_STYLE,   0xda,  NoResult, Guard(1),            presetEmpty,    SET_PRINT_TEXT_STYLE, {"intItemNO", V}, {"strFontName", V}, {"intSize", I}, {"intBold", I}, {"intItalic", I}, {"intUnderline", I}, {"intAlignment", I})
+ZVOX_METHOD(ADD_PRINT_HTM,          0xdb,  NoResult, Guard(1),            presetEmpty,    ADD_PRINT_HTM, {"oTop", V}, {"oLeft", V}, {"oWidth", V}, {"oHeight", V}, {"strHtml", V})
+ZVOX_METHOD(SET_PRINT_STYLE,        0xdc,  NoResult, Guard(1),            presetEmpty,    SET_PRINT_STYLE, {"strStyleName", V}, {"varStyleValue", V})
+ZVOX_METHOD(SET_PRINT_STYLEA,       0xdd,  NoResult, Guard(1),            presetEmpty,    SET_PRINT_STYLEA, {"varItemNameID", V}, {"strStyleName", V}, {"varStyleValue", V})
+ZVOX_METHOD(GET_PRINTER_COUNT,      0xde,  Result,   GuardEvenOuting(2),  presetEmpty,    GET_PRINTER_COUNT)
+ZVOX_METHOD(GET_PRINTER_NAME,       0xdf,  Result,   GuardEvenOuting(2),  presetEmpty,    GET_PRINTER_NAME, {"intPrinterNO", V})
+ZVOX_METHOD(SET_PRINTER_INDEX,      0xe0,  Result,   Guard(1),            presetEmpty,    SET_PRINTER_INDEX, {"oIndexOrName", V})
+ZVOX_METHOD(PRINTA,                 0xe1,  Result,   Guard(4),            presetEmpty,    PRINTA)
+ZVOX_METHOD(ADD_PRINT_RECT,         0xe2,  NoResult, Guard(1),            presetEmpty,    ADD_PRINT_RECT, {"oTop", V}, {"oLeft", V}, {"oWidth", V}, {"oHeight", V}, {"intLineStyle", V}, {"intLineWidth", V})
+ZVOX_METHOD(ADD_PRINT_ELLIPSE,      0xe5,  NoResult, Guard(1),            presetEmpty,    ADD_PRINT_ELLIPSE, {"oTop", V}, {"oLeft", V}, {"oWidth", V}, {"oHeight", V}, {"intLineStyle", V}, {"intLineWidth", V})
+ZVOX_METHOD(SET_PRINT_TEXT_STYLEA,  0xe6,  NoResult, Guard(1),            presetEmpty,    SET_PRINT_TEXT_STYLEA, {"varItemNO", V}, {"strFontName", V}, {"intSize", V}, {"intBold", V}, {"intItalic", V}, {"intUnderline", V}, {"intAlignment", V}, {"varColor", V})
+ZVOX_METHOD(ADD_PRINT_ELLIPSEA,     0xe7,  NoResult, Guard(1),            presetEmpty,    ADD_PRINT_ELLIPSEA, {"intTop", I}, {"intLeft", I}, {"intWidth", I}, {"intHeight", I}, {"intPenStyle", I}, {"intPenWidth", I}, {"intColor", I})
+ZVOX_METHOD(ADD_PRINT_RECTA,        0xe8,  NoResult, Guard(1),            presetEmpty,    ADD_PRINT_RECTA, {"intTop", I}, {"intLeft", I}, {"intWidth", I}, {"intHeight", I}, {"intPenStyle", I}, {"intPenWidth", I}, {"intColor", I})
+ZVOX_METHOD(PREVIEWA,               0xe9,  Result,   Guard(4),            presetMinusOne, PREVIEWA)
+ZVOX_METHOD(PRINTB,                 0xea,  Result,   Guard(4),            presetEmpty,    PRINTB)
+ZVOX_METHOD(PREVIEWB,               0xeb,  Result,   Guard(4),            presetMinusOne, PREVIEWB)
+ZVOX_METHOD(SET_PRINT_PROPERTY,     0xec,  NoResult, Guard(1),            presetEmpty,    SET_PRINT_PROPERTY, {"intItemNO", I}, {"intPageType", I}, {"intHorzOrient", I}, {"intVertOrient", I})
+ZVOX_PENDING(PRINT_DESIGN,          0xed,  Result,   Guard(3),            presetEmptyText)
+ZVOX_METHOD(ADD_PRINT_DNLINE,       0xee,  NoResult, Guard(1),            presetEmpty,    ADD_PRINT_DNLINE, {"intTop", I}, {"intLeft", I}, {"intWidth", I}, {"intHeight", I}, {"intPenStyle", I}, {"intPenWidth", I})
+ZVOX_METHOD(ADD_PRINT_DNLINEA,      0xef,  NoResult, Guard(1),            presetEmpty,    ADD_PRINT_DNLINEA, {"intTop", I}, {"intLeft", I}, {"intWidth", I}, {"intHeight", I}, {"intPenStyle", I}, {"intPenWidth", I}, {"intColor", I})
+ZVOX_METHOD(ADD_PRINT_UPLINE,       0xf0,  NoResult, Guard(1),            presetEmpty,    ADD_PRINT_UPLINE, {"intTop", I}, {"intLeft", I}, {"intWidth", I}, {"intHeight", I}, {"intPenStyle", I}, {"intPenWidth", I})
+ZVOX_METHOD(ADD_PRINT_UPLINEA,      0xf1,  NoResult, Guard(1),            presetEmpty,    ADD_PRINT_UPLINEA, {"intTop", I}, {"intLeft", I}, {"intWidth", I}, {"intHeight", I}, {"intPenStyle", I}, {"intPenWidth", I}, {"intColor", I})
+ZVOX_METHOD(ADD_PRINT_TEXTA,        0xf2,  NoResult, Guard(1),            presetEmpty,    ADD_PRINT_TEXTA, {"strItemName", V}, {"oTop", V}, {"oLeft", V}, {"oWidth", V}, {"oHeight", V}, {"strContent", V})
+ZVOX_METHOD(ADD_PRINT_HTMLA,        0xf3,  NoResult, Guard(1),            presetEmpty,    ADD_PRINT_HTMLA, {"strItemName", V}, {"intTop", I}, {"intLeft", I}, {"intWidth", I}, {"intHeight", I}, {"strContent", V})
+ZVOX_METHOD(SET_PRINT_TEXT_STYLEB,  0xf4,  NoResult, Guard(1),            presetEmpty,    SET_PRINT_TEXT_STYLEB, {"strItemName", V}, {"strFontName", V}, {"intSize", I}, {"intBold", I}, {"intItalic", I}, {"intUnderline", I}, {"intAlignment", I}, {"intColor", I})
+ZVOX_METHOD(SET_PRINT_PROPERTYA,    0xf5,  NoResult, Guard(1),            presetEmpty,    SET_PRINT_PROPERTYA, {"strItemName", V}, {"intPageType", I}, {"intHorzOrient", I}, {"intVertOrient", I})
+ZVOX_METHOD(SET_PRINT_PAGESIZE,     0xf6,  NoResult, Guard(1),            presetEmpty,    SET_PRINT_PAGESIZE, {"intOrient", V}, {"oPageWidth", V}, {"oPageHeight", V}, {"strPageName", V})
+ZVOX_METHOD(SET_PRINTER_INDEXA,     0xf7,  Result,   Guard(1),            presetEmpty,    SET_PRINTER_INDEXA, {"oIndexOrName", V})
+ZVOX_METHOD(ADD_PRINT_SETUP_BKIMG,  0xf8,  NoResult, Guard(1),            presetEmpty,    ADD_PRINT_SETUP_BKIMG, {"strContent", V})
+ZVOX_PENDING(GET_FILE_TEXT,         0xf9,  Result,   NoGuard,             presetEmpty,    {"strFileName", V})
+ZVOX_PENDING(IS_FILE_EXIST,         0xfa,  Result,   NoGuard,             presetEmpty,    {"strFileName", V})
+ZVOX_PENDING(GET_FILE_TIME,         0xfb,  Result,   NoGuard,             presetEmpty,    {"strFileName", V})
+ZVOX_PENDING(WRITE_FILE_TEXT,       0xfc,  Result,   NoGuard,             presetEmpty,    {"WriteMode", V}, {"strFileName", V}, {"strText", V})
+ZVOX_METHOD(GET_PRINT_INIFFNAME,    0xfd,  Result,   NoGuard,             presetEmpty,    GET_PRINT_INIFFNAME, {"strPrintTaskName", V})
+ZVOX_METHOD(BURL_HOST,              0xfe,  Result,   NoGuard,             presetEmpty,    BURL_HOST)
+ZVOX_METHOD(ADD_PRINT_SHAPE,        0xff,  NoResult, Guard(1),            presetEmpty,    ADD_PRINT_SHAPE, {"intShapeType", V}, {"oTop", V}, {"oLeft", V}, {"oWidth", V}, {"oHeight", V}, {"intLineStyle", V}, {"intLineWidth", V}, {"varColor", V})
+ZVOX_METHOD(ADD_PRINT_LINE,         0x100, NoResult, Guard(1),            presetEmpty,    ADD_PRINT_LINE, {"oTop1", V}, {"oLeft1", V}, {"oTop2", V}, {"oLeft2", V}, {"intLineStyle", V}, {"intLineWidth", V})
+ZVOX_METHOD(ADD_PRINT_URL,          0x101, NoResult, Guard(1),            presetEmpty,    ADD_PRINT_URL, {"oTop", V}, {"oLeft", V}, {"oWidth", V}, {"oHeight", V}, {"strURL", V})
+ZVOX_METHOD(SELECT_PRINTER,         0x102, Result,   Guard(1),            presetEmpty,    SELECT_PRINTER)
+ZVOX_METHOD(SET_PRINT_COPIES,       0x103, Result,   Guard(1),            presetEmpty,    SET_PRINT_COPIES, {"intCopies", V})
+ZVOX_METHOD(SET_PREVIEW_MODE,       0x104, NoResult, Guard(1),            presetEmpty,    SET_PREVIEW_MODE, {"intMode", V})
+ZVOX_METHOD(ADD_PRINT_TABLE,        0x105, NoResult, Guard(1),            presetEmpty,    ADD_PRINT_TABLE, {"oTop", V}, {"oLeft", V}, {"oWidth", V}, {"oHeight", V}, {"strHtml", V})
+ZVOX_METHOD(ADD_PRINT_TBURL,        0x106, NoResult, Guard(1),            presetEmpty,    ADD_PRINT_TBURL, {"oTop", V}, {"oLeft", V}, {"oWidth", V}, {"oHeight", V}, {"strURL", V})
+ZVOX_METHOD(ADD_PRINT_IMAGE,        0x107, NoResult, Guard(1),            presetEmpty,    ADD_PRINT_IMAGE, {"oTop", V}, {"oLeft", V}, {"oWidth", V}, {"oHeight", V}, {"strHtml", V})
+ZVOX_METHOD(SET_PREVIEW_WINDOW,     0x108, NoResult, Guard(1),            presetEmpty,    SET_PREVIEW_WINDOW, {"intDispMode", V}, {"intToolMode", V}, {"blDirectPrint", V}, {"oWidth", V}, {"oHeight", V}, {"strPButtonCaptoin", V})
+ZVOX_METHOD(SEND_PRINT_RAWDATA,     0x109, Result,   GuardEvenOuting(2),  presetEmpty,    SEND_PRINT_RAWDATA, {"strRawData", V})
+ZVOX_PENDING(WRITE_PORT_DATA,       0x10a, Result,   GuardEvenOuting(2),  presetEmpty,    {"strPortName", V}, {"strData", V})
+ZVOX_METHOD(SET_SHOW_MODE,          0x10b, Result,   NoGuard,             presetEmpty,    SET_SHOW_MODE, {"strModeType", V}, {"varModeValue", V})
+ZVOX_PENDING(READ_PORT_DATA,        0x10d, Result,   GuardEvenOuting(2),  presetEmpty,    {"strPortName", V})
+ZVOX_METHOD(SET_PRINT_MODE,         0x10e, Result,   GuardEvenOuting(1),  presetEmpty,    SET_PRINT_MODE, {"strModeType", V}, {"varModeValue", V})
+ZVOX_METHOD(SAVE_TO_FILE,           0x10f, Result,   Guard(4),            presetEmpty,    SAVE_TO_FILE, {"strFileName", V})
+ZVOX_METHOD(SET_SAVE_MODE,          0x110, Result,   GuardEvenOuting(1),  presetEmpty,    SET_SAVE_MODE, {"varModeName", V}, {"varModeValue", V})
+ZVOX_PENDING(GET_SYSTEM_INFO,       0x111, Result,   NoGuard,             presetEmpty,    {"InfoType", V})
+ZVOX_PENDING(ADD_PRINT_BARCODE,     0x112, NoResult, Guard(1),            presetEmpty,    {"oTop", V}, {"oLeft", V}, {"oWidth", V}, {"oHeight", V}, {"oCodeType", V}, {"oCodeValue", V})
+ZVOX_PENDING(ADD_PRINT_BARCODEA,    0x113, NoResult, Guard(1),            presetEmpty,    {"strItemName", B}, {"oTop", V}, {"oLeft", V}, {"oWidth", V}, {"oHeight", V}, {"oCodeType", V}, {"oCodeValue", V})
+ZVOX_PENDING(ADD_PRINT_CHART,       0x114, NoResult, Guard(1),            presetEmpty,    {"oTop", V}, {"oLeft", V}, {"oWidth", V}, {"oHeight", V}, {"oType", V}, {"strHtml", V})
+ZVOX_METHOD(SHOW_CHART,             0x115, NoResult, Guard(4),            presetEmpty,    SHOW_CHART)
+ZVOX_METHOD(GET_VALUE,              0x116, Result,   GuardEvenOuting(5),  presetEmpty,    GET_VALUE, {"ValueType", V}, {"ValueIndex", V})
+ZVOX_METHOD(FACE_IN_OUT,            0x117, Result,   NoGuard,             presetEmpty,    FACE_IN_OUT, {"oType", V}, {"oSet", V})
+ZVOX_METHOD(FORMAT,                 0x118, Result,   NoGuard,             presetEmpty,    FormatMember, {"oType", V}, {"oValue", V})
+ZVOX_PENDING(GET_DIALOG_VALUE,      0x119, Result,   NoGuard,             presetEmpty,    {"oType", V}, {"oPreValue", V})
+ZVOX_METHOD(GET_PAGESIZES_LIST,     0x11a, Result,   GuardEvenOuting(2),  presetEmpty,    GET_PAGESIZES_LIST, {"oPrinterName", V}, {"strSplit", V})
+ZVOX_METHOD(DO_ACTION,              0x11b, Result,   NoGuard,             presetFalse,    DO_ACTION, {"ActName", V}, {"ActValue", V})
