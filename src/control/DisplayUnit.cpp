@@ -15,6 +15,7 @@
 #include "common/ColorUnit.h"
 #include "platform/com/ComError.h"
 #include "common/MessageUnit.h"
+#include "common/NotAvailable.h"
 #include "common/TextFontUnit.h"
 #include "common/WaitMessageUnit.h"
 #include "control/ZvoxTLB.h"
@@ -312,7 +313,7 @@ Variant TZelvoX::runMember(const MemberRule& rule, std::vector<Variant>& args) {
   // Steps 1 and 2 of the frame: the preset, then the guard.
   Variant result = presetValue(rule.preset);
   if (rule.guard != kNoGuard && EnsureSetupForm(rule.guard) && !rule.runsRegardless) return result;
-  throw ComError(zvo::com::E_Unexpected, QString::fromLatin1(rule.name) + QStringLiteral(" is not available yet"));
+  throw NotAvailable(QString::fromLatin1(rule.name));
 }
 
 Variant TZelvoX::SET_SHOW_MODE(std::vector<Variant>& args) {
