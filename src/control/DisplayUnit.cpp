@@ -19,6 +19,7 @@
 #include "common/TextFontUnit.h"
 #include "common/WaitMessageUnit.h"
 #include "control/ZvoxTLB.h"
+#include "control/ControlTrace.h"
 
 namespace zvox {
 
@@ -250,6 +251,7 @@ void TZelvoX::ApplyLanguage() {
     }
   } catch (...) {
     // Applying the language is best effort.
+    zvo::trace::dropped(controlTrace(), "TZelvoX::ApplyLanguage");
   }
 }
 
@@ -330,6 +332,7 @@ Variant TZelvoX::SET_SHOW_MODE(std::vector<Variant>& args) {
         ApplyLanguage();
       } catch (...) {
         // The language branch swallows its failures.
+        zvo::trace::dropped(controlTrace(), "TZelvoX::SET_SHOW_MODE");
       }
     }
     AfterOneFuncOrProc();
@@ -393,6 +396,7 @@ void TZelvoX::fire(int dispid) {
     FEvents.fire(dispid, none);
   } catch (...) {
     // A sink's failure is the host's to report; it must not unwind through the window system.
+    zvo::trace::dropped(controlTrace(), "TZelvoX::fire");
   }
 }
 
@@ -403,6 +407,7 @@ int16_t TZelvoX::DoKeyPress(int16_t key) {
     FEvents.fire(DISPID_OnKeyPress, args);
     return static_cast<int16_t>(args[0].changeType(zvo::com::VarType::I2).integerValue());
   } catch (...) {
+    zvo::trace::dropped(controlTrace(), "TZelvoX::DoKeyPress");
     return key;
   }
 }

@@ -13,6 +13,7 @@
 #include "common/NumberFormatUnit.h"
 #include "common/PinyinUnit.h"
 #include "common/TextCheckUnit.h"
+#include "control/ControlTrace.h"
 
 namespace zvox {
 namespace {
@@ -100,6 +101,7 @@ Variant FORMAT(const QString& oType, const Variant& oValue, [[maybe_unused]] TZv
   } catch (const NotAvailable&) {
     throw;  // the kinds whose units are not part of the control yet
   } catch (...) {
+    zvo::trace::dropped(controlTrace(), "FORMAT");
     ShowWarning(QStringLiteral("Invalid value:") + value);
   }
   return result;

@@ -12,6 +12,7 @@
 #include "common/NotAvailable.h"
 #include "task/PSetupFormUnit.h"
 #include "platform/gdi/PainterCanvas.h"
+#include "task/TaskTrace.h"
 
 namespace zvox {
 
@@ -165,6 +166,7 @@ Variant TPSetupForm::SaveToFile(const QString& strFileName) {
     throw;  // reported by the member
   } catch (...) {
     // Other failures leave the result as it was.
+    zvo::trace::dropped(taskTrace(), "TPSetupForm::SaveToFile");
   }
   return result;
 }
