@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "common/ZvoMetafileUnit.h"
+#include "common/CommonTrace.h"
 
 namespace zvox {
 namespace {
@@ -272,6 +273,7 @@ TColor ValueToColor(const Variant& value, TColor fallback, double factor) {
     if (t.toLower().contains(QLatin1String("rgb"))) return fromRgbText(t, factor);
     return fromNumber(value, text);
   } catch (...) {
+    zvo::trace::dropped(commonTrace(), "ValueToColor");
     return fallback;
   }
 }

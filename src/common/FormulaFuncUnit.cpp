@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "common/DecimalTextUnit.h"
+#include "common/CommonTrace.h"
 
 namespace zvox {
 namespace {
@@ -141,6 +142,7 @@ class Evaluator {
       if (!s.isEmpty()) result = calcMulDiv(s);
     } catch (...) {
       // A failed conversion, arithmetic error or callback failure ends the evaluation.
+      zvo::trace::dropped(commonTrace(), "Evaluator::calcBracketed");
     }
     if (missingBracketedName_) return {};
     return result;

@@ -15,9 +15,11 @@
 #include "common/ColorUnit.h"
 #include "platform/com/ComError.h"
 #include "common/MessageUnit.h"
+#include "common/NotAvailable.h"
 #include "common/TextFontUnit.h"
 #include "common/WaitMessageUnit.h"
 #include "control/ZvoxTLB.h"
+#include "control/ControlTrace.h"
 
 namespace zvox {
 
@@ -195,6 +197,7 @@ void TZelvoX::ApplyLanguage() {
     }
   } catch (...) {
     // Applying the language is best effort.
+    zvo::trace::dropped(controlTrace(), "TZelvoX::ApplyLanguage");
   }
 }
 
@@ -258,7 +261,7 @@ Variant TZelvoX::runMember(const MemberRule& rule, std::vector<Variant>& args) {
   Variant result = presetValue(rule.preset);
   if (rule.guard.code != kNoGuard && EnsureSetupForm(rule.guard.code) && !rule.guard.runsRegardless) return result;
   if (rule.body) return (this->*rule.body)(args);
-  throw ComError(zvo::com::E_Unexpected, QString::fromLatin1(rule.name) + QStringLiteral(" is not available yet"));
+  throw NotAvailable(QString::fromLatin1(rule.name));
 }
 
 Variant TZelvoX::SET_SHOW_MODE(std::vector<Variant>& args) {
@@ -275,6 +278,7 @@ Variant TZelvoX::SET_SHOW_MODE(std::vector<Variant>& args) {
         ApplyLanguage();
       } catch (...) {
         // The language branch swallows its failures.
+        zvo::trace::dropped(controlTrace(), "TZelvoX::SET_SHOW_MODE");
       }
     }
     AfterOneFuncOrProc();
@@ -339,6 +343,7 @@ void TZelvoX::fire(int dispid) {
     FEvents.fire(dispid, none);
   } catch (...) {
     // A sink's failure is the host's to report; it must not unwind through the window system.
+    zvo::trace::dropped(controlTrace(), "TZelvoX::fire");
   }
 }
 
@@ -349,6 +354,7 @@ int16_t TZelvoX::DoKeyPress(int16_t key) {
     FEvents.fire(DISPID_OnKeyPress, args);
     return static_cast<int16_t>(args[0].changeType(zvo::com::VarType::I2).integerValue());
   } catch (...) {
+    zvo::trace::dropped(controlTrace(), "TZelvoX::DoKeyPress");
     return key;
   }
 }

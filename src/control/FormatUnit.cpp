@@ -9,17 +9,16 @@
 #include "common/DateTimeFormatUnit.h"
 #include "common/DateTimeTextUnit.h"
 #include "common/MessageUnit.h"
+#include "common/NotAvailable.h"
 #include "common/NumberFormatUnit.h"
 #include "common/PinyinUnit.h"
 #include "common/TextCheckUnit.h"
+#include "control/ControlTrace.h"
 
 namespace zvox {
 namespace {
 
 using zvo::com::Variant;
-
-// The kinds whose units are not part of the control yet.
-struct NotAvailableYet {};
 
 double readAmount(const QString& text) {
   double v = 0;
@@ -66,7 +65,7 @@ Variant charKind(const QString& kind, const QString& value) {
 Variant fileKind(const QString& kind) {
   if (kind == QLatin1String("encodebase64") || kind.contains(QLatin1String("decodebase64,")) ||
       kind.contains(QLatin1String("wave,")))
-    throw NotAvailableYet{};
+    throw NotAvailable(QStringLiteral("FORMAT"));
   return Variant();
 }
 
@@ -95,13 +94,14 @@ Variant FORMAT(const QString& oType, const Variant& oValue, [[maybe_unused]] TZv
     } else if (type.contains(QLatin1String("color:"))) {
       result = FormatColorValue(value, without(type, "color:"));
     } else if (type.contains(QLatin1String("voice:"))) {
-      throw NotAvailableYet{};
+      throw NotAvailable(QStringLiteral("FORMAT"));
     } else {
       result = Variant(value);
     }
-  } catch (const NotAvailableYet&) {
-    throw std::runtime_error("FORMAT is not available yet");
+  } catch (const NotAvailable&) {
+    throw;  // the kinds whose units are not part of the control yet
   } catch (...) {
+    zvo::trace::dropped(controlTrace(), "FORMAT");
     ShowWarning(QStringLiteral("Invalid value:") + value);
   }
   return result;

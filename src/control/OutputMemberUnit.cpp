@@ -5,6 +5,7 @@
 #include "common/BaseProcUnit.h"
 #include "control/DisplayUnit.h"
 #include "common/MessageUnit.h"
+#include "control/ControlTrace.h"
 
 namespace zvox {
 
@@ -30,6 +31,7 @@ Variant TZelvoX::PrintMember(TPRNOutMode mode, bool defaultPrint) {
     AfterOutput(result, true);
   } catch (...) {
     // Failures of an output are reported where they happen.
+    zvo::trace::dropped(controlTrace(), "TZelvoX::PrintMember");
   }
   AfterOneFuncOrProc();
   ActivateHostWindow(ApplicationActiveFormHandle);
@@ -48,6 +50,7 @@ Variant TZelvoX::PreviewMember(TPRNOutMode mode, bool defaultPrint) {
     ShowPreview(result, mode);
   } catch (...) {
     // Failures of an output are reported where they happen.
+    zvo::trace::dropped(controlTrace(), "TZelvoX::PreviewMember");
   }
   AfterOneFuncOrProc();
   ActivateHostWindow(ApplicationActiveFormHandle);
@@ -78,6 +81,7 @@ void TZelvoX::ShowPreview(Variant& result, TPRNOutMode mode) {
     result = Variant(int32_t{0});
   } catch (...) {
     // The in-control preview swallows its failures.
+    zvo::trace::dropped(controlTrace(), "TZelvoX::ShowPreview");
   }
   FPSetpForm->blOuting = false;
 }
@@ -102,6 +106,7 @@ Variant TZelvoX::SHOW_CHART(std::vector<Variant>&) {
     FPSetpForm->ShowControls(this);
   } catch (...) {
     // Failures of an output are reported where they happen.
+    zvo::trace::dropped(controlTrace(), "TZelvoX::SHOW_CHART");
   }
   AfterOneFuncOrProc();
   return Variant();

@@ -11,6 +11,7 @@
 #include "common/SetupFolderUnit.h"
 #include "control/DisplayUnit.h"
 #include "common/MessageUnit.h"
+#include "control/ControlTrace.h"
 
 namespace zvox {
 
@@ -76,6 +77,7 @@ Variant TZelvoX::PRINT_INIT(std::vector<Variant>& args) {
     ZvoRecX->SData.strTaskExtraID = NewTaskID();
     result = StartedTaskResult();
   } catch (...) {
+    zvo::trace::dropped(controlTrace(), "TZelvoX::PRINT_INIT");
     result = Variant(false);
   }
   return result;
@@ -89,6 +91,7 @@ Variant TZelvoX::PaperMember(std::vector<Variant>& a) {
     FPSetpForm->setPRNPaper(VarText(a[4]), b.units, b.size);
     result = StartedTaskResult();
   } catch (...) {
+    zvo::trace::dropped(controlTrace(), "TZelvoX::PaperMember");
     result = Variant(false);
   }
   return result;

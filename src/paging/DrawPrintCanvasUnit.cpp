@@ -4,9 +4,9 @@
 
 #include <QLocale>
 #include <algorithm>
-#include <stdexcept>
 
 #include "common/BaseProcUnit.h"
+#include "common/NotAvailable.h"
 #include "paging/DrawItemFrame.h"
 #include "common/TextFontUnit.h"
 
@@ -127,16 +127,16 @@ int TextAlignOffset(zvo::gdi::Canvas* canvas, const QString& text, TAlignment al
 namespace {
 
 [[noreturn]] void PaintHtmlTreePage(TModiControl&) {
-  throw std::logic_error("HTML content painting (PaintTrodePage) is not available yet");
+  throw NotAvailable(QStringLiteral("HTML content painting (PaintTrodePage)"));
 }
 [[noreturn]] void DrawHtmlTableParts(TModiControl&) {
-  throw std::logic_error("HTML table drawing (DrawTableHeadFoot / DrawTableBodyRows) is not available yet");
+  throw NotAvailable(QStringLiteral("HTML table drawing (DrawTableHeadFoot / DrawTableBodyRows)"));
 }
 [[noreturn]] void DrawChartOnCanvas(TModiControl&) {
-  throw std::logic_error("chart drawing (MainChart) is not available yet");
+  throw NotAvailable(QStringLiteral("chart drawing (MainChart)"));
 }
 [[noreturn]] void DrawBarcodeOnCanvas(TModiControl&) {
-  throw std::logic_error("barcode drawing (drwCodeOnCanvas) is not available yet");
+  throw NotAvailable(QStringLiteral("barcode drawing (drwCodeOnCanvas)"));
 }
 
 }  // namespace

@@ -4,11 +4,11 @@
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
 
 #include "common/BaseProcUnit.h"
 #include "paging/DrawPrintCanvasUnit.h"
 #include "common/MessageUnit.h"
+#include "common/NotAvailable.h"
 #include "paging/PrevStringFormBuild.h"
 #include "common/TextFontUnit.h"
 
@@ -101,7 +101,7 @@ void InsertSorted(std::vector<TTextPcon>& list, TTextPcon rec, int32_t dataH) {
 
 // The line boxes of HTML content come from the HTML engine's render tree.
 [[noreturn]] void AddTextCellsSorted(TModiControl&) {
-  throw std::logic_error("text cells of HTML content (AddTextCellsSorted) are not available yet");
+  throw NotAvailable(QStringLiteral("reading the text cells of HTML content (AddTextCellsSorted)"));
 }
 
 TTextPcon TextItemRecord(TModiControl& m, const TRichMemoEdit& edit, const TGrid& g, int32_t dataH) {

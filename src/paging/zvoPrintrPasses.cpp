@@ -8,6 +8,7 @@
 #include "platform/emf/MetafilePlayer.h"
 #include "platform/gdi/PainterCanvas.h"
 #include "paging/zvoPrintrUnit.h"
+#include "paging/PagingTrace.h"
 
 namespace zvox {
 
@@ -29,6 +30,7 @@ class CopiesGuard {
     try {
       device_.SetCopies(saved_);
     } catch (...) {
+      zvo::trace::dropped(pagingTrace(), "CopiesGuard::~CopiesGuard");
     }
   }
 
@@ -112,6 +114,7 @@ bool TZVPrinter::PagesPass(int32_t kind, bool forceSingle, bool blankBack) {
   } catch (...) {
     // The document's destructor withdraws a job left open.
     ReportSpoolerFailure();
+    zvo::trace::dropped(pagingTrace(), "TZVPrinter::PagesPass");
     return false;
   }
 }
@@ -134,6 +137,7 @@ bool TZVPrinter::DirectPrintData(bool blDoubPlex, const QString& strMessage) {
     rounds = LoopCopies(*FDevice, PrintOption);
     restore.emplace(*FDevice);
   } catch (...) {
+    zvo::trace::dropped(pagingTrace(), "TZVPrinter::DirectPrintData");
   }
   bool all = true;
   for (int32_t c = 0; c < rounds; ++c) {

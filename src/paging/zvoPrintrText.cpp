@@ -1,6 +1,7 @@
 // Text mode: the pages of a task printed as lines of text through the
 // printer's text output.
 #include "paging/zvoPrintrUnit.h"
+#include "paging/PagingTrace.h"
 
 namespace zvox {
 
@@ -106,12 +107,14 @@ bool TZVPrinter::TextPass(int32_t kind, bool forceSingle) {
     return true;
   } catch (...) {
     ReportSpoolerFailure();
+    zvo::trace::dropped(pagingTrace(), "TZVPrinter::TextPass");
     FTextOut = nullptr;
     doc.reset();  // withdraws the job
     if (restore) {
       try {
         FDevice->SetCopies(saved);
       } catch (...) {
+        zvo::trace::dropped(pagingTrace(), "TZVPrinter::TextPass restoring the copies");
       }
     }
     return false;

@@ -14,6 +14,7 @@
 #include "common/MessageUnit.h"
 #include "platform/emf/MetafilePlayer.h"
 #include "platform/gdi/PainterCanvas.h"
+#include "paging/PagingTrace.h"
 
 namespace zvox {
 
@@ -124,6 +125,7 @@ bool SavePagesAsImage(const TZvoMetafile& metafile, const QString& fileName) {
     QSaveFile file(fileName);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
   } catch (...) {
+    zvo::trace::dropped(pagingTrace(), "SavePagesAsImage");
     return false;
   }
 }
@@ -210,6 +212,7 @@ void TZVPrinter::StartPageMetafile(int32_t angle) {
     FMetafile = std::make_unique<TZvoMetafile>(TZvoMetafile::CreateByWidthHeight(w, h, getPrinterHDC()));
     FCanvas = FMetafile->FMetaCanvas();
   } catch (...) {
+    zvo::trace::dropped(pagingTrace(), "TZVPrinter::StartPageMetafile");
     FMetafile.reset();
   }
 }
@@ -336,6 +339,7 @@ bool TZVPrinter::SaveToMetaFile(const QString& strFileFullName) {
     work.StretchDrawTo(nullptr, gdi::Rect{});
     return SavePagesAsImage(work, strFileFullName);
   } catch (...) {
+    zvo::trace::dropped(pagingTrace(), "TZVPrinter::SaveToMetaFile");
     return false;
   }
 }

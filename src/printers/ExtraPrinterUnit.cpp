@@ -8,6 +8,7 @@
 #include "common/MessageUnit.h"
 #include "platform/spooler/PaperTable.h"
 #include "common/TextFontUnit.h"
+#include "printers/PrintersTrace.h"
 
 namespace zvox {
 
@@ -182,6 +183,7 @@ QString ControlPrinter(const QString& printer, const QString& command, const QSt
     }
   } catch (...) {
     // The result is the text set last.
+    zvo::trace::dropped(printersTrace(), "ControlPrinter");
   }
   return result;
 }

@@ -5,6 +5,7 @@
 #include "common/DateTimeFormatUnit.h"
 #include "platform/spooler/JobWatcher.h"
 #include "common/MessageUnit.h"
+#include "printers/PrintersTrace.h"
 
 namespace zvox {
 
@@ -137,6 +138,7 @@ void TJobStatusChangeThead::Execute() {
     }
   } catch (...) {
     // The thread ends; the printer's other thread keeps running.
+    zvo::trace::dropped(printersTrace(), "TJobStatusChangeThead::Execute");
   }
 }
 
@@ -164,6 +166,7 @@ void TJobStatusDeleteThead::Execute() {
         if (worker_.Signal().WaitFor(TPrintStatusMonitor::kDeleteStep)) break;
     }
   } catch (...) {
+    zvo::trace::dropped(printersTrace(), "TJobStatusDeleteThead::Execute");
   }
 }
 
@@ -240,6 +243,7 @@ TPrinterStatus* TPrintStatusMonitor::GetPrinterStatus(const QString& printerName
     std::lock_guard lock(arrayMutex_);
     return WatchLocked(printerName);
   } catch (...) {
+    zvo::trace::dropped(printersTrace(), "TPrintStatusMonitor::GetPrinterStatus");
     return nullptr;
   }
 }
@@ -275,6 +279,7 @@ QString TPrintStatusMonitor::AddSubmittedJob(const QString& printerName, int job
   try {
     status = WatchLocked(printerName);
   } catch (...) {
+    zvo::trace::dropped(printersTrace(), "TPrintStatusMonitor::AddSubmittedJob watching the printer");
   }
   if (!status) return {};
   const quint32 id = static_cast<quint32>(jobId);
@@ -293,6 +298,7 @@ QString TPrintStatusMonitor::AddSubmittedJob(const QString& printerName, int job
   try {
     job = spooler_.job(status->strPrinterName, jobId);
   } catch (...) {
+    zvo::trace::dropped(printersTrace(), "TPrintStatusMonitor::AddSubmittedJob reading the job");
   }
   if (job) {
     std::lock_guard lock(list.Lock);
@@ -417,6 +423,7 @@ Variant TPrintStatusMonitor::GetPrintStatusValue(const QString& jobKey, const QS
     }
     return empty;
   } catch (...) {
+    zvo::trace::dropped(printersTrace(), "TPrintStatusMonitor::GetPrintStatusValue");
     return empty;
   }
 }
@@ -432,6 +439,7 @@ void TPrintStatusMonitor::FreeAllPrinterStatus() {
     printers_.clear();
     arrayMade_ = false;
   } catch (...) {
+    zvo::trace::dropped(printersTrace(), "TPrintStatusMonitor::FreeAllPrinterStatus");
   }
 }
 
@@ -452,6 +460,7 @@ TPrinterStatus* GetPrinterStatus(const QString& printerName) {
   try {
     return ProcessPrintStatus().GetPrinterStatus(printerName);
   } catch (...) {
+    zvo::trace::dropped(printersTrace(), "GetPrinterStatus");
     return nullptr;
   }
 }
@@ -460,6 +469,7 @@ QString AddSubmittedJob(const QString& printerName, int jobId) {
   try {
     return ProcessPrintStatus().AddSubmittedJob(printerName, jobId);
   } catch (...) {
+    zvo::trace::dropped(printersTrace(), "AddSubmittedJob");
     return {};
   }
 }
@@ -468,6 +478,7 @@ Variant GetPrintStatusValue(const QString& jobKey, const QString& subKey) {
   try {
     return ProcessPrintStatus().GetPrintStatusValue(jobKey, subKey);
   } catch (...) {
+    zvo::trace::dropped(printersTrace(), "GetPrintStatusValue");
     return Variant(QString());
   }
 }

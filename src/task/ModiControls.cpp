@@ -6,6 +6,7 @@
 #include "common/BaseProcUnit.h"
 #include "common/ContentSourceUnit.h"
 #include "common/WaitMessageUnit.h"
+#include "task/TaskTrace.h"
 
 namespace zvox {
 
@@ -42,6 +43,7 @@ int convertedOf(const Variant& v, int lo, int hi) {
     const int n = v.toInt32();
     return n >= lo && n <= hi ? n : 0;
   } catch (...) {
+    zvo::trace::dropped(taskTrace(), "convertedOf");
     return 0;
   }
 }

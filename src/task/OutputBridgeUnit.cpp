@@ -9,8 +9,10 @@
 #include "common/HttpHeaderUnit.h"
 #include "platform/ui/MessageService.h"
 #include "common/MessageUnit.h"
+#include "common/NotAvailable.h"
 #include "task/PSetupFormUnit.h"
 #include "platform/gdi/PainterCanvas.h"
+#include "task/TaskTrace.h"
 
 namespace zvox {
 
@@ -42,11 +44,6 @@ class TLiveItem : public QWidget {
 
  private:
   TModiControl* item_;
-};
-
-// A road that comes with a later part of the system: the member reports it.
-struct TNotAvailable : std::runtime_error {
-  using std::runtime_error::runtime_error;
 };
 
 // The extension after the last point of the file name (not of a folder), lower case.
@@ -177,7 +174,7 @@ Variant TPSetupForm::SaveToFile(const QString& strFileName) {
         ShowWarning(TranslateSaveMessage(QStringLiteral("The table item no found!")));
         return result;
       }
-      throw TNotAvailable("the spreadsheet export is not available yet");
+      throw NotAvailable(QStringLiteral("the spreadsheet export"));
     }
     if (!KeepsItsExtension(ext) && ext != QLatin1String("wmf")) {
       ShowWarning(QLatin1Char('"') + name + QStringLiteral("\":") +
@@ -209,10 +206,11 @@ Variant TPSetupForm::SaveToFile(const QString& strFileName) {
     SetPrintItems(false, cdsNone);
     const bool saved = NowQuickReport(cpuDirectPrt, target) > 0;
     result = s.blReturnSaveFileName ? Variant(saved ? name : QString()) : Variant(saved);
-  } catch (const TNotAvailable&) {
+  } catch (const NotAvailable&) {
     throw;  // reported by the member
   } catch (...) {
     // Other failures leave the result as it was.
+    zvo::trace::dropped(taskTrace(), "TPSetupForm::SaveToFile");
   }
   return result;
 }

@@ -6,6 +6,7 @@
 #include "common/ColorUnit.h"
 #include "common/MessageUnit.h"
 #include "task/PSetupFormUnit.h"
+#include "task/TaskTrace.h"
 
 namespace zvox {
 
@@ -140,6 +141,7 @@ TModiControl* TPSetupForm::addPRNDataItem(const QString& strItemName, TPRNClassT
     return m;
   } catch (...) {
     // A half-made item is dropped with the unique pointer; nothing is left in the list.
+    zvo::trace::dropped(taskTrace(), "TPSetupForm::addPRNDataItem");
     return nullptr;
   }
 }
@@ -155,6 +157,7 @@ TModiControl* TPSetupForm::addPRNShapeItem(int intPenStyle, int intPenWidth, TPR
     item->SetfcDefFontColor(ValueToColor(varColor, item->fcDefFontColor(), 1));
     return appendItem(std::move(item), QString(), blDesignAdd, true);  // shapes are never named
   } catch (...) {
+    zvo::trace::dropped(taskTrace(), "TPSetupForm::addPRNShapeItem");
     return nullptr;
   }
 }

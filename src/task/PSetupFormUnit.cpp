@@ -4,6 +4,7 @@
 #include "common/MessageUnit.h"
 #include "common/ScaleBarUnit.h"
 #include "printers/ExtraPrinterUnit.h"
+#include "task/TaskTrace.h"
 
 namespace zvox {
 
@@ -52,6 +53,7 @@ TPSetupForm::~TPSetupForm() {
     InitFormPrntSetup();
   } catch (...) {
     // Nothing may escape a destructor.
+    zvo::trace::dropped(taskTrace(), "TPSetupForm::~TPSetupForm");
   }
 }
 
@@ -96,6 +98,7 @@ bool TPSetupForm::InitFormPrntSetup() {
     blNeedInit = false;
     return true;
   } catch (...) {
+    zvo::trace::dropped(taskTrace(), "TPSetupForm::InitFormPrntSetup");
     return false;
   }
 }
@@ -116,6 +119,7 @@ bool TPSetupForm::ResetPaperControl() {
     p->Seti10Height(p->i10DefHeight());
     return true;
   } catch (...) {
+    zvo::trace::dropped(taskTrace(), "TPSetupForm::ResetPaperControl");
     return false;
   }
 }
@@ -204,6 +208,7 @@ void TPSetupForm::LoadBackGroundIMG(const QString& content, const QString& rawCo
     strBKImgRAWContent = rawContent;
   } catch (...) {
     // A bad background leaves the previous state.
+    zvo::trace::dropped(taskTrace(), "TPSetupForm::LoadBackGroundIMG");
   }
 }
 
@@ -228,6 +233,7 @@ void TPSetupForm::setPRNPaper(const QString& strPrintName, const TBDUnit4& p4fBo
     d.blSetPapered = true;
   } catch (...) {
     // The paper keeps what it had.
+    zvo::trace::dropped(taskTrace(), "TPSetupForm::setPRNPaper");
   }
 }
 

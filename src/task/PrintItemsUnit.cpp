@@ -11,6 +11,7 @@
 #include "common/SetupFolderUnit.h"
 #include "common/TextFontUnit.h"
 #include "common/WaitMessageUnit.h"
+#include "task/TaskTrace.h"
 
 namespace zvox {
 
@@ -171,6 +172,7 @@ void TPSetupForm::WritePostionValue() {
     }
   } catch (...) {
     // What was written so far stays written.
+    zvo::trace::dropped(taskTrace(), "TPSetupForm::WritePostionValue");
   }
 }
 
@@ -378,6 +380,7 @@ void TPSetupForm::RestoreItemDefaults(TModiControl* mcon) {
     Preparer{*this}.restore(mcon);
   } catch (...) {
     // The window's restore goes on with the next item.
+    zvo::trace::dropped(taskTrace(), "TPSetupForm::RestoreItemDefaults");
   }
 }
 
@@ -386,6 +389,7 @@ void TPSetupForm::ReadPostionValue(bool blAll) {
     Preparer{*this}.readAll(blAll);
   } catch (...) {
     // What was read so far stays.
+    zvo::trace::dropped(taskTrace(), "TPSetupForm::ReadPostionValue");
   }
 }
 
@@ -394,6 +398,7 @@ void TPSetupForm::ReadOneConPostionValue(TModiControl* mcon) {
     Preparer{*this}.readOne(mcon);
   } catch (...) {
     // The item keeps what was read so far.
+    zvo::trace::dropped(taskTrace(), "TPSetupForm::ReadOneConPostionValue");
   }
 }
 

@@ -3,7 +3,6 @@
 
 #include "common/BaseProcUnit.h"
 #include "common/ColorUnit.h"
-#include "platform/com/ComError.h"
 #include "common/HttpHeaderUnit.h"
 #include "common/MessageUnit.h"
 #include "printers/ExtraPrinterUnit.h"
@@ -16,10 +15,6 @@ namespace zvox {
 namespace {
 
 bool boolOf(const QString& lower) { return lower == QLatin1String("1") || lower == QLatin1String("true"); }
-
-[[noreturn]] void notYet(const QString& what) {
-  throw zvo::com::ComError(zvo::com::E_Unexpected, what + QStringLiteral(" is not available yet"));
-}
 
 }  // namespace
 

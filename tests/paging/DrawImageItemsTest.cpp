@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
-#include <stdexcept>
 
+#include "common/NotAvailable.h"
 #include "paging/DrawPrintCanvasUnit.h"
 #include "platform/gdi/PainterCanvas.h"
 
@@ -208,8 +208,8 @@ TEST(EngineDrawerFrameTest, ChartAndBarcodeNeedTheirEnginesOnlyToDraw) {
   EXPECT_TRUE(DrawChartItem(canvas, chart, 2, 100, 100, false));
   EXPECT_TRUE(DrawBarcodeItem(canvas, code, 2, 100, 100, false, MakeRate(1, 1)));
   EXPECT_EQ(code.rtPrintedRectBypage, Ltrb(5, 10, 35, 50));
-  EXPECT_THROW(DrawChartItem(canvas, chart, 2, 100, 100, true), std::logic_error);
-  EXPECT_THROW(DrawBarcodeItem(canvas, code, 2, 100, 100, true, MakeRate(1, 1)), std::logic_error);
+  EXPECT_THROW(DrawChartItem(canvas, chart, 2, 100, 100, true), NotAvailable);
+  EXPECT_THROW(DrawBarcodeItem(canvas, code, 2, 100, 100, true, MakeRate(1, 1)), NotAvailable);
 }
 
 TEST(EngineDrawerFrameTest, TableFrameStartsItsRectangle) {

@@ -10,6 +10,7 @@
 #include "platform/image/GifPalette.h"
 #include "platform/image/ImageError.h"
 #include "platform/image/ImageLimits.h"
+#include "platform/image/ImageTrace.h"
 
 namespace zvo::image {
 namespace {
@@ -88,6 +89,7 @@ int writeOutput(GifFileType* gif, const GifByteType* in, int length) {
   try {  // the exception must not cross giflib's frames
     out->bytes.append(reinterpret_cast<const char*>(in), length);
   } catch (...) {
+    zvo::trace::dropped(imageTrace(), "writeOutput");
     return 0;
   }
   return length;

@@ -14,6 +14,7 @@
 
 #include "platform/image/ImageError.h"
 #include "platform/image/ImageLimits.h"
+#include "platform/image/ImageTrace.h"
 
 namespace zvo::image {
 namespace {
@@ -94,6 +95,7 @@ bool appendChunk(Encoder* encoder, size_t length) {
     encoder->output.append(reinterpret_cast<const char*>(encoder->chunk.data()), qsizetype(length));
     return true;
   } catch (...) {
+    zvo::trace::dropped(imageTrace(), "appendChunk");
     return false;
   }
 }

@@ -12,6 +12,7 @@
 
 #include "platform/image/ImageError.h"
 #include "platform/image/ImageLimits.h"
+#include "platform/image/ImageTrace.h"
 
 namespace zvo::image {
 namespace {
@@ -63,6 +64,7 @@ void writeData(png_structp png, png_bytep in, size_t length) {
   try {  // the exception must not cross libpng's frames
     e->output.append(reinterpret_cast<const char*>(in), qsizetype(length));
   } catch (...) {
+    zvo::trace::dropped(imageTrace(), "writeData");
     appended = false;
   }
   if (!appended) png_error(png, "out of memory");

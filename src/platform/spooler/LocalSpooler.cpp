@@ -10,6 +10,7 @@
 #include "platform/ini/IniFile.h"
 #include "platform/spooler/PaperTable.h"
 #include "platform/spooler/SettingsFolder.h"
+#include "platform/spooler/SpoolerTrace.h"
 
 namespace zvo::spooler {
 
@@ -447,6 +448,7 @@ void LocalSpooler::cancelJob(int id) noexcept {
     if (std::optional<Record> r = readRecord(activeRecordFile(id))) finishRecord(*r, JobStatus::Deleted);
   } catch (...) {
     // A record that cannot be finished stays spooling; purge removes it.
+    zvo::trace::dropped(spoolerTrace(), "LocalSpooler::cancelJob");
   }
 }
 
