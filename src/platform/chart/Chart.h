@@ -1,0 +1,167 @@
+#pragma once
+// A chart: its series, four axes, legend, title and foot, background gradient and the 3D view
+// with its walls. drawToMetaCanvas draws it into any rectangle of any canvas (screen, bitmap,
+// printer, metafile) through canvas calls only.
+//
+// Sizes (fonts, pens, margins in pixels, arrow heads) are screen pixels of the chart at
+// screenSize; a drawing into a rectangle of another size scales them with it, so a preview and
+// a print of the same chart agree. Out-of-range 3D settings throw ChartError and change nothing.
+// Not thread-safe: the chart belongs to the user-interface thread.
+#include <QRectF>
+#include <QSize>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/gdi/Canvas.h"
+#include "platform/chart/ChartError.h"
+#include "platform/chart/ChartTypes.h"
+#include "platform/chart/Series.h"
+
+namespace zvo::chart {
+
+struct Axis {
+  bool visible = true;
+  QString title;        // the axis caption
+  bool labels = true;
+  AxisLabelStyle labelStyle = AxisLabelStyle::Auto;
+  bool automatic = true;          // range from the data; else minimum..maximum
+  double minimum = 0, maximum = 0;
+  bool grid = true;
+  gdi::LogFont labelFont = chartFont(-11);
+  gdi::LogFont titleFont = chartFont(-11, gdi::FW_BOLD);
+  ColorRef labelColor = gdi::rgb(0, 0, 0);
+};
+
+struct Legend {
+  bool visible = true;
+  LegendTextStyle textStyle = LegendTextStyle::Plain;
+  LegendAlignment alignment = LegendAlignment::Right;
+  LegendStyle style = LegendStyle::Auto;
+  gdi::LogFont font = chartFont(-11);
+  ColorRef textColor = gdi::rgb(0, 0, 0);
+};
+
+// The title above the chart or the foot below it: one line per entry of text.
+struct ChartText {
+  bool visible = false;
+  QStringList text;
+  gdi::LogFont font;
+  ColorRef color = 0;
+};
+
+struct Gradient {
+  bool visible = false;
+  GradientDirection direction = GradientDirection::TopBottom;
+  ColorRef startColor = gdi::rgb(255, 255, 255);
+  ColorRef endColor = gdi::rgb(192, 192, 192);
+};
+
+// A wall of the 3D box. A clear wall (solid false) draws its outline only; a transparent back
+// wall draws nothing. size is the wall's thickness in screen pixels.
+struct Wall {
+  ColorRef color = gdi::rgb(255, 255, 255);
+  bool solid = false;
+  bool transparent = false;  // the back wall only
+  int size = 0;
+};
+
+struct View3DOptions {
+  bool orthogonal = true;  // depth drawn at 45 degrees up and right; else rotation and elevation
+  int rotation = 345;      // 270..360 degrees; 360 looks straight at the front
+  int elevation = 345;     // 270..360 degrees
+};
+
+// Where the last drawing put the plot, in screen pixels of the chart: the front plane of the
+// plot box and the axis ranges it shows. Zoom and clicks map through it.
+struct PlotLayout {
+  bool valid = false;
+  QRectF front;                  // the front plane of the plot box
+  double bottomMin = 0, bottomMax = 1, leftMin = 0, leftMax = 1;
+  QTransform toScreen;           // front-plane point (model) to screen
+};
+
+class Chart {
+ public:
+  Chart();
+  ~Chart();
+  Chart(const Chart&) = delete;
+  Chart& operator=(const Chart&) = delete;
+
+  // ---- series, drawn in this order
+  Series& addSeries(std::unique_ptr<Series> series);
+  Series& addSeries(SeriesKind kind);
+  void removeAllSeries();
+  int seriesCount() const { return int(series_.size()); }
+  Series& series(int index);  // throws ChartError when out of range
+  const Series& series(int index) const;
+  // The colour a series is drawn in: its own, else the palette's by position.
+  ColorRef seriesColor(int index) const;
+  // The palette: 16 colours, series and points take them in turn.
+  static ColorRef paletteColor(int index);
+
+  // ---- chart-wide switches and parts
+  ColorRef color = gdi::rgb(255, 255, 255);  // the panel behind everything
+  bool axisVisible = true;                   // every axis at once
+  Axis& leftAxis() { return axes_[0]; }
+  Axis& bottomAxis() { return axes_[1]; }
+  Axis& topAxis() { return axes_[2]; }
+  Axis& rightAxis() { return axes_[3]; }
+  Axis& axis(AxisSide side) { return axes_[int(side)]; }
+  const Axis& axis(AxisSide side) const { return axes_[int(side)]; }
+  Legend legend;
+  ChartText title, foot;
+  Gradient gradient;
+  // Margins around the chart in percent of its width (left, right) and height (top, bottom).
+  double marginLeft = 3, marginRight = 3, marginTop = 4, marginBottom = 4;
+  bool clipPoints = true;  // points outside the plot box are cut off
+
+  // ---- 3D
+  bool view3D = true;
+  int chart3DPercent() const { return depth_; }
+  void setChart3DPercent(int percent);  // 1..99
+  const View3DOptions& view3DOptions() const { return options_; }
+  void setOrthogonal(bool on) { options_.orthogonal = on; }
+  void setRotation(int degrees);   // 270..360
+  void setElevation(int degrees);  // 270..360
+  bool view3DWalls = true;
+  Wall leftWall, bottomWall, backWall;
+  void setLeftWallSize(int size);  // 0..99 screen pixels
+
+  // ---- drawing and the live view
+  // The size of the chart on screen; drawings scale from it. Empty: the target's own size.
+  QSize screenSize;
+  void drawToMetaCanvas(gdi::Canvas& canvas, const gdi::Rect& rect) const;
+  const PlotLayout& lastLayout() const { return layout_; }
+
+  bool allowZoom = false;
+  // Zooms the bottom and left axes (top and right follow) to a rectangle in screen pixels of
+  // the last drawing; undoZoom gives every axis its range back.
+  void zoomRect(const QRectF& screen);
+  void undoZoom();
+  bool isZoomed() const { return zoomed_; }
+  // The axis values (bottom, left) under a screen point of the last drawing.
+  std::optional<QPointF> valueAt(QPointF screen) const;
+
+  // Tells the view that the chart changed (the view repaints).
+  void update();
+  std::function<void()> onChanged;
+
+ private:
+  friend class ChartRenderer;
+  std::vector<std::unique_ptr<Series>> series_;
+  Axis axes_[4];
+  int depth_ = 15;
+  View3DOptions options_;
+  bool zoomed_ = false;
+  struct SavedRange {
+    bool automatic;
+    double minimum, maximum;
+  };
+  SavedRange saved_[4]{};
+  mutable PlotLayout layout_;
+};
+
+}  // namespace zvo::chart
