@@ -81,6 +81,10 @@ struct PlotLayout {
   QRectF front;                  // the front plane of the plot box
   double bottomMin = 0, bottomMax = 1, leftMin = 0, leftMax = 1;
   QTransform toScreen;           // front-plane point (model) to screen
+  double depth = 0;              // the box's depth in model units
+  QPointF depthShift;            // screen shift per unit of depth
+  // A point of the box (model x, y; z from the front, 0, to the back, depth) on screen.
+  QPointF map(double x, double y, double z) const { return toScreen.map(QPointF(x, y)) + depthShift * z; }
 };
 
 class Chart {

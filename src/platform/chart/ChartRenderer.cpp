@@ -697,6 +697,8 @@ void ChartRenderer::placePlot(QRectF r) {
   layout_.leftMin = left_.min;
   layout_.leftMax = left_.max;
   layout_.toScreen = proj_.front;
+  layout_.depth = depth_;
+  layout_.depthShift = proj_.depth;
 }
 
 void ChartRenderer::drawWalls() {

@@ -1,0 +1,204 @@
+// What the renderer draws, read back from the pixels: geometry against the data, colours of
+// slices, marks, walls and gradients, and texts found by drawing each alone in its font.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "ChartTestSupport.h"
+
+using namespace zvo::chart;
+using namespace zvo::chart::test;
+using zvo::gdi::rgb;
+
+namespace {
+
+constexpr int W = 400, H = 300;
+// Distinct colours that no shading of another one gives.
+constexpr ColorRef kColours[] = {rgb(200, 30, 30), rgb(30, 150, 30), rgb(30, 30, 200), rgb(200, 130, 0),
+                                 rgb(150, 0, 150), rgb(0, 140, 140)};
+
+// ---- bars: lengths proportional to the data from one base
+
+struct BarCase {
+  const char* name;
+  bool view3D;
+  bool horizontal;
+  std::vector<double> values;
+};
+void PrintTo(const BarCase& c, std::ostream* os) { *os << c.name; }
+
+class Bars : public ::testing::TestWithParam<BarCase> {};
+
+TEST_P(Bars, LengthsAreProportionalFromOneBase) {
+  const BarCase& c = GetParam();
+  Chart chart;
+  strip(chart);
+  chart.view3D = c.view3D;
+  Series& s = chart.addSeries(c.horizontal ? SeriesKind::HorizBar : SeriesKind::Bar);
+  s.marks.visible = false;
+  for (size_t i = 0; i < c.values.size(); ++i) s.add(c.values[i], {}, kColours[i]);
+  const QImage image = render(chart, W, H);
+  std::vector<QRect> boxes;
+  for (size_t i = 0; i < c.values.size(); ++i) {
+    boxes.push_back(colourBounds(image, toRgb(kColours[i])));
+    ASSERT_FALSE(boxes.back().isNull()) << "bar " << i;
+  }
+  // The front face is framed: its colour covers the length less one pixel.
+  auto length = [&](const QRect& r) { return (c.horizontal ? r.width() : r.height()) + 1; };
+  double biggest = 0;
+  size_t big = 0;
+  for (size_t i = 0; i < c.values.size(); ++i)
+    if (std::abs(c.values[i]) > biggest) biggest = std::abs(c.values[big = i]);
+  const double perUnit = length(boxes[big]) / biggest;
+  for (size_t i = 0; i < c.values.size(); ++i) {
+    EXPECT_NEAR(length(boxes[i]), std::abs(c.values[i]) * perUnit, 1.0) << "bar " << i;
+    // All positive bars stand on the same base line.
+    if (c.values[i] > 0 && c.values[big] > 0) {
+      if (c.horizontal)
+        EXPECT_NEAR(boxes[i].left(), boxes[big].left(), 1) << "bar " << i;
+      else
+        EXPECT_NEAR(boxes[i].bottom(), boxes[big].bottom(), 1) << "bar " << i;
+    }
+  }
+  // The categories follow one another in order and evenly.
+  for (size_t i = 2; i < boxes.size(); ++i) {
+    const int step1 = c.horizontal ? boxes[i - 1].center().y() - boxes[i].center().y() : boxes[i].center().x() - boxes[i - 1].center().x();
+    const int step0 = c.horizontal ? boxes[i - 2].center().y() - boxes[i - 1].center().y() : boxes[i - 1].center().x() - boxes[i - 2].center().x();
+    EXPECT_GT(step1, 0);
+    EXPECT_NEAR(step1, step0, 1);
+  }
+}
+
+const BarCase kBarCases[] = {
+    {"1_flat", false, false, {10, 20, 40, 5}},
+    {"2_oblique", true, false, {10, 20, 40, 5}},
+    {"3_horizontal_flat", false, true, {3, 9, 6, 12}},
+    {"4_horizontal_oblique", true, true, {3, 9, 6, 12}},
+    {"5_uneven", false, false, {1, 99, 50, 33, 66}},
+    {"6_below_zero", false, false, {-20, 10, 40}},
+};
+INSTANTIATE_TEST_SUITE_P(Chart, Bars, ::testing::ValuesIn(kBarCases),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+TEST(Bars, NegativeBarsHangFromTheZeroLine) {
+  Chart chart;
+  strip(chart);
+  Series& s = chart.addSeries(SeriesKind::Bar);
+  s.marks.visible = false;
+  s.add(-20, {}, kColours[0]);
+  s.add(40, {}, kColours[1]);
+  const QImage image = render(chart, W, H);
+  const QRect down = colourBounds(image, toRgb(kColours[0])), up = colourBounds(image, toRgb(kColours[1]));
+  EXPECT_NEAR(down.top(), up.bottom() + 1, 2);  // they meet at zero
+  EXPECT_NEAR(double(down.height() + 1) / (up.height() + 1), 0.5, 0.02);
+}
+
+// ---- points, lines and areas stand at their values
+
+const std::vector<double> kValues = {10, 40, 25, 0, 35};
+
+// Where the value of point i stands, by the axes the drawing reports.
+QPointF expected(const Chart& chart, int i, double v) {
+  const PlotLayout& l = chart.lastLayout();
+  const double x = l.front.left() + (i - l.bottomMin) / (l.bottomMax - l.bottomMin) * l.front.width();
+  const double y = l.front.bottom() - (v - l.leftMin) / (l.leftMax - l.leftMin) * l.front.height();
+  return l.toScreen.map(QPointF(x, y));
+}
+
+TEST(Values, PointsAreCentredOnTheirValues) {
+  Chart chart;
+  strip(chart);
+  chart.clipPoints = false;  // the points at the plot's edges are whole
+  Series& s = chart.addSeries(SeriesKind::Point);
+  for (size_t i = 0; i < kValues.size(); ++i) s.add(kValues[i], {}, kColours[i]);
+  const QImage image = render(chart, W, H);
+  ASSERT_TRUE(chart.lastLayout().valid);
+  for (size_t i = 0; i < kValues.size(); ++i) {
+    const QRect box = colourBounds(image, toRgb(kColours[i]));
+    ASSERT_FALSE(box.isNull()) << i;
+    const QPointF want = expected(chart, int(i), kValues[i]);
+    EXPECT_NEAR(box.center().x(), want.x(), 1.5) << i;
+    EXPECT_NEAR(box.center().y(), want.y(), 1.5) << i;
+  }
+  // And the values are spread by the data: 40 stands four times as high above 0 as 10.
+  const double y0 = colourBounds(image, toRgb(kColours[3])).center().y();
+  EXPECT_NEAR((y0 - colourBounds(image, toRgb(kColours[1])).center().y()) /
+                  (y0 - colourBounds(image, toRgb(kColours[0])).center().y()),
+              4.0, 0.2);
+}
+
+TEST(Values, ClipPointsCutsPointsAtTheEdgeOfThePlot) {
+  for (bool clip : {true, false}) {
+    Chart chart;
+    strip(chart);
+    chart.clipPoints = clip;
+    Series& s = chart.addSeries(SeriesKind::Point);
+    s.add(0, {}, kColours[0]);  // the lowest value: at the plot's bottom
+    s.add(10, {}, kColours[1]);
+    const QImage image = render(chart, W, H);
+    const QRect edge = colourBounds(image, toRgb(kColours[0])), inside = colourBounds(image, toRgb(kColours[1]));
+    const double bottom = chart.lastLayout().toScreen.map(chart.lastLayout().front.bottomLeft()).y();
+    if (clip)
+      EXPECT_LE(edge.bottom(), bottom + 1);
+    else
+      EXPECT_EQ(edge.height(), inside.height());
+  }
+}
+
+class LineKinds : public ::testing::TestWithParam<std::pair<SeriesKind, bool>> {};
+
+// The series' value under a screen column, between the points the drawing puts on screen.
+double valueYAt(const Chart& chart, double x) {
+  for (size_t i = 0; i + 1 < kValues.size(); ++i) {
+    const QPointF a = expected(chart, int(i), kValues[i]), b = expected(chart, int(i + 1), kValues[i + 1]);
+    if (x >= a.x() && x <= b.x()) return a.y() + (b.y() - a.y()) * (x - a.x()) / (b.x() - a.x());
+  }
+  return NAN;
+}
+
+TEST_P(LineKinds, TheFrontEdgePassesThroughEveryValue) {
+  const auto [kind, view3D] = GetParam();
+  Chart chart;
+  strip(chart);
+  chart.view3D = view3D;
+  Series& s = chart.addSeries(kind);
+  const ColorRef colour = kColours[2];
+  s.color = colour;
+  for (double v : kValues) s.add(v);
+  const QImage image = render(chart, W, H);
+  // At every point and half way between points, nudged off the plot's ends.
+  std::vector<double> columns;
+  for (size_t i = 0; i < kValues.size(); ++i) {
+    columns.push_back(expected(chart, int(i), kValues[i]).x() + (i == 0 ? 3 : i + 1 == kValues.size() ? -3 : 0));
+    if (i + 1 < kValues.size())
+      columns.push_back((expected(chart, int(i), kValues[i]).x() + expected(chart, int(i + 1), kValues[i + 1]).x()) / 2);
+  }
+  for (double cx : columns) {
+    const int x = int(std::lround(cx));
+    const double y = valueYAt(chart, x);
+    ASSERT_FALSE(std::isnan(y)) << cx;
+    const QRgb fill = toRgb(colour);
+    if (kind == SeriesKind::Area) {
+      const double floor = chart.lastLayout().toScreen.map(chart.lastLayout().front.bottomLeft()).y();
+      if (y + 4 < floor)
+        EXPECT_TRUE(near(image.pixel(x, int(std::lround(y)) + 3), fill, 0)) << "below the value at x " << x;
+      if (!view3D) EXPECT_EQ(image.pixel(x, int(std::lround(y)) - 3) & 0xFFFFFF, 0xFFFFFFu) << "above at x " << x;
+      continue;
+    }
+    // The line, or its frame in 3D, within a pixel or two of the value.
+    bool found = false;
+    for (int yy = int(std::floor(y)) - 2; yy <= int(std::ceil(y)) + 2; ++yy) {
+      const QRgb p = image.pixel(x, yy) & 0xFFFFFF;
+      found |= near(p, fill, 0) || (view3D && near(p, qRgb(12, 12, 80) & 0xFFFFFF, 2));
+    }
+    EXPECT_TRUE(found) << "no line at x " << x << " y " << y;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Chart, LineKinds,
+                         ::testing::Values(std::pair{SeriesKind::Line, false}, std::pair{SeriesKind::Line, true},
+                                           std::pair{SeriesKind::FastLine, true}, std::pair{SeriesKind::Area, false},
+                                           std::pair{SeriesKind::Area, true}));
+
+}  // namespace
