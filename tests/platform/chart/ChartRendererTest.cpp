@@ -201,4 +201,228 @@ INSTANTIATE_TEST_SUITE_P(Chart, LineKinds,
                                            std::pair{SeriesKind::FastLine, true}, std::pair{SeriesKind::Area, false},
                                            std::pair{SeriesKind::Area, true}));
 
+// ---- pies: slice angles by share, counterclockwise from three o'clock
+
+class Pies : public ::testing::TestWithParam<bool> {};
+
+TEST_P(Pies, EachSliceHasItsColourAtItsMidAngle) {
+  Chart chart;
+  strip(chart);
+  chart.view3D = GetParam();
+  Series& s = chart.addSeries(SeriesKind::Pie);
+  s.marks.visible = false;
+  const std::vector<double> shares = {1, 2, 3, 6};  // 30, 60, 90 and 180 degrees
+  for (size_t i = 0; i < shares.size(); ++i) s.add(shares[i], {}, kColours[i]);
+  const QImage image = render(chart, W, H);
+  const QRect ink = inkBounds(image);
+  ASSERT_FALSE(ink.isNull());
+  // The front disc: as wide as the ink; in 3D its side hangs below it.
+  const double r = (ink.width() + 1) / 2.0;
+  const QPointF c(ink.left() + r, ink.top() + r);
+  double start = 0;
+  for (size_t i = 0; i < shares.size(); ++i) {
+    const double sweep = shares[i] / 12 * 360, mid = (start + sweep / 2) * std::numbers::pi / 180;
+    for (double at : {0.35, 0.7}) {
+      const QPoint p(int(std::lround(c.x() + r * at * std::cos(mid))), int(std::lround(c.y() - r * at * std::sin(mid))));
+      EXPECT_TRUE(near(image.pixel(p), toRgb(kColours[i]), 0)) << "slice " << i << " at " << at << " of the radius";
+    }
+    start += sweep;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Chart, Pies, ::testing::Bool());
+
+TEST(Pies, ZeroAndNegativeSharesGetNoSlice) {
+  Chart chart;
+  strip(chart);
+  Series& s = chart.addSeries(SeriesKind::Pie);
+  s.add(5, {}, kColours[0]);
+  s.add(0, {}, kColours[1]);
+  s.add(-3, {}, kColours[2]);
+  s.add(5, {}, kColours[3]);
+  const QImage image = render(chart, W, H);
+  EXPECT_EQ(colourCount(image, toRgb(kColours[1])), 0);
+  EXPECT_EQ(colourCount(image, toRgb(kColours[2])), 0);
+  EXPECT_NEAR(double(colourCount(image, toRgb(kColours[0]))) / colourCount(image, toRgb(kColours[3])), 1.0, 0.05);
+}
+
+// ---- Gantt bars: from start to end, one line each
+
+TEST(Gantt, BarsRunFromStartToEndOnTheirOwnLines) {
+  Chart chart;
+  strip(chart);
+  chart.view3D = false;
+  Series& s = chart.addSeries(SeriesKind::Gantt);
+  struct Task {
+    double start, end, line;
+  };
+  // Days since 1899-12-30: 2026-03-02 and on.
+  const Task tasks[] = {{46083, 46088, 0}, {46085, 46095, 1}, {46090, 46092, 2}};
+  for (size_t i = 0; i < 3; ++i) s.addGanttColor(tasks[i].start, tasks[i].end, tasks[i].line, {}, kColours[i]);
+  const QImage image = render(chart, W, H);
+  QRect bars[3];
+  for (int i = 0; i < 3; ++i) {
+    bars[i] = colourBounds(image, toRgb(kColours[i]));
+    ASSERT_FALSE(bars[i].isNull()) << i;
+  }
+  const double perDay = (bars[1].width() + 1) / 10.0;
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_NEAR(bars[i].width() + 1, (tasks[i].end - tasks[i].start) * perDay, 1) << i;
+    EXPECT_NEAR(bars[i].left() - bars[0].left(), (tasks[i].start - tasks[0].start) * perDay, 1) << i;
+  }
+  // Later lines stand higher, evenly, and the bars do not share a line.
+  EXPECT_GT(bars[0].top(), bars[1].bottom());
+  EXPECT_GT(bars[1].top(), bars[2].bottom());
+  EXPECT_NEAR(bars[0].center().y() - bars[1].center().y(), bars[1].center().y() - bars[2].center().y(), 1);
+}
+
+TEST(Gantt, TheBottomAxisShowsDates) {
+  Chart chart;
+  chart.legend.visible = false;
+  Series& s = chart.addSeries(SeriesKind::Gantt);
+  s.addGantt(46083, 46088, 0, QStringLiteral("One"));  // 2026-03-02 .. 2026-03-07
+  const QImage image = render(chart, W, H);
+  EXPECT_TRUE(findText(image, QStringLiteral("2026-03-02"), chart.bottomAxis().labelFont)) << "first day";
+  EXPECT_TRUE(findText(image, QStringLiteral("One"), chart.leftAxis().labelFont)) << "the bar's line";
+}
+
+// ---- arrows have heads
+
+TEST(Arrows, HeadsAreAsWideAsSetAtTheEndOnly) {
+  for (int head : {6, 16}) {
+    Chart chart;
+    strip(chart);
+    Series& s = chart.addSeries(SeriesKind::Arrow);
+    s.arrowWidth = head;
+    s.arrowHeight = head;
+    s.addArrow(0, 5, 100, 5, {}, kColours[0]);
+    s.addArrow(0, 0, 0, 1, {}, kColours[5]);  // widens the left axis around the first arrow
+    s.addArrow(0, 10, 0, 9, {}, kColours[5]);
+    const QImage image = render(chart, W, H);
+    const QRect ink = colourBounds(image, toRgb(kColours[0]));
+    ASSERT_FALSE(ink.isNull());
+    auto thickness = [&](int x) {
+      int n = 0;
+      for (int y = 0; y < H; ++y) n += near(image.pixel(x, y), toRgb(kColours[0]), 0);
+      return n;
+    };
+    EXPECT_LE(thickness(ink.left() + ink.width() / 3), 2) << head;                   // the shaft
+    EXPECT_NEAR(thickness(ink.right() - head + 1), head, 2) << head;               // the head's base
+    EXPECT_LE(thickness(ink.right()), 2) << head;                                  // its point
+  }
+}
+
+// ---- bubbles: the diameter is twice the radius on the vertical axis
+
+TEST(Bubbles, DiameterIsTwiceTheRadiusOnTheAxisScale) {
+  Chart chart;
+  strip(chart);
+  chart.clipPoints = false;
+  Series& s = chart.addSeries(SeriesKind::Bubble);
+  s.addBubble(10, 50, 5, {}, kColours[0]);
+  s.addBubble(40, 50, 10, {}, kColours[1]);
+  s.addBubble(80, 50, 20, {}, kColours[2]);
+  s.addBubble(-20, 0, 0, {}, kColours[5]);  // room around them
+  s.addBubble(120, 120, 0, {}, kColours[5]);
+  const QImage image = render(chart, W, H);
+  const PlotLayout& l = chart.lastLayout();
+  const double perUnit = l.front.height() / (l.leftMax - l.leftMin);
+  for (int i = 0; i < 3; ++i) {
+    const double radius = i == 0 ? 5 : i == 1 ? 10 : 20;
+    // The disc with its frame (a darker shade) around it.
+    QRect disc = colourBounds(image, toRgb(kColours[i]));
+    disc.adjust(-1, -1, 1, 1);
+    EXPECT_NEAR(disc.height(), 2 * radius * perUnit, 1.5) << i;
+    EXPECT_NEAR(disc.width(), 2 * radius * perUnit, 1.5) << i;
+  }
+  // And on the same height: the centres line up at 50.
+  EXPECT_NEAR(colourBounds(image, toRgb(kColours[0])).center().y(), colourBounds(image, toRgb(kColours[2])).center().y(), 1);
+}
+
+// ---- shapes fill their rectangles
+
+struct ShapeCase {
+  ShapeStyle style;
+  bool fullWidth, fullHeight;  // the ink spans the rectangle that way (lines are one pixel the other way)
+};
+
+class Shapes : public ::testing::TestWithParam<ShapeCase> {};
+
+TEST_P(Shapes, InkSpansTheRectangle) {
+  const ShapeCase& c = GetParam();
+  // The reference: a rectangle shape over the same corners, beside a fixed frame of shapes.
+  auto draw = [&](ShapeStyle style) {
+    Chart chart;
+    strip(chart);
+    Series& frame = chart.addSeries(SeriesKind::Shape);  // fixes the axes at 0..100
+    frame.x0 = 0, frame.y0 = 0, frame.x1 = 100, frame.y1 = 100;
+    frame.transparent = true;
+    frame.pen.color = rgb(255, 255, 255);
+    Series& s = chart.addSeries(SeriesKind::Shape);
+    s.x0 = 20, s.y0 = 30, s.x1 = 60, s.y1 = 80;
+    s.style = style;
+    s.brushColor = kColours[0];
+    s.pen.color = kColours[4];
+    return render(chart, W, H);
+  };
+  const QRect box = inkBounds(draw(ShapeStyle::Rectangle));
+  const QRect ink = inkBounds(draw(c.style));
+  ASSERT_FALSE(ink.isNull());
+  if (c.fullWidth) {
+    EXPECT_NEAR(ink.left(), box.left(), 1);
+    EXPECT_NEAR(ink.right(), box.right(), 1);
+  } else {
+    EXPECT_LE(ink.width(), 2);
+    EXPECT_NEAR(ink.center().x(), box.center().x(), 1);
+  }
+  if (c.fullHeight) {
+    EXPECT_NEAR(ink.top(), box.top(), 1);
+    EXPECT_NEAR(ink.bottom(), box.bottom(), 1);
+  } else {
+    EXPECT_LE(ink.height(), 2);
+    EXPECT_NEAR(ink.center().y(), box.center().y(), 1);
+  }
+}
+
+const ShapeCase kShapes[] = {
+    {ShapeStyle::Rectangle, true, true},  {ShapeStyle::Circle, true, true},       {ShapeStyle::VertLine, false, true},
+    {ShapeStyle::HorizLine, true, false}, {ShapeStyle::Triangle, true, true},     {ShapeStyle::InvertTriangle, true, true},
+    {ShapeStyle::Line, true, true},       {ShapeStyle::Diamond, true, true},      {ShapeStyle::Cube, true, true},
+    {ShapeStyle::Cross, true, true},      {ShapeStyle::DiagCross, true, true},    {ShapeStyle::Star, true, true},
+    {ShapeStyle::Pyramid, true, true},    {ShapeStyle::InvertPyramid, true, true}};
+INSTANTIATE_TEST_SUITE_P(Chart, Shapes, ::testing::ValuesIn(kShapes),
+                         [](const auto& i) { return "style" + std::to_string(int(i.param.style)); });
+
+TEST(Shapes, FilledInTheBrushColourUnlessTransparent) {
+  for (bool transparent : {false, true}) {
+    Chart chart;
+    strip(chart);
+    Series& s = chart.addSeries(SeriesKind::Shape);
+    s.x0 = 10, s.y0 = 20, s.x1 = 40, s.y1 = 60;
+    s.style = ShapeStyle::Diamond;
+    s.transparent = transparent;
+    s.brushColor = kColours[1];
+    s.pen.color = kColours[3];
+    const QImage image = render(chart, W, H);
+    const QRect outline = colourBounds(image, toRgb(kColours[3]));
+    ASSERT_FALSE(outline.isNull());
+    EXPECT_EQ(near(image.pixel(outline.center()), toRgb(kColours[1]), 0), !transparent);
+    EXPECT_EQ(image.pixel(outline.center()) & 0xFFFFFF, transparent ? 0xFFFFFFu : toRgb(kColours[1]));
+  }
+}
+
+TEST(Shapes, TextStandsInTheShape) {
+  Chart chart;
+  strip(chart);
+  Series& s = chart.addSeries(SeriesKind::Shape);
+  s.x0 = 0, s.y0 = 0, s.x1 = 100, s.y1 = 100;
+  s.brushColor = rgb(255, 255, 255);
+  s.text = {QStringLiteral("Inside")};
+  const QImage image = render(chart, W, H);
+  const auto at = findText(image, QStringLiteral("Inside"), s.font);
+  ASSERT_TRUE(at);
+  EXPECT_NEAR(at->x(), W / 2 - 20, 25);
+  EXPECT_NEAR(at->y(), H / 2 - 6, 8);
+}
+
 }  // namespace
