@@ -113,6 +113,10 @@ class Chart {
   Axis& bottomAxis() { return axes_[1]; }
   Axis& topAxis() { return axes_[2]; }
   Axis& rightAxis() { return axes_[3]; }
+  const Axis& leftAxis() const { return axes_[0]; }
+  const Axis& bottomAxis() const { return axes_[1]; }
+  const Axis& topAxis() const { return axes_[2]; }
+  const Axis& rightAxis() const { return axes_[3]; }
   Axis& axis(AxisSide side) { return axes_[int(side)]; }
   const Axis& axis(AxisSide side) const { return axes_[int(side)]; }
   Legend legend;

@@ -425,4 +425,209 @@ TEST(Shapes, TextStandsInTheShape) {
   EXPECT_NEAR(at->y(), H / 2 - 6, 8);
 }
 
+// ---- texts: found by drawing each alone in its font
+
+// A bar chart with labelled categories, titles on every part.
+void labelled(Chart& chart) {
+  chart.title.visible = true;
+  chart.title.text = {QStringLiteral("Quarterly Sales")};
+  chart.foot.visible = true;
+  chart.foot.text = {QStringLiteral("Source: ledger")};
+  chart.leftAxis().title = QStringLiteral("Units");
+  chart.bottomAxis().title = QStringLiteral("Quarter");
+  for (const char* name : {"North", "South"}) {
+    Series& s = chart.addSeries(SeriesKind::Bar);
+    s.title = QString::fromLatin1(name);
+    s.marks.visible = false;
+    s.add(120, QStringLiteral("Spring"));
+    s.add(80, QStringLiteral("Autumn"));
+  }
+}
+
+struct TextCase {
+  const char* name;
+  std::function<void(Chart&)> change;
+  const char* text;
+  std::function<zvo::gdi::LogFont(const Chart&)> font;
+  bool present;
+};
+void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
+
+class Texts : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(Texts, AreFoundOnlyWhenShown) {
+  const TextCase& c = GetParam();
+  Chart chart;
+  labelled(chart);
+  if (c.change) c.change(chart);
+  const QImage image = render(chart, 463, 240);
+  EXPECT_EQ(findText(image, QString::fromUtf8(c.text), c.font(chart)).has_value(), c.present);
+}
+
+const auto titleFont = [](const Chart& c) { return c.title.font; };
+const auto footFont = [](const Chart& c) { return c.foot.font; };
+const auto legendFont = [](const Chart& c) { return c.legend.font; };
+const auto labelFont = [](const Chart& c) { return c.leftAxis().labelFont; };
+const auto axisTitleFont = [](const Chart& c) { return c.bottomAxis().titleFont; };
+
+const TextCase kTexts[] = {
+    {"1_title", nullptr, "Quarterly Sales", titleFont, true},
+    {"2_title_hidden", [](Chart& c) { c.title.visible = false; }, "Quarterly Sales", titleFont, false},
+    {"3_foot", nullptr, "Source: ledger", footFont, true},
+    {"4_foot_hidden", [](Chart& c) { c.foot.visible = false; }, "Source: ledger", footFont, false},
+    {"5_legend_series", nullptr, "South", legendFont, true},
+    {"6_legend_hidden", [](Chart& c) { c.legend.visible = false; }, "South", legendFont, false},
+    {"7_legend_left", [](Chart& c) { c.legend.alignment = LegendAlignment::Left; }, "North", legendFont, true},
+    {"8_legend_top", [](Chart& c) { c.legend.alignment = LegendAlignment::Top; }, "North", legendFont, true},
+    {"9_legend_bottom", [](Chart& c) { c.legend.alignment = LegendAlignment::Bottom; }, "South", legendFont, true},
+    {"10_category_labels", nullptr, "Autumn", labelFont, true},
+    {"11_value_labels", nullptr, "100", labelFont, true},
+    {"12_left_axis_hidden", [](Chart& c) { c.leftAxis().visible = false; }, "100", labelFont, false},
+    {"13_all_axes_hidden", [](Chart& c) { c.axisVisible = false; }, "Autumn", labelFont, false},
+    {"14_labels_none", [](Chart& c) { c.bottomAxis().labelStyle = AxisLabelStyle::None; }, "Autumn", labelFont, false},
+    {"15_labels_value", [](Chart& c) { c.bottomAxis().labelStyle = AxisLabelStyle::Value; }, "Autumn", labelFont, false},
+    {"16_labels_off", [](Chart& c) { c.leftAxis().labels = false; }, "100", labelFont, false},
+    {"17_axis_title", nullptr, "Quarter", axisTitleFont, true},
+    {"18_axis_title_hidden_axis", [](Chart& c) { c.bottomAxis().visible = false; }, "Quarter", axisTitleFont, false},
+    {"19_top_axis", [](Chart& c) { c.topAxis().visible = true; c.topAxis().title = QStringLiteral("Upper"); },
+     "Upper", axisTitleFont, true},
+    {"20_marks_as_labels", [](Chart& c) { c.leftAxis().labelStyle = AxisLabelStyle::Mark; }, "120", labelFont, true},
+    {"21_legend_points", [](Chart& c) { c.legend.style = LegendStyle::Points; }, "Spring", legendFont, true},
+};
+INSTANTIATE_TEST_SUITE_P(Chart, Texts, ::testing::ValuesIn(kTexts),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+struct LegendTextCase {
+  LegendTextStyle style;
+  const char* text;
+};
+
+class LegendTexts : public ::testing::TestWithParam<LegendTextCase> {};
+
+TEST_P(LegendTexts, OneSeriesListsItsPointsInTheTextStyle) {
+  Chart chart;
+  chart.axisVisible = false;
+  chart.legend.textStyle = GetParam().style;
+  Series& s = chart.addSeries(SeriesKind::Pie);
+  s.marks.visible = false;
+  s.add(30, QStringLiteral("Tea"));
+  s.add(10, QStringLiteral("Milk"));
+  const QImage image = render(chart, 463, 240);
+  EXPECT_TRUE(findText(image, QString::fromUtf8(GetParam().text), chart.legend.font)) << GetParam().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Chart, LegendTexts,
+                         ::testing::Values(LegendTextCase{LegendTextStyle::Plain, "Milk"},
+                                           LegendTextCase{LegendTextStyle::LeftValue, "10 Milk"},
+                                           LegendTextCase{LegendTextStyle::RightValue, "Milk 10"},
+                                           LegendTextCase{LegendTextStyle::LeftPercent, "25 % Milk"},
+                                           LegendTextCase{LegendTextStyle::RightPercent, "Milk 25 %"},
+                                           LegendTextCase{LegendTextStyle::XValue, "1"}));
+
+// ---- marks: boxes of 0x80FFFF, empty when transparent
+
+struct MarkCase {
+  MarksStyle style;
+  const char* text;
+};
+
+class MarkTexts : public ::testing::TestWithParam<MarkCase> {};
+
+TEST_P(MarkTexts, TextPerStyle) {
+  Chart chart;
+  strip(chart);
+  Series& s = chart.addSeries(SeriesKind::Bar);
+  s.marks.visible = true;
+  s.marks.style = GetParam().style;
+  s.add(30, QStringLiteral("Tea"));
+  s.add(10, QStringLiteral("Milk"));
+  const QImage image = render(chart, 463, 240);
+  EXPECT_TRUE(findText(image, QString::fromUtf8(GetParam().text), s.marks.font)) << GetParam().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Chart, MarkTexts,
+                         ::testing::Values(MarkCase{MarksStyle::Value, "10"}, MarkCase{MarksStyle::Percent, "25 %"},
+                                           MarkCase{MarksStyle::Label, "Milk"}, MarkCase{MarksStyle::LabelPercent, "Milk 25 %"},
+                                           MarkCase{MarksStyle::LabelValue, "Milk 10"}, MarkCase{MarksStyle::Legend, "Milk"},
+                                           MarkCase{MarksStyle::PercentTotal, "25 % of 40"},
+                                           MarkCase{MarksStyle::LabelPercentTotal, "Milk 25 % of 40"},
+                                           MarkCase{MarksStyle::XValue, "1"}));
+
+TEST(MarkBoxes, AreBoxesInTheBackColourUnfilledWhenTransparent) {
+  struct Row {
+    bool visible, transparent;
+    ColorRef back;
+  };
+  const Row rows[] = {{true, false, zvo::chart::Marks{}.backColor}, {true, true, zvo::chart::Marks{}.backColor},
+                      {false, false, zvo::chart::Marks{}.backColor}, {true, false, rgb(200, 255, 230)}};
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    Chart chart;
+    strip(chart);
+    Series& s = chart.addSeries(SeriesKind::Bar);
+    s.marks.visible = rows[i].visible;
+    s.marks.transparent = rows[i].transparent;
+    s.marks.backColor = rows[i].back;
+    s.add(30, {}, kColours[0]);
+    s.add(60, {}, kColours[1]);
+    const QImage image = render(chart, W, H);
+    const QRect boxes = colourBounds(image, toRgb(rows[i].back));
+    const QRect bar = colourBounds(image, toRgb(kColours[0]));
+    if (rows[i].visible && !rows[i].transparent) {
+      ASSERT_FALSE(boxes.isNull()) << "row " << i;
+      EXPECT_LT(boxes.top(), bar.top()) << "row " << i;  // above the bars
+    } else {
+      EXPECT_TRUE(boxes.isNull()) << "row " << i;
+    }
+    EXPECT_EQ(findText(image, QStringLiteral("30"), s.marks.font).has_value(), rows[i].visible) << "row " << i;
+  }
+  EXPECT_EQ(toRgb(zvo::chart::Marks{}.backColor), 0xFFFF80u);  // red 255, green 255, blue 128
+}
+
+// ---- gradient: the edges in the start and end colours by direction
+
+struct GradientCase {
+  GradientDirection direction;
+  QPointF start, end;  // where the start and the end colour are, as shares of width and height
+};
+
+class Gradients : public ::testing::TestWithParam<GradientCase> {};
+
+TEST_P(Gradients, EdgesHaveTheStartAndEndColours) {
+  Chart chart;
+  strip(chart);
+  chart.gradient.visible = true;
+  chart.gradient.direction = GetParam().direction;
+  chart.gradient.startColor = rgb(255, 0, 0);
+  chart.gradient.endColor = rgb(0, 0, 255);
+  const QImage image = render(chart, W, H);
+  auto pixel = [&](QPointF share) {
+    return image.pixel(std::clamp(int(share.x() * W), 1, W - 2), std::clamp(int(share.y() * H), 1, H - 2));
+  };
+  EXPECT_TRUE(near(pixel(GetParam().start), 0xFF0000, 16)) << std::hex << pixel(GetParam().start);
+  EXPECT_TRUE(near(pixel(GetParam().end), 0x0000FF, 16)) << std::hex << pixel(GetParam().end);
+  // Half way it is a mix.
+  const QPointF mid = (GetParam().start + GetParam().end) / 2;
+  EXPECT_TRUE(near(pixel(mid), 0x800080, 24)) << std::hex << pixel(mid);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Chart, Gradients,
+    ::testing::Values(GradientCase{GradientDirection::TopBottom, {0.5, 0}, {0.5, 1}},
+                      GradientCase{GradientDirection::BottomTop, {0.5, 1}, {0.5, 0}},
+                      GradientCase{GradientDirection::LeftRight, {0, 0.5}, {1, 0.5}},
+                      GradientCase{GradientDirection::RightLeft, {1, 0.5}, {0, 0.5}},
+                      GradientCase{GradientDirection::FromCenter, {0.5, 0.5}, {0, 0}},
+                      GradientCase{GradientDirection::FromTopLeft, {0, 0}, {1, 1}},
+                      GradientCase{GradientDirection::FromBottomLeft, {0, 1}, {1, 0}}));
+
+TEST(Gradients, HiddenLeavesThePanelColour) {
+  Chart chart;
+  strip(chart);
+  chart.color = rgb(10, 200, 100);
+  chart.gradient.startColor = rgb(255, 0, 0);
+  const QImage image = render(chart, W, H);
+  EXPECT_EQ(image.pixel(2, 2) & 0xFFFFFF, toRgb(chart.color));
+  EXPECT_EQ(image.pixel(W - 3, H - 3) & 0xFFFFFF, toRgb(chart.color));
+}
+
 }  // namespace

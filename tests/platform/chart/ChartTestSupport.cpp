@@ -67,18 +67,31 @@ std::optional<QPoint> findText(const QImage& image, const QString& text, const g
     canvas.setTextColor(gdi::rgb(0, 0, 0));
     canvas.textOut(10, 10, text);
   }
-  std::vector<QPoint> dark;
+  // The text's dark pixels must be dark there and its clear pixels light, so that a dark
+  // area (a bar) does not pass for the text.
+  std::vector<QPoint> dark, light;
+  QRect box;
   for (int y = 0; y < alone.height(); ++y)
     for (int x = 0; x < alone.width(); ++x)
-      if (luminance(alone.pixel(x, y)) < 100) dark.emplace_back(x, y);
+      if (luminance(alone.pixel(x, y)) < 100) {
+        dark.emplace_back(x, y);
+        box |= QRect(x, y, 1, 1);
+      }
   if (dark.empty()) return std::nullopt;
-  QRect box;
-  for (const QPoint& p : dark) box |= QRect(p, QSize(1, 1));
+  for (int y = box.top(); y <= box.bottom(); ++y)
+    for (int x = box.left(); x <= box.right(); ++x)
+      if (luminance(alone.pixel(x, y)) > 240) light.emplace_back(x, y);
   for (int oy = -box.top(); oy + box.bottom() < image.height(); ++oy)
     for (int ox = -box.left(); ox + box.right() < image.width(); ++ox) {
       bool all = true;
       for (const QPoint& p : dark)
         if (luminance(image.pixel(p.x() + ox, p.y() + oy)) >= 150) {
+          all = false;
+          break;
+        }
+      if (!all) continue;
+      for (const QPoint& p : light)
+        if (luminance(image.pixel(p.x() + ox, p.y() + oy)) <= 180) {
           all = false;
           break;
         }
