@@ -630,4 +630,170 @@ TEST(Gradients, HiddenLeavesThePanelColour) {
   EXPECT_EQ(image.pixel(W - 3, H - 3) & 0xFFFFFF, toRgb(chart.color));
 }
 
+// ---- walls
+
+constexpr ColorRef kLeftWall = rgb(250, 220, 160), kBottomWall = rgb(160, 250, 200), kBackWall = rgb(170, 200, 250);
+
+void walled(Chart& chart) {
+  strip(chart);
+  chart.view3D = true;
+  chart.view3DWalls = true;
+  chart.setChart3DPercent(40);
+  chart.leftWall = {kLeftWall, true, false, 0};
+  chart.bottomWall = {kBottomWall, true, false, 0};
+  chart.backWall = {kBackWall, true, false, 0};
+}
+
+struct WallSample {
+  QPoint left, bottom, back;
+};
+
+WallSample samples(const Chart& chart) {
+  const PlotLayout& l = chart.lastLayout();
+  const QRectF& f = l.front;
+  auto at = [&](double x, double y, double z) { return l.map(x, y, z).toPoint(); };
+  return {at(f.left(), f.center().y(), l.depth / 2), at(f.center().x(), f.bottom(), l.depth / 2),
+          at(f.center().x() + 7, f.center().y() - 5, l.depth)};
+}
+
+struct WallCase {
+  const char* name;
+  std::function<void(Chart&)> change;
+  bool left, bottom, back;  // the wall shows its colour
+};
+void PrintTo(const WallCase& c, std::ostream* os) { *os << c.name; }
+
+class Walls : public ::testing::TestWithParam<WallCase> {};
+
+TEST_P(Walls, ShowTheirColoursAsSet) {
+  Chart chart;
+  walled(chart);
+  chart.addSeries(SeriesKind::Line);  // an empty series: the plot box alone
+  if (GetParam().change) GetParam().change(chart);
+  const QImage image = render(chart, W, H);
+  ASSERT_TRUE(chart.lastLayout().valid);
+  const WallSample at = samples(chart);
+  EXPECT_EQ(near(image.pixel(at.left), toRgb(kLeftWall), 0), GetParam().left) << std::hex << image.pixel(at.left);
+  EXPECT_EQ(near(image.pixel(at.bottom), toRgb(kBottomWall), 0), GetParam().bottom) << std::hex << image.pixel(at.bottom);
+  EXPECT_EQ(near(image.pixel(at.back), toRgb(kBackWall), 0), GetParam().back) << std::hex << image.pixel(at.back);
+  // A wall that is not filled shows what lies behind it: the panel.
+  if (!GetParam().back) EXPECT_EQ(image.pixel(at.back) & 0xFFFFFF, 0xFFFFFFu);
+}
+
+const WallCase kWalls[] = {
+    {"1_solid", nullptr, true, true, true},
+    {"2_left_clear", [](Chart& c) { c.leftWall.solid = false; }, false, true, true},
+    {"3_bottom_clear", [](Chart& c) { c.bottomWall.solid = false; }, true, false, true},
+    {"4_back_clear", [](Chart& c) { c.backWall.solid = false; }, true, true, false},
+    {"5_back_transparent", [](Chart& c) { c.backWall.transparent = true; }, true, true, false},
+    {"6_walls_off", [](Chart& c) { c.view3DWalls = false; }, false, false, false},
+    {"7_flat_keeps_the_back", [](Chart& c) { c.view3D = false; }, false, false, true},
+};
+INSTANTIATE_TEST_SUITE_P(Chart, Walls, ::testing::ValuesIn(kWalls),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+TEST(Walls, LeftWallSizeIsItsThickness) {
+  auto run = [](int size) {
+    Chart chart;
+  walled(chart);
+    chart.addSeries(SeriesKind::Line);
+    chart.setLeftWallSize(size);
+    const QImage image = render(chart, W, H);
+    // The wall's colour along the row through the middle of the plot.
+    const PlotLayout& l = chart.lastLayout();
+    const int y = int(l.map(0, l.front.center().y(), 0).y());
+    int n = 0;
+    for (int x = 0; x < W; ++x) n += near(image.pixel(x, y), toRgb(kLeftWall), 0);
+    return n;
+  };
+  const int none = run(0);
+  EXPECT_GT(none, 0);
+  EXPECT_NEAR(run(20) - none, 20, 2);
+  EXPECT_NEAR(run(40) - none, 40, 3);
+}
+
+// ---- the 3D view: depth, rotation, elevation and the orthogonal view
+
+struct ViewCase {
+  const char* name;
+  std::function<void(Chart&)> view;
+  bool top, side;  // a bar's top or right side shows beside its front
+};
+void PrintTo(const ViewCase& c, std::ostream* os) { *os << c.name; }
+
+class Views : public ::testing::TestWithParam<ViewCase> {};
+
+TEST_P(Views, ShowTheFacesTheyTurnToTheViewer) {
+  Chart chart;
+  strip(chart);
+  chart.view3D = true;
+  chart.setChart3DPercent(30);
+  GetParam().view(chart);
+  Series& s = chart.addSeries(SeriesKind::Bar);
+  s.marks.visible = false;
+  s.add(50, {}, kColours[0]);
+  s.add(80, {}, kColours[1]);
+  const QImage image = render(chart, W, H);
+  // The first bar: its side is in view; the second's top.
+  const QRect front0 = colourBounds(image, toRgb(kColours[0]));
+  const QRect front1 = colourBounds(image, toRgb(kColours[1]));
+  ASSERT_FALSE(front0.isNull());
+  // Ink right of the second bar's front (its side) and above it (its top), in its own hue.
+  auto greenish = [&](int x, int y) {
+    const QRgb p = image.pixel(x, y);
+    return qGreen(p) > qRed(p) + 30 && qBlue(p) < 120 && !near(p, toRgb(kColours[1]), 0);
+  };
+  int side = 0, top = 0;
+  for (int y = front1.top(); y <= front1.bottom(); ++y)
+    for (int x = front1.right() + 2; x < std::min(W, front1.right() + 40); ++x) side += greenish(x, y);
+  for (int y = std::max(0, front1.top() - 40); y < front1.top() - 1; ++y)
+    for (int x = front1.left(); x <= front1.right(); ++x) top += greenish(x, y);
+  EXPECT_EQ(side > 20, GetParam().side) << side;
+  EXPECT_EQ(top > 20, GetParam().top) << top;
+}
+
+const ViewCase kViews[] = {
+    {"1_orthogonal", [](Chart&) {}, true, true},
+    {"2_flat", [](Chart& c) { c.view3D = false; }, false, false},
+    {"3_straight_on", [](Chart& c) { c.setOrthogonal(false), c.setRotation(360), c.setElevation(360); }, false, false},
+    {"4_turned", [](Chart& c) { c.setOrthogonal(false), c.setRotation(330), c.setElevation(360); }, false, true},
+    {"5_raised", [](Chart& c) { c.setOrthogonal(false), c.setRotation(360), c.setElevation(330); }, true, false},
+    {"6_turned_and_raised", [](Chart& c) { c.setOrthogonal(false), c.setRotation(320), c.setElevation(320); }, true, true},
+    {"7_orthogonal_ignores_rotation", [](Chart& c) { c.setRotation(360), c.setElevation(360); }, true, true},
+};
+INSTANTIATE_TEST_SUITE_P(Chart, Views, ::testing::ValuesIn(kViews),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+TEST(Views, DepthDeepensTheBox) {
+  std::vector<double> depths;
+  for (int percent : {1, 15, 50, 99}) {
+    Chart chart;
+    strip(chart);
+    chart.setChart3DPercent(percent);
+    chart.view3D = true;
+    chart.addSeries(SeriesKind::Bar).add(10);
+    render(chart, W, H);
+    const PlotLayout& l = chart.lastLayout();
+    depths.push_back(std::hypot(l.depthShift.x(), l.depthShift.y()) * l.depth);
+  }
+  for (size_t i = 1; i < depths.size(); ++i) EXPECT_GT(depths[i], depths[i - 1]) << i;
+  EXPECT_LT(depths[0], 3);
+}
+
+TEST(Views, RotationAndElevationChangeTheImage) {
+  auto image = [](bool orthogonal, int rotation, int elevation) {
+    Chart chart;
+    chart.setOrthogonal(orthogonal);
+    chart.setRotation(rotation);
+    chart.setElevation(elevation);
+    chart.addSeries(SeriesKind::Bar).fillSampleValues(5);
+    return render(chart, W, H);
+  };
+  const QImage base = image(false, 340, 340);
+  EXPECT_NE(base, image(false, 300, 340));
+  EXPECT_NE(base, image(false, 340, 300));
+  EXPECT_NE(base, image(true, 340, 340));
+  EXPECT_EQ(image(true, 300, 300), image(true, 340, 340));  // the orthogonal view has no angles
+}
+
 }  // namespace
