@@ -46,7 +46,7 @@ void ChartWidget::mousePressEvent(QMouseEvent* e) {
   if (onMouseDown) onMouseDown(e->button(), e->modifiers(), p);
   if (e->button() == Qt::LeftButton) {
     pressed_ = true;
-    dragging_ = false;
+    dragging_ = moved_ = false;
     from_ = to_ = p;
   }
 }
@@ -56,15 +56,18 @@ void ChartWidget::mouseMoveEvent(QMouseEvent* e) {
   if (onMouseMove) onMouseMove(e->buttons() & Qt::LeftButton ? Qt::LeftButton : Qt::NoButton, e->modifiers(), p);
   if (!pressed_) return;
   to_ = p;
-  if (chart_->allowZoom && (to_ - from_).manhattanLength() >= kDragStart) dragging_ = true;
-  if (dragging_) QWidget::update();
+  if ((to_ - from_).manhattanLength() >= kDragStart) moved_ = true;
+  if (moved_ && chart_->allowZoom) {
+    dragging_ = true;
+    QWidget::update();
+  }
 }
 
 void ChartWidget::mouseReleaseEvent(QMouseEvent* e) {
   const QPoint p = e->position().toPoint();
   const bool was = pressed_ && e->button() == Qt::LeftButton;
-  const bool drag = dragging_;
-  pressed_ = dragging_ = false;
+  const bool drag = dragging_, moved = moved_;
+  pressed_ = dragging_ = moved_ = false;
   if (was) to_ = p;
   if (was && drag && chart_->allowZoom) {
     // Down and to the right zooms in; any other way undoes the zoom.
@@ -75,7 +78,7 @@ void ChartWidget::mouseReleaseEvent(QMouseEvent* e) {
     QWidget::update();
   }
   if (onMouseUp) onMouseUp(e->button(), e->modifiers(), p);
-  if (was && !drag && onClick) onClick();
+  if (was && !moved && onClick) onClick();
 }
 
 void ChartWidget::mouseDoubleClickEvent(QMouseEvent* e) {

@@ -36,7 +36,7 @@ class ChartWidget : public QWidget {
 
  private:
   std::unique_ptr<Chart> chart_;
-  bool pressed_ = false, dragging_ = false;
+  bool pressed_ = false, moved_ = false, dragging_ = false;
   QPoint from_, to_;
 };
 
