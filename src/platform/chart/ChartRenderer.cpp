@@ -33,6 +33,13 @@ struct PointBounds {
 
 int rounded(double v) { return int(std::lround(v)); }
 
+// Device coordinates stay well inside int: huge or broken values (a radius of 1e300, NaN)
+// are drawn far outside the chart, never through an overflow.
+int device(double v) {
+  if (!std::isfinite(v)) return 0;
+  return int(std::lround(std::clamp(v, -1e7, 1e7)));
+}
+
 ColorRef shade(ColorRef c, double factor) {
   auto ch = [&](int shift) { return std::clamp(rounded(((c >> shift) & 0xFF) * factor), 0, 255); };
   return rgb(ch(0), ch(8), ch(16));
@@ -85,10 +92,10 @@ ChartRenderer::ChartRenderer(const Chart& chart, gdi::Canvas& canvas, const gdi:
 
 // ---- coordinates and primitives
 
-int ChartRenderer::devX(double x) const { return target_.left + rounded(x * sx_); }
-int ChartRenderer::devY(double y) const { return target_.top + rounded(y * sy_); }
+int ChartRenderer::devX(double x) const { return target_.left + device(x * sx_); }
+int ChartRenderer::devY(double y) const { return target_.top + device(y * sy_); }
 QPoint ChartRenderer::dev(QPointF p) const { return {devX(p.x()), devY(p.y())}; }
-int ChartRenderer::penWidth(double w) const { return std::max(1, rounded(w * std::min(sx_, sy_))); }
+int ChartRenderer::penWidth(double w) const { return std::clamp(rounded(w * std::min(sx_, sy_)), 1, 1000); }
 
 void ChartRenderer::fillRect(const QRectF& r, ColorRef color) {
   cv_.fillRect({devX(r.left()), devY(r.top()), devX(r.right()), devY(r.bottom())}, gdi::Brush{gdi::BS_SOLID, color, 0});
@@ -583,9 +590,15 @@ double ChartRenderer::toY(double v) const {
 
 std::vector<double> ChartRenderer::ticks(const Scale& s) const {
   std::vector<double> out;
-  if (!(s.step > 0) || !std::isfinite(s.min) || !std::isfinite(s.max) || (s.max - s.min) / s.step > 1000) return out;
-  for (double v = std::ceil(s.min / s.step - 1e-9) * s.step; v <= s.max + s.step * 1e-9; v += s.step)
+  if (!(s.step > 0) || !std::isfinite(s.min) || !std::isfinite(s.max)) return out;
+  // Counted, not summed: a step below the values' precision must not loop for ever.
+  const double first = std::ceil(s.min / s.step - 1e-9), last = std::floor(s.max / s.step + 1e-9);
+  if (!(last - first < 1000)) return out;
+  for (double k = first; k <= last; ++k) {
+    const double v = k * s.step;
+    if (!out.empty() && v == out.back()) break;
     out.push_back(std::abs(v) < s.step * 1e-9 ? 0 : v);
+  }
   return out;
 }
 
