@@ -105,20 +105,15 @@ void Chart::zoomRect(const QRectF& screen) {
   zoomed_ = true;
   const double x0 = std::min(a->x(), b->x()), x1 = std::max(a->x(), b->x());
   const double y0 = std::min(a->y(), b->y()), y1 = std::max(a->y(), b->y());
-  for (AxisSide side : {AxisSide::Bottom, AxisSide::Top}) axis(side) = [&] {
-      Axis ax = axis(side);
-      ax.automatic = false;
-      ax.minimum = x0;
-      ax.maximum = x1;
-      return ax;
-    }();
-  for (AxisSide side : {AxisSide::Left, AxisSide::Right}) axis(side) = [&] {
-      Axis ax = axis(side);
-      ax.automatic = false;
-      ax.minimum = y0;
-      ax.maximum = y1;
-      return ax;
-    }();
+  auto range = [](Axis& axis, double low, double high) {
+    axis.automatic = false;
+    axis.minimum = low;
+    axis.maximum = high;
+  };
+  range(bottomAxis(), x0, x1);
+  range(topAxis(), x0, x1);
+  range(leftAxis(), y0, y1);
+  range(rightAxis(), y0, y1);
   update();
 }
 

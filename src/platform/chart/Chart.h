@@ -7,6 +7,25 @@
 // screenSize; a drawing into a rectangle of another size scales them with it, so a preview and
 // a print of the same chart agree. Out-of-range 3D settings throw ChartError and change nothing.
 // Not thread-safe: the chart belongs to the user-interface thread.
+//
+// The look, fixed once so that every run and machine draws the same chart:
+// - colours: series and points take a 16-colour palette in turn (paletteColor); pies and
+//   series with colorEachPoint colour each point; 3D faces are the colour shaded (tops 80 %,
+//   sides 60 %, outlines 40 %); the panel is white; a gradient runs white to silver;
+// - texts: Arial (through the font substitutes), title 13 px bold navy, foot 12 px maroon,
+//   legend, axis labels and marks 11 px black, axis titles 11 px bold;
+// - numbers: up to three decimals without trailing zeros ("." as separator) in marks and
+//   legends, the tick step's decimals on axes; percentages as "25 %"; dates "yyyy-MM-dd"
+//   (with "MM-dd hh:mm" for steps under a day);
+// - axes: only left and bottom show at first; automatic ranges span the data (bars from 0),
+//   widened to whole ticks of 1, 2 or 5 times a power of ten, dates to whole days; bars fill
+//   70 % of a category slot, side by side per series; Gantt bars 60 % of a line;
+// - legend: right, plain texts, the points of a lone series, else the series ("Series1" for
+//   an untitled one); marks: visible on bars and pies only, values, in 0x80FFFF boxes;
+// - pies: slices counterclockwise from three o'clock; the 3D side is 15 % of the height at most;
+// - 3D: on, 15 % deep (the depth is that share of half the plot's smaller side), orthogonal
+//   at 45 degrees up and to the right; turned views default to rotation and elevation 345;
+//   walls white and clear, sizes 0; margins 3 % left and right, 4 % top and bottom.
 #include <QRectF>
 #include <QSize>
 #include <QStringList>

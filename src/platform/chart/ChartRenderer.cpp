@@ -402,7 +402,6 @@ void ChartRenderer::drawLegend() {
   polyline({b.topLeft(), b.topRight(), b.bottomRight(), b.bottomLeft(), b.topLeft()}, kBlack);
   const bool vertical =
       chart_.legend.alignment == LegendAlignment::Left || chart_.legend.alignment == LegendAlignment::Right;
-  const double entryW = vertical ? b.width() : 0;
   int columns = 1;
   double widest = 0;
   if (!vertical) {
@@ -420,7 +419,6 @@ void ChartRenderer::drawLegend() {
     const QSizeF s = measure(legend_[i].text, f);
     text({sw.right() + kGap, y + (legendLine_ - s.height()) / 2}, legend_[i].text, f, chart_.legend.textColor);
   }
-  (void)entryW;
 }
 
 // ---- values and scales

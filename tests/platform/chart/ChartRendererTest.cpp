@@ -55,10 +55,11 @@ TEST_P(Bars, LengthsAreProportionalFromOneBase) {
     EXPECT_NEAR(length(boxes[i]), std::abs(c.values[i]) * perUnit, 1.0) << "bar " << i;
     // All positive bars stand on the same base line.
     if (c.values[i] > 0 && c.values[big] > 0) {
-      if (c.horizontal)
+      if (c.horizontal) {
         EXPECT_NEAR(boxes[i].left(), boxes[big].left(), 1) << "bar " << i;
-      else
+      } else {
         EXPECT_NEAR(boxes[i].bottom(), boxes[big].bottom(), 1) << "bar " << i;
+      }
     }
   }
   // The categories follow one another in order and evenly.
@@ -139,10 +140,11 @@ TEST(Values, ClipPointsCutsPointsAtTheEdgeOfThePlot) {
     const QImage image = render(chart, W, H);
     const QRect edge = colourBounds(image, toRgb(kColours[0])), inside = colourBounds(image, toRgb(kColours[1]));
     const double bottom = chart.lastLayout().toScreen.map(chart.lastLayout().front.bottomLeft()).y();
-    if (clip)
+    if (clip) {
       EXPECT_LE(edge.bottom(), bottom + 1);
-    else
+    } else {
       EXPECT_EQ(edge.height(), inside.height());
+    }
   }
 }
 
@@ -181,9 +183,12 @@ TEST_P(LineKinds, TheFrontEdgePassesThroughEveryValue) {
     const QRgb fill = toRgb(colour);
     if (kind == SeriesKind::Area) {
       const double floor = chart.lastLayout().toScreen.map(chart.lastLayout().front.bottomLeft()).y();
-      if (y + 4 < floor)
+      if (y + 4 < floor) {
         EXPECT_TRUE(near(image.pixel(x, int(std::lround(y)) + 3), fill, 0)) << "below the value at x " << x;
-      if (!view3D) EXPECT_EQ(image.pixel(x, int(std::lround(y)) - 3) & 0xFFFFFF, 0xFFFFFFu) << "above at x " << x;
+      }
+      if (!view3D) {
+        EXPECT_EQ(image.pixel(x, int(std::lround(y)) - 3) & 0xFFFFFF, 0xFFFFFFu) << "above at x " << x;
+      }
       continue;
     }
     // The line, or its frame in 3D, within a pixel or two of the value.
@@ -677,7 +682,9 @@ TEST_P(Walls, ShowTheirColoursAsSet) {
   EXPECT_EQ(near(image.pixel(at.bottom), toRgb(kBottomWall), 0), GetParam().bottom) << std::hex << image.pixel(at.bottom);
   EXPECT_EQ(near(image.pixel(at.back), toRgb(kBackWall), 0), GetParam().back) << std::hex << image.pixel(at.back);
   // A wall that is not filled shows what lies behind it: the panel.
-  if (!GetParam().back) EXPECT_EQ(image.pixel(at.back) & 0xFFFFFF, 0xFFFFFFu);
+  if (!GetParam().back) {
+    EXPECT_EQ(image.pixel(at.back) & 0xFFFFFF, 0xFFFFFFu);
+  }
 }
 
 const WallCase kWalls[] = {
