@@ -498,7 +498,32 @@ const TextCase kTexts[] = {
      "Upper", axisTitleFont, true},
     {"20_marks_as_labels", [](Chart& c) { c.leftAxis().labelStyle = AxisLabelStyle::Mark; }, "120", labelFont, true},
     {"21_legend_points", [](Chart& c) { c.legend.style = LegendStyle::Points; }, "Spring", legendFont, true},
+    {"22_right_axis_alone", [](Chart& c) { c.leftAxis().visible = false; c.rightAxis().visible = true; }, "100",
+     labelFont, true},
+    {"23_text_labels_on_the_value_axis", [](Chart& c) { c.leftAxis().labelStyle = AxisLabelStyle::Text; },
+     "Spring", labelFont, true},
+    {"24_no_text_labels_on_the_value_axis", [](Chart& c) { c.leftAxis().labelStyle = AxisLabelStyle::Text; },
+     "100", labelFont, false},
 };
+
+TEST(Texts, TheLegendStandsWhereItIsAligned) {
+  struct Row {
+    LegendAlignment alignment;
+    bool (*where)(QPoint);
+  };
+  const Row rows[] = {{LegendAlignment::Left, [](QPoint p) { return p.x() < 463 / 4; }},
+                      {LegendAlignment::Right, [](QPoint p) { return p.x() > 463 * 3 / 4; }},
+                      {LegendAlignment::Top, [](QPoint p) { return p.y() < 240 / 3; }},
+                      {LegendAlignment::Bottom, [](QPoint p) { return p.y() > 240 * 2 / 3; }}};
+  for (const Row& row : rows) {
+    Chart chart;
+    labelled(chart);
+    chart.legend.alignment = row.alignment;
+    const auto at = findText(render(chart, 463, 240), QStringLiteral("North"), chart.legend.font);
+    ASSERT_TRUE(at) << int(row.alignment);
+    EXPECT_TRUE(row.where(*at)) << int(row.alignment) << " at " << at->x() << "," << at->y();
+  }
+}
 INSTANTIATE_TEST_SUITE_P(Chart, Texts, ::testing::ValuesIn(kTexts),
                          [](const auto& i) { return std::string(i.param.name); });
 
