@@ -48,17 +48,16 @@ struct Axis {
   AxisLabelStyle labelStyle = AxisLabelStyle::Auto;
   bool automatic = true;          // range from the data; else minimum..maximum
   double minimum = 0, maximum = 0;
-  bool grid = true;
   gdi::LogFont labelFont = chartFont(-11);
   gdi::LogFont titleFont = chartFont(-11, gdi::FW_BOLD);
   ColorRef labelColor = gdi::rgb(0, 0, 0);
 };
 
+// The legend lists the points of a lone series, else the series.
 struct Legend {
   bool visible = true;
   LegendTextStyle textStyle = LegendTextStyle::Plain;
   LegendAlignment alignment = LegendAlignment::Right;
-  LegendStyle style = LegendStyle::Auto;
   gdi::LogFont font = chartFont(-11);
   ColorRef textColor = gdi::rgb(0, 0, 0);
 };

@@ -316,8 +316,7 @@ std::vector<ChartRenderer::LegendEntry> ChartRenderer::legendEntries() const {
   const auto& all = chart_.series_;
   if (all.empty()) return out;
   const Legend& lg = chart_.legend;
-  const bool points = lg.style == LegendStyle::Points ||
-                      (lg.style == LegendStyle::Auto && all.size() == 1 && all[0]->kind() != SeriesKind::Shape);
+  const bool points = all.size() == 1 && all[0]->kind() != SeriesKind::Shape;
   if (!points) {
     for (size_t i = 0; i < all.size(); ++i) {
       const QString t = all[i]->title.isEmpty() ? QStringLiteral("Series%1").arg(i + 1) : all[i]->title;
@@ -747,7 +746,7 @@ void ChartRenderer::drawGrid() {
   if (!chart_.axisVisible) return;
   const QRectF& f = front_;
   const double d = depth_;
-  if (chart_.axis(AxisSide::Left).visible && chart_.axis(AxisSide::Left).grid) {
+  if (chart_.axis(AxisSide::Left).visible) {
     for (double v : ticks(left_)) {
       const double y = toY(v);
       if (y < f.top() - 0.01 || y > f.bottom() + 0.01) continue;
@@ -755,7 +754,7 @@ void ChartRenderer::drawGrid() {
       polyline({at(f.left(), y, d), at(f.right(), y, d)}, kGridColor);
     }
   }
-  if (chart_.axis(AxisSide::Bottom).visible && chart_.axis(AxisSide::Bottom).grid) {
+  if (chart_.axis(AxisSide::Bottom).visible) {
     for (double v : ticks(bottom_)) {
       const double x = toX(v);
       if (x < f.left() - 0.01 || x > f.right() + 0.01) continue;

@@ -22,8 +22,6 @@ constexpr int kSeriesKindCount = 11;
 enum class AxisLabelStyle { Auto, None, Value, Mark, Text };
 enum class LegendTextStyle { Plain, LeftValue, RightValue, LeftPercent, RightPercent, XValue };
 enum class LegendAlignment { Left, Right, Top, Bottom };
-// What the legend lists: Auto lists the points of the only series, else the series.
-enum class LegendStyle { Auto, Series, Points };
 enum class MarksStyle {
   Value, Percent, Label, LabelPercent, LabelValue, Legend, PercentTotal, LabelPercentTotal, XValue
 };

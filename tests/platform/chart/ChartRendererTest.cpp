@@ -497,7 +497,6 @@ const TextCase kTexts[] = {
     {"19_top_axis", [](Chart& c) { c.topAxis().visible = true; c.topAxis().title = QStringLiteral("Upper"); },
      "Upper", axisTitleFont, true},
     {"20_marks_as_labels", [](Chart& c) { c.leftAxis().labelStyle = AxisLabelStyle::Mark; }, "120", labelFont, true},
-    {"21_legend_points", [](Chart& c) { c.legend.style = LegendStyle::Points; }, "Spring", legendFont, true},
     {"22_right_axis_alone", [](Chart& c) { c.leftAxis().visible = false; c.rightAxis().visible = true; }, "100",
      labelFont, true},
     {"23_text_labels_on_the_value_axis", [](Chart& c) { c.leftAxis().labelStyle = AxisLabelStyle::Text; },

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ChartTestSupport.h"
+#include "platform/gdi/PainterCanvas.h"
 
 using namespace zvo::chart;
 using namespace zvo::chart::test;
@@ -196,6 +197,39 @@ TEST(ChartScale, ADrawingIntoAnotherSizeScalesFromTheScreenSize) {
   const QRect t2 = colourBounds(big.copy(0, 0, 400, 40), 0x000080, 60);
   EXPECT_NEAR(t2.width(), 2 * t1.width(), 4);
   EXPECT_NEAR(t2.height(), 2 * t1.height(), 3);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ChartDrawing, LeavesTheCanvasAsItWasAndStaysInItsRectangle) {
+  QImage image(300, 200, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  {
+    zvo::gdi::PainterCanvas canvas(image);
+    canvas.setPen({zvo::gdi::PS_DASH, 3, rgb(1, 2, 3)});
+    canvas.setBrush({zvo::gdi::BS_HATCHED, rgb(4, 5, 6), zvo::gdi::HS_CROSS});
+    canvas.setTextColor(rgb(7, 8, 9));
+    canvas.setTextAlign(zvo::gdi::TA_BASELINE | zvo::gdi::TA_RIGHT);
+    const zvo::gdi::DcState before = canvas.state();
+    const int level = canvas.saveLevel();
+    Chart chart;
+    chart.gradient.visible = true;
+    chart.addSeries(SeriesKind::Pie).fillSampleValues(5);
+    chart.addSeries(SeriesKind::Bar).fillSampleValues(5);
+    chart.drawToMetaCanvas(canvas, {50, 40, 250, 160});
+    const zvo::gdi::DcState& after = canvas.state();
+    EXPECT_EQ(after.pen, before.pen);
+    EXPECT_EQ(after.brush, before.brush);
+    EXPECT_EQ(after.font, before.font);
+    EXPECT_EQ(after.textColor, before.textColor);
+    EXPECT_EQ(after.textAlign, before.textAlign);
+    EXPECT_EQ(after.bkMode, before.bkMode);
+    EXPECT_EQ(after.clip.has_value(), before.clip.has_value());
+    EXPECT_EQ(canvas.saveLevel(), level);
+  }
+  EXPECT_EQ(inkBounds(image), QRect(QPoint(50, 40), QPoint(249, 159)));
 }
 
 }  // namespace

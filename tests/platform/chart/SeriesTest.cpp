@@ -41,8 +41,12 @@ TEST_P(Samples, FitTheKindAndRepeat) {
     EXPECT_EQ(p.y, q.y);
     EXPECT_EQ(p.x2, q.x2);
     EXPECT_EQ(p.radius, q.radius);
-    if (kind == SeriesKind::Gantt) EXPECT_GT(p.x2, p.x);
-    if (kind == SeriesKind::Bubble) EXPECT_GT(p.radius, 0);
+    if (kind == SeriesKind::Gantt) {
+      EXPECT_GT(p.x2, p.x);
+    }
+    if (kind == SeriesKind::Bubble) {
+      EXPECT_GT(p.radius, 0);
+    }
   }
   a.fillSampleValues(0);
   EXPECT_EQ(a.count(), 0);
