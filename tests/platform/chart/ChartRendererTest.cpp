@@ -291,6 +291,15 @@ TEST(Gantt, TheBottomAxisShowsDates) {
   EXPECT_TRUE(findText(image, QStringLiteral("One"), chart.leftAxis().labelFont)) << "the bar's line";
 }
 
+TEST(Gantt, HoursShowWithinADay) {
+  Chart chart;
+  chart.legend.visible = false;
+  Series& s = chart.addSeries(SeriesKind::Gantt);
+  s.addGantt(46083.25, 46083.75, 0, QStringLiteral("Shift"));  // 2026-03-02, 06:00 to 18:00
+  const QImage image = render(chart, W, H);
+  EXPECT_TRUE(findText(image, QStringLiteral("03-02 12:00"), chart.bottomAxis().labelFont));
+}
+
 // ---- arrows have heads
 
 TEST(Arrows, HeadsAreAsWideAsSetAtTheEndOnly) {
