@@ -664,7 +664,22 @@ void ChartRenderer::placePlot(QRectF r) {
     if (!a.title.isEmpty()) total += kGap + measure(a.title, a.titleFont).height();
     return total + kGap;
   };
-  QRectF box = r.adjusted(room(AxisSide::Left), room(AxisSide::Top), -room(AxisSide::Right), -room(AxisSide::Bottom));
+  // Marks above the highest points (right of the longest horizontal bars) stay inside.
+  double marksUp = 0, marksRight = 0;
+  for (const auto& sp : chart_.series_) {
+    if (!sp->marks.visible || !sp->usesAxes() || sp->kind() == SeriesKind::Shape || sp->count() == 0) continue;
+    const double h = measure(QStringLiteral("0"), sp->marks.font).height() + 2 * kMarkPad + kMarkArm;
+    if (sp->isHorizontal()) {
+      double widest = 0;
+      for (int j = 0; j < sp->count(); ++j)
+        widest = std::max(widest, measure(markText(int(&sp - &chart_.series_[0]), j), sp->marks.font).width());
+      marksRight = std::max(marksRight, widest + 2 * kMarkPad + kMarkArm);
+    } else {
+      marksUp = std::max(marksUp, h);
+    }
+  }
+  QRectF box = r.adjusted(room(AxisSide::Left), std::max(room(AxisSide::Top), marksUp),
+                          -std::max(room(AxisSide::Right), marksRight), -room(AxisSide::Bottom));
   // Keep horizontal labels inside the chart: half a label's width at either end.
   if (box.width() < 4) box.setWidth(4);
   if (box.height() < 4) box.setHeight(4);

@@ -216,6 +216,7 @@ TEST(ChartDrawing, LeavesTheCanvasAsItWasAndStaysInItsRectangle) {
     const int level = canvas.saveLevel();
     Chart chart;
     chart.gradient.visible = true;
+    chart.gradient.startColor = rgb(200, 200, 255);  // ink up to every edge
     chart.addSeries(SeriesKind::Pie).fillSampleValues(5);
     chart.addSeries(SeriesKind::Bar).fillSampleValues(5);
     chart.drawToMetaCanvas(canvas, {50, 40, 250, 160});
