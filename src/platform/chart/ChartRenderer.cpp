@@ -861,19 +861,52 @@ void ChartRenderer::drawSeries() {
     const QRectF box = pb.rect();
     cv_.intersectClipRect({devX(box.left()), devY(box.top()), devX(box.right()) + 1, devY(box.bottom()) + 1});
   }
-  int barSlots = 0, hbarSlots = 0, pies = 0;
-  for (const auto& s : all) {
-    barSlots += s->kind() == SeriesKind::Bar;
-    hbarSlots += s->kind() == SeriesKind::HorizBar;
-    pies += s->kind() == SeriesKind::Pie;
-  }
+  int pies = 0;
+  for (const auto& s : all) pies += s->kind() == SeriesKind::Pie;
   // Pies share the plot (or the whole chart area without axes) side by side.
   const QRectF pieArea = anyAxes() && pies < int(all.size()) ? front_ : chartArea_;
-  int bar = 0, hbar = 0, pie = 0;
-  for (int i = 0; i < int(all.size()); ++i) {
+  // In 3D each line, area and point series, and the bars of one kind together, take a slot
+  // of the depth, the first series in front; the slots are drawn from the back.
+  std::vector<int> slotOf(all.size(), -1);
+  int slotCount = 0, barsSlot = -1, hbarsSlot = -1;
+  for (size_t i = 0; i < all.size(); ++i) switch (all[i]->kind()) {
+      case SeriesKind::Bar: slotOf[i] = barsSlot < 0 ? (barsSlot = slotCount++) : barsSlot; break;
+      case SeriesKind::HorizBar: slotOf[i] = hbarsSlot < 0 ? (hbarsSlot = slotCount++) : hbarsSlot; break;
+      case SeriesKind::Line:
+      case SeriesKind::Area:
+      case SeriesKind::Point: slotOf[i] = slotCount++; break;
+      default: break;
+    }
+  zSlot_.assign(all.size(), {0.0, depth_});
+  for (size_t i = 0; i < all.size(); ++i) {
+    if (slotOf[i] >= 0) zSlot_[i] = {depth_ * slotOf[i] / slotCount, depth_ * (slotOf[i] + 1) / slotCount};
+    if (all[i]->kind() == SeriesKind::FastLine) zSlot_[i] = {0.0, 0.0};
+  }
+  std::vector<int> order;
+  for (int k = slotCount - 1; k >= 0; --k)
+    for (size_t i = 0; i < all.size(); ++i)
+      if (slotOf[i] == k) order.push_back(int(i));
+  for (size_t i = 0; i < all.size(); ++i)
+    if (slotOf[i] < 0) order.push_back(int(i));
+  // Bars of one kind go category by category, so a bar's side never covers its neighbour's front.
+  auto group = [&](SeriesKind kind) {
+    std::vector<int> members;
+    for (size_t i = 0; i < all.size(); ++i)
+      if (all[i]->kind() == kind) members.push_back(int(i));
+    return members;
+  };
+  bool barsDone = false, hbarsDone = false;
+  int pie = 0;
+  for (int i : order) {
     switch (all[size_t(i)]->kind()) {
-      case SeriesKind::Bar: drawBars(i, bar++, barSlots); break;
-      case SeriesKind::HorizBar: drawBars(i, hbar++, hbarSlots); break;
+      case SeriesKind::Bar:
+        if (!barsDone) drawBars(group(SeriesKind::Bar));
+        barsDone = true;
+        break;
+      case SeriesKind::HorizBar:
+        if (!hbarsDone) drawBars(group(SeriesKind::HorizBar));
+        hbarsDone = true;
+        break;
       case SeriesKind::Line:
       case SeriesKind::Area:
       case SeriesKind::FastLine: drawLineLike(i); break;
@@ -892,37 +925,44 @@ void ChartRenderer::drawSeries() {
   cv_.restoreDC(saved);
 }
 
-void ChartRenderer::drawBars(int index, int slot, int slotCount) {
-  const Series& s = *chart_.series_[size_t(index)];
-  const bool horizontal = s.isHorizontal();
+void ChartRenderer::drawBars(const std::vector<int>& members) {
+  const int slotCount = int(members.size());
   const double width = kBarWidth / std::max(slotCount, 1);
-  const double d = depth_;
-  for (int j = 0; j < s.count(); ++j) {
-    const ChartPoint& p = s.points()[size_t(j)];
-    const ColorRef c = pointColor(index, j);
-    const double a = p.x - kBarWidth / 2 + slot * width, b = a + width;
-    QRectF r;  // front face in model coordinates
-    if (!horizontal) {
-      const double base = toY(std::clamp(0.0, left_.min, left_.max)), top = toY(p.y);
-      r = QRectF(QPointF(toX(a), std::min(base, top)), QPointF(toX(b), std::max(base, top)));
-    } else {
-      const double base = toX(std::clamp(0.0, bottom_.min, bottom_.max)), end = toX(p.y);
-      r = QRectF(QPointF(std::min(base, end), toY(b)), QPointF(std::max(base, end), toY(a)));
-    }
-    if (d > 0) {
-      polygon({at(r.right(), r.top(), 0), at(r.right(), r.top(), d), at(r.right(), r.bottom(), d), at(r.right(), r.bottom(), 0)},
-              shade(c, 0.6), shade(c, 0.4));
-      polygon({at(r.left(), r.top(), 0), at(r.left(), r.top(), d), at(r.right(), r.top(), d), at(r.right(), r.top(), 0)},
-              shade(c, 0.8), shade(c, 0.4));
-    }
-    polygon({at(r.left(), r.top(), 0), at(r.right(), r.top(), 0), at(r.right(), r.bottom(), 0), at(r.left(), r.bottom(), 0)},
-            c, shade(c, 0.4));
-    if (!horizontal) {
-      const bool up = p.y >= 0;
-      marks_.push_back({index, j, at((r.left() + r.right()) / 2, up ? r.top() : r.bottom(), up ? d / 2 : 0), {0, up ? -1.0 : 1.0}});
-    } else {
-      const bool right = p.y >= 0;
-      marks_.push_back({index, j, at(right ? r.right() : r.left(), (r.top() + r.bottom()) / 2, right ? d / 2 : 0), {right ? 1.0 : -1.0, 0}});
+  int most = 0;
+  for (int index : members) most = std::max(most, chart_.series_[size_t(index)]->count());
+  for (int j = 0; j < most; ++j) {
+    for (int slot = 0; slot < slotCount; ++slot) {
+      const int index = members[size_t(slot)];
+      const Series& s = *chart_.series_[size_t(index)];
+      if (j >= s.count()) continue;
+      const bool horizontal = s.isHorizontal();
+      const double z0 = zSlot_[size_t(index)].first, d = zSlot_[size_t(index)].second;
+      const ChartPoint& p = s.points()[size_t(j)];
+      const ColorRef c = pointColor(index, j);
+      const double a = p.x - kBarWidth / 2 + slot * width, b = a + width;
+      QRectF r;  // front face in model coordinates
+      if (!horizontal) {
+        const double base = toY(std::clamp(0.0, left_.min, left_.max)), top = toY(p.y);
+        r = QRectF(QPointF(toX(a), std::min(base, top)), QPointF(toX(b), std::max(base, top)));
+      } else {
+        const double base = toX(std::clamp(0.0, bottom_.min, bottom_.max)), end = toX(p.y);
+        r = QRectF(QPointF(std::min(base, end), toY(b)), QPointF(std::max(base, end), toY(a)));
+      }
+      if (d > z0) {
+        polygon({at(r.right(), r.top(), z0), at(r.right(), r.top(), d), at(r.right(), r.bottom(), d), at(r.right(), r.bottom(), z0)},
+                shade(c, 0.6), shade(c, 0.4));
+        polygon({at(r.left(), r.top(), z0), at(r.left(), r.top(), d), at(r.right(), r.top(), d), at(r.right(), r.top(), z0)},
+                shade(c, 0.8), shade(c, 0.4));
+      }
+      polygon({at(r.left(), r.top(), z0), at(r.right(), r.top(), z0), at(r.right(), r.bottom(), z0), at(r.left(), r.bottom(), z0)},
+              c, shade(c, 0.4));
+      if (!horizontal) {
+        const bool up = p.y >= 0;
+        marks_.push_back({index, j, at((r.left() + r.right()) / 2, up ? r.top() : r.bottom(), up ? (z0 + d) / 2 : z0), {0, up ? -1.0 : 1.0}});
+      } else {
+        const bool right = p.y >= 0;
+        marks_.push_back({index, j, at(right ? r.right() : r.left(), (r.top() + r.bottom()) / 2, right ? (z0 + d) / 2 : z0), {right ? 1.0 : -1.0, 0}});
+      }
     }
   }
 }
@@ -933,35 +973,35 @@ void ChartRenderer::drawLineLike(int index) {
   const ColorRef c = chart_.seriesColor(index);
   std::vector<QPointF> pts;
   for (const ChartPoint& p : s.points()) pts.push_back({toX(p.x), toY(p.y)});
-  const double d = s.kind() == SeriesKind::FastLine ? 0 : depth_;
+  const double z0 = zSlot_[size_t(index)].first, d = zSlot_[size_t(index)].second;
   if (s.kind() == SeriesKind::Area) {
     const double base = toY(left_.min);
-    if (d > 0) {
-      polygon({at(pts.back().x(), pts.back().y(), 0), at(pts.back().x(), pts.back().y(), d), at(pts.back().x(), base, d),
-               at(pts.back().x(), base, 0)},
+    if (d > z0) {
+      polygon({at(pts.back().x(), pts.back().y(), z0), at(pts.back().x(), pts.back().y(), d), at(pts.back().x(), base, d),
+               at(pts.back().x(), base, z0)},
               shade(c, 0.6), shade(c, 0.4));
       for (size_t i = 0; i + 1 < pts.size(); ++i)
-        polygon({at(pts[i].x(), pts[i].y(), 0), at(pts[i].x(), pts[i].y(), d), at(pts[i + 1].x(), pts[i + 1].y(), d),
-                 at(pts[i + 1].x(), pts[i + 1].y(), 0)},
+        polygon({at(pts[i].x(), pts[i].y(), z0), at(pts[i].x(), pts[i].y(), d), at(pts[i + 1].x(), pts[i + 1].y(), d),
+                 at(pts[i + 1].x(), pts[i + 1].y(), z0)},
                 shade(c, 0.8), shade(c, 0.4));
     }
     std::vector<QPointF> front;
-    front.push_back(at(pts.front().x(), base, 0));
-    for (const QPointF& p : pts) front.push_back(at(p.x(), p.y(), 0));
-    front.push_back(at(pts.back().x(), base, 0));
+    front.push_back(at(pts.front().x(), base, z0));
+    for (const QPointF& p : pts) front.push_back(at(p.x(), p.y(), z0));
+    front.push_back(at(pts.back().x(), base, z0));
     polygon(front, c, shade(c, 0.4));
-  } else if (d > 0) {
+  } else if (d > z0) {
     for (size_t i = 0; i + 1 < pts.size(); ++i)
-      polygon({at(pts[i].x(), pts[i].y(), 0), at(pts[i].x(), pts[i].y(), d), at(pts[i + 1].x(), pts[i + 1].y(), d),
-               at(pts[i + 1].x(), pts[i + 1].y(), 0)},
+      polygon({at(pts[i].x(), pts[i].y(), z0), at(pts[i].x(), pts[i].y(), d), at(pts[i + 1].x(), pts[i + 1].y(), d),
+               at(pts[i + 1].x(), pts[i + 1].y(), z0)},
               c, shade(c, 0.4));
-    if (pts.size() == 1) polyline({at(pts[0].x(), pts[0].y(), 0), at(pts[0].x(), pts[0].y(), d)}, c, 2);
+    if (pts.size() == 1) polyline({at(pts[0].x(), pts[0].y(), z0), at(pts[0].x(), pts[0].y(), d)}, c, 2);
   } else {
     std::vector<QPointF> line;
-    for (const QPointF& p : pts) line.push_back(at(p.x(), p.y(), 0));
+    for (const QPointF& p : pts) line.push_back(at(p.x(), p.y(), z0));
     polyline(line, c, s.kind() == SeriesKind::FastLine ? 1 : 2);
   }
-  for (int j = 0; j < s.count(); ++j) marks_.push_back({index, j, at(pts[size_t(j)].x(), pts[size_t(j)].y(), 0), {0, -1}});
+  for (int j = 0; j < s.count(); ++j) marks_.push_back({index, j, at(pts[size_t(j)].x(), pts[size_t(j)].y(), z0), {0, -1}});
 }
 
 void ChartRenderer::drawPointsOf(int index) {
@@ -969,10 +1009,11 @@ void ChartRenderer::drawPointsOf(int index) {
   constexpr double half = 4;  // the square's half size, screen pixels
   for (int j = 0; j < s.count(); ++j) {
     const ChartPoint& p = s.points()[size_t(j)];
-    const QPointF c = at(toX(p.x), toY(p.y), 0);
+    const QPointF c = at(toX(p.x), toY(p.y), zSlot_[size_t(index)].first);
     const ColorRef col = pointColor(index, j);
-    if (depth_ > 0) {
-      const QPointF dz = proj_.depth * std::min(depth_, 2 * half);
+    const double thick = std::min(zSlot_[size_t(index)].second - zSlot_[size_t(index)].first, 2 * half);
+    if (thick > 0) {
+      const QPointF dz = proj_.depth * thick;
       polygon({c + QPointF(half, -half), c + QPointF(half, -half) + dz, c + QPointF(half, half) + dz, c + QPointF(half, half)},
               shade(col, 0.6), shade(col, 0.4));
       polygon({c + QPointF(-half, -half), c + QPointF(-half, -half) + dz, c + QPointF(half, -half) + dz, c + QPointF(half, -half)},

@@ -64,7 +64,7 @@ class ChartRenderer {
   void drawWalls();
   void drawGrid();
   void drawSeries();
-  void drawBars(int index, int slot, int slotCount);
+  void drawBars(const std::vector<int>& members);  // the series of one bar kind, side by side
   void drawLineLike(int index);
   void drawPointsOf(int index);
   void drawPie(int index, const QRectF& cell);
@@ -108,6 +108,7 @@ class ChartRenderer {
     QPointF toward;  // unit direction from the point to the mark
   };
   std::vector<MarkAnchor> marks_;
+  std::vector<std::pair<double, double>> zSlot_;  // each series' depth, front to back
   PlotLayout layout_;
 };
 

@@ -820,6 +820,50 @@ TEST(Views, DepthDeepensTheBox) {
   EXPECT_LT(depths[0], 3);
 }
 
+TEST(Views, SeriesStandOneBehindTheOtherInTheDepth) {
+  Chart chart;
+  strip(chart);
+  chart.view3D = true;
+  chart.setChart3DPercent(60);
+  chart.clipPoints = false;  // the end points whole
+  for (int i = 0; i < 2; ++i) {
+    Series& s = chart.addSeries(SeriesKind::Point);
+    for (double v : {10.0, 30.0, 20.0}) s.add(v, {}, kColours[i]);
+  }
+  const QImage image = render(chart, W, H);
+  const PlotLayout& l = chart.lastLayout();
+  // The second series lies half the depth behind the first: shifted up and to the right.
+  const QPointF shift = l.depthShift * (l.depth / 2);
+  const QRect first = colourBounds(image, toRgb(kColours[0])), second = colourBounds(image, toRgb(kColours[1]));
+  ASSERT_FALSE(first.isNull());
+  ASSERT_FALSE(second.isNull());
+  EXPECT_NEAR(second.left() - first.left(), shift.x(), 2);
+  EXPECT_NEAR(second.top() - first.top(), shift.y(), 2);
+}
+
+TEST(Views, ABarsSideNeverCoversTheNextBarsFront) {
+  Chart chart;
+  strip(chart);
+  chart.view3D = true;
+  chart.setChart3DPercent(99);  // sides deeper than the gaps between bars
+  for (int i = 0; i < 2; ++i) {
+    Series& s = chart.addSeries(SeriesKind::Bar);
+    s.marks.visible = false;
+    for (int j = 0; j < 3; ++j) s.add(10, {}, kColours[i]);
+  }
+  const QImage image = render(chart, W, H);
+  // Every front is whole: a solid block of its colour as wide as the first bar's front.
+  std::vector<int> widths;
+  for (int x = 0, y = colourBounds(image, toRgb(kColours[0])).center().y(); x < W; ++x) {
+    if (near(image.pixel(x, y), toRgb(kColours[0]), 0) || near(image.pixel(x, y), toRgb(kColours[1]), 0)) {
+      if (x == 0 || !(near(image.pixel(x - 1, y), image.pixel(x, y), 0))) widths.push_back(0);
+      ++widths.back();
+    }
+  }
+  ASSERT_EQ(widths.size(), 6u);
+  for (int w : widths) EXPECT_NEAR(w, widths[0], 1);
+}
+
 TEST(Views, RotationAndElevationChangeTheImage) {
   auto image = [](bool orthogonal, int rotation, int elevation) {
     Chart chart;
