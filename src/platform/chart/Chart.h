@@ -25,6 +25,8 @@
 // - pies: slices counterclockwise from three o'clock; the 3D side is 15 % of the height at most;
 // - 3D: on, 15 % deep (the depth is that share of half the plot's smaller side), orthogonal
 //   at 45 degrees up and to the right; turned views default to rotation and elevation 345;
+//   each line, area and point series, and each bar kind, takes its own slot of the depth,
+//   the first series in front;
 //   walls white and clear, sizes 0; margins 3 % left and right, 4 % top and bottom.
 #include <QRectF>
 #include <QSize>
