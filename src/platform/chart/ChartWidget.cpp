@@ -26,6 +26,7 @@ QPointF ChartWidget::toChart(QPoint p) const {
 }
 
 void ChartWidget::paintEvent(QPaintEvent*) {
+  if (width() <= 0 || height() <= 0) return;
   QImage image(size(), QImage::Format_RGB32);
   image.fill(Qt::white);
   {
