@@ -13,7 +13,7 @@
 
 #include "platform/gdi/FontSubstitutes.h"
 #include "platform/gdi/PainterCanvas.h"
-#include "common/ZvoMetafileUnit.h"
+#include "common/ZvoMetafile.h"
 #include "paging/zvoPageListUnit.h"
 
 namespace {

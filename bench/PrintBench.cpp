@@ -20,7 +20,7 @@ namespace {
 
 namespace sp = zvo::spooler;
 
-sp::LocalSpooler& local() { return dynamic_cast<sp::LocalSpooler&>(zvox::TZvoPrinterObject::instance().spooler()); }
+sp::LocalSpooler& local() { return dynamic_cast<sp::LocalSpooler&>(zvox::PrinterObject::instance().spooler()); }
 
 std::unique_ptr<zvox::TZVPrinter> recordPages(int pages) {
   zvox::TPrintOption option;

@@ -1,6 +1,6 @@
 #include "common/BaseProcUnit.h"
 
-#include "common/MessageUnit.h"
+#include "common/Messages.h"
 
 #include <QRegularExpression>
 

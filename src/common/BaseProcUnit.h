@@ -11,7 +11,7 @@ namespace zvox {
 using zvo::com::Variant;
 
 // Unit codes of a length argument.
-enum TLengthUnit { luPx = 0, luPt = 1, luMm = 2, luCm = 3, luIn = 4, luPercent = 5 };
+enum LengthUnit { luPx = 0, luPt = 1, luMm = 2, luCm = 3, luIn = 4, luPercent = 5 };
 
 bool VarIsEmptyOrNull(const Variant& v);
 bool VarIsStrOrNumber(const Variant& v);

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "common/DecimalTextUnit.h"
+#include "common/DecimalText.h"
 #include "common/CommonTrace.h"
 
 namespace zvox {

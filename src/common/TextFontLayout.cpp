@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "platform/text/TextConversion.h"
-#include "common/TextDrawUnit.h"
-#include "common/TextFontUnit.h"
+#include "common/TextDraw.h"
+#include "common/TextFont.h"
 
 namespace zvox {
 namespace {

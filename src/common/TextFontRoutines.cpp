@@ -4,7 +4,7 @@
 #include <optional>
 #include <stdexcept>
 
-#include "common/TextFontUnit.h"
+#include "common/TextFont.h"
 
 namespace zvox {
 namespace {

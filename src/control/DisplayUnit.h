@@ -92,17 +92,17 @@ class TZelvoX : public QWidget, public zvo::com::ActiveControl {
 #undef ZVOX_PENDING
 
   // What the task and item members share.
-  struct TBounds {
+  struct MemberBounds {
     TBDUnit4 units;
     TPoSize size;
   };
-  TBounds VariantBounds(Variant top, Variant left, Variant width, Variant height, bool sortFarEdges = true);
-  TBounds IntegerBounds(const std::vector<Variant>& args);
+  MemberBounds VariantBounds(Variant top, Variant left, Variant width, Variant height, bool sortFarEdges = true);
+  MemberBounds IntegerBounds(const std::vector<Variant>& args);
   QString BaseAddress();
   QString Resolve(ContentKind kind, const QString& content);
-  Variant AddContent(const QString& name, TPRNClassType kind, const QString& content, const TBounds& b, bool designAdd);
+  Variant AddContent(const QString& name, TPRNClassType kind, const QString& content, const MemberBounds& b, bool designAdd);
   Variant AddContentMember(std::vector<Variant>& a, TPRNClassType kind, ContentKind prepare, bool named);
-  Variant AddShape(int penStyle, int penWidth, TPRNShapeType type, const Variant& color, const TBounds& b, bool designAdd);
+  Variant AddShape(int penStyle, int penWidth, TPRNShapeType type, const Variant& color, const MemberBounds& b, bool designAdd);
   Variant AddBoxMember(std::vector<Variant>& a, TPRNShapeType type, const char* member);
   Variant AddIntegerShape(std::vector<Variant>& a, TPRNShapeType type, bool withColor);
   Variant NewPageMember(std::vector<Variant>& a, bool groupA);

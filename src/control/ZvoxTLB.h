@@ -15,7 +15,7 @@ const zvo::com::DispatchTable& IZelvoXTable();
 const zvo::com::DispatchTable& IZelvoXEventsTable();
 
 // Event dispatch ids.
-enum TZelvoXEventId {
+enum ZelvoXEventId {
   DISPID_OnActivate = 0xc9, DISPID_OnClick = 0xca, DISPID_OnCreate = 0xcb, DISPID_OnDblClick = 0xcc,
   DISPID_OnDestroy = 0xcd, DISPID_OnDeactivate = 0xce, DISPID_OnKeyPress = 0xcf, DISPID_OnResize = 0xd0,
   DISPID_OnPaint = 0xd2,

@@ -8,7 +8,7 @@
 #include "common/BaseProcUnit.h"
 #include "common/NotAvailable.h"
 #include "paging/DrawItemFrame.h"
-#include "common/TextFontUnit.h"
+#include "common/TextFont.h"
 
 namespace zvox {
 

@@ -10,7 +10,7 @@
 #include "platform/gdi/Canvas.h"
 #include "common/FormulaFuncUnit.h"
 #include "task/ModiControls.h"
-#include "common/ZvoMetafileUnit.h"
+#include "common/ZvoMetafile.h"
 
 namespace zvox {
 

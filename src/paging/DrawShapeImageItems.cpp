@@ -15,7 +15,7 @@ using zvo::gdi::Rect;
 bool DrawShapeItem(Canvas& canvas, TModiControl& item, int page, int boxHeight, int boxWidth, bool draw,
                    TRate rate) {
   item.rtPrintedRectBypage = QRect();
-  const TShapeControl* control = item.ShapeControl();
+  const ShapeData* control = item.ShapeControl();
   if (!control) return true;
   if (LiesOnLaterPage(item, page, boxHeight, RoundInt(item.intPrn10Top / 10.0))) return false;
   const TPRNShape& shape = control->Shape;
@@ -79,7 +79,7 @@ Rect Shifted(const Rect& r, int dx, int dy) { return Rect{r.left + dx, r.top + d
 bool DrawTransparentImageItem(Canvas& canvas, TModiControl& item, int page, int boxHeight, int boxWidth,
                               bool draw, bool contentHeight) {
   item.rtPrintedRectBypage = QRect();
-  const TImageControl* image = item.ImageControl();
+  const ImageData* image = item.ImageControl();
   if (!image) return true;
   if (LiesOnLaterPage(item, page, boxHeight, item.intPrnTop)) return false;
   const PagePlace p = PlaceOnPage(item, boxHeight, false, false);
@@ -131,7 +131,7 @@ bool DrawTransparentImageItem(Canvas& canvas, TModiControl& item, int page, int 
 bool DrawHtmlPictureItem(Canvas& canvas, TModiControl& item, int page, int boxHeight, int boxWidth, bool draw,
                          bool contentHeight) {
   item.rtPrintedRectBypage = QRect();
-  const TImageControl* image = item.ImageControl();
+  const ImageData* image = item.ImageControl();
   if (!image || item.intPrnHeight <= 0) return true;
   if (LiesOnLaterPage(item, page, boxHeight, item.intPrnTop)) return false;
   const PagePlace p = PlaceOnPage(item, boxHeight, true, item.intPrintedBottom > 0);

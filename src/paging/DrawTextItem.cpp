@@ -6,7 +6,7 @@
 #include "common/BaseProcUnit.h"
 #include "paging/DrawItemFrame.h"
 #include "paging/DrawPrintCanvasUnit.h"
-#include "common/TextFontUnit.h"
+#include "common/TextFont.h"
 
 namespace zvox {
 

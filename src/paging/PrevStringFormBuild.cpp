@@ -4,7 +4,7 @@
 #include <exception>
 
 #include "paging/DrawPrintCanvasUnit.h"
-#include "common/MessageUnit.h"
+#include "common/Messages.h"
 #include "paging/PrevStringFormBuild.h"
 
 namespace zvox {
@@ -32,9 +32,9 @@ bool TPrevStringForm::PageCountNeeded(const TModiControl& m) const {
 }
 
 bool TPrevStringForm::BuildPages(bool forPrint) {
-  std::shared_ptr<TZVPrinterDevice> device = PrinterDevice ? PrinterDevice : ProcessPrinterDevice();
+  std::shared_ptr<PagePrinterDevice> device = PrinterDevice ? PrinterDevice : ProcessPrinterDevice();
   if (!device || !device->Installed()) return false;
-  TBuild b;
+  PageBuild b;
   b.forPrint = forPrint;
   b.items = &PrwItems;
   FOutputCut = false;
@@ -95,11 +95,11 @@ bool TPrevStringForm::BuildPages(bool forPrint) {
   return ok;
 }
 
-bool TPrevStringForm::RunBuild(TBuild& b) {
+bool TPrevStringForm::RunBuild(PageBuild& b) {
   TZVPrinter& P = *b.P;
   TprnSetup& sd = ZvoPrev->SData;
   b.stage = 13;
-  const TPageScale scale = CalcPageScale(P.PrintOption.PagePercentage, sd.iDataMaxRight + sd.iDataMinLeft,
+  const PageScale scale = CalcPageScale(P.PrintOption.PagePercentage, sd.iDataMaxRight + sd.iDataMinLeft,
                                          sd.iDataMaxBottom + sd.iDataMinTop, P.DataWidthScrPixs(),
                                          P.DataHeightScrPixs());
   if (scale.blTypeChanged) P.PrintOption.PagePercentage.iPercentType = scale.iPercentType;
@@ -129,7 +129,7 @@ bool TPrevStringForm::RunBuild(TBuild& b) {
   return PageLoop(b);
 }
 
-void TPrevStringForm::ItemPass(TBuild& b) {
+void TPrevStringForm::ItemPass(PageBuild& b) {
   for (TModiControl* m : PrwItems) {
     const bool turned = Turned(m->intAngleOfPageInside);
     if (turned) b.someTurned = true;
@@ -148,7 +148,7 @@ void TPrevStringForm::ResetAfterDryRun() {
   }
 }
 
-void TPrevStringForm::DryRun(TBuild& b) {
+void TPrevStringForm::DryRun(PageBuild& b) {
   b.dryRun = true;
   b.hdc.reset();
   b.placed = 0;
@@ -191,7 +191,7 @@ void TPrevStringForm::DryRun(TBuild& b) {
   ResetAfterDryRun();
 }
 
-int32_t TPrevStringForm::PageListResult(TBuild& b, TModiControl* m) const {
+int32_t TPrevStringForm::PageListResult(PageBuild& b, TModiControl* m) const {
   int32_t r = IsPageInPageList(m->strPageUnIndex, b.pageCount, b.page);
   if (r == 0 || r == 2) r = IsPageInPageList(m->strPageIndex, b.pageCount, b.page);
   else if (r == 1) r = 2;
@@ -199,7 +199,7 @@ int32_t TPrevStringForm::PageListResult(TBuild& b, TModiControl* m) const {
   return r;
 }
 
-int32_t TPrevStringForm::DecidePageAngle(TBuild& b) {
+int32_t TPrevStringForm::DecidePageAngle(PageBuild& b) {
   // The first item due on this page with an angle of its own turns the page,
   // before anything is drawn, so nothing drawn there is lost to the turn.
   int32_t angle = 0;
@@ -232,7 +232,7 @@ int32_t TPrevStringForm::DecidePageAngle(TBuild& b) {
   return angle;
 }
 
-void TPrevStringForm::DrawBackground(TBuild& b) {
+void TPrevStringForm::DrawBackground(PageBuild& b) {
   const TShowOption& so = ZvoPrev->ShowModeOption;
   const bool on = so.intBkImagePrint == 1 || (so.intBkImagePrint == 2 && b.page == 1) ||
                   (!b.forPrint && (so.intBkImageInPrew == 1 || (so.intBkImageInPrew == 2 && b.page == 1)));
@@ -252,7 +252,7 @@ void TPrevStringForm::DrawBackground(TBuild& b) {
   b.drawnOnPage = true;
 }
 
-bool TPrevStringForm::PageLoop(TBuild& b) {
+bool TPrevStringForm::PageLoop(PageBuild& b) {
   TZVPrinter& P = *b.P;
   b.placed = 0;
   b.page = 1;
@@ -307,7 +307,7 @@ bool TPrevStringForm::PageLoop(TBuild& b) {
   return true;
 }
 
-void TPrevStringForm::EndBuildPages(TBuild& b, bool ok) {
+void TPrevStringForm::EndBuildPages(PageBuild& b, bool ok) {
   if (b.P) b.P->EndDoc();
   if (ok && OnRefreshStatus) {
     try {

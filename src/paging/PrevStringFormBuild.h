@@ -7,7 +7,7 @@
 
 namespace zvox {
 
-struct TPrevStringForm::TBuild {
+struct TPrevStringForm::PageBuild {
   bool forPrint = false;
   TZVPrinter* P = nullptr;
   double rX = 1, rY = 1;
@@ -32,7 +32,7 @@ struct TPrevStringForm::TBuild {
   std::vector<TModiControl*>* items = nullptr;
 };
 
-inline int32_t TPrevStringForm::TBuild::dataItems() const {
+inline int32_t TPrevStringForm::PageBuild::dataItems() const {
   return static_cast<int32_t>(items->size()) - everyPageCount;
 }
 

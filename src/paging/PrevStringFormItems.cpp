@@ -11,7 +11,7 @@ namespace {
 bool Turned(int32_t angle) { return angle == 90 || angle == 270; }
 
 bool IsThinLine(const TModiControl& m, int32_t size) {
-  const TShapeControl* s = m.ObjectType() == cdtShape ? m.ShapeControl() : nullptr;
+  const ShapeData* s = m.ObjectType() == cdtShape ? m.ShapeControl() : nullptr;
   if (!s) return false;
   const TPRNShapeType t = s->Shape.ShapeType();
   return (t == cstUpLine || t == cstDownLine) && size <= s->Shape.Pen.Width;
@@ -34,7 +34,7 @@ struct TenthsFollow {
 
 }  // namespace
 
-bool TPrevStringForm::DrawItemToPage(TBuild& b, TModiControl* item, bool draw) {
+bool TPrevStringForm::DrawItemToPage(PageBuild& b, TModiControl* item, bool draw) {
   TZVPrinter& P = *b.P;
   TModiControl& m = *item;
   const int32_t angle = m.intAngleOfPageInside;
@@ -91,7 +91,7 @@ bool TPrevStringForm::DrawItemToPage(TBuild& b, TModiControl* item, bool draw) {
   return done;
 }
 
-bool TPrevStringForm::ContinueLinkedItem(TBuild& b, TModiControl* item, bool& advance) {
+bool TPrevStringForm::ContinueLinkedItem(PageBuild& b, TModiControl* item, bool& advance) {
   TModiControl& m = *item;
   TModiControl* L = m.linkedCon;
   if (!L || !L->Visible()) return true;

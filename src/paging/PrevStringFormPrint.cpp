@@ -10,11 +10,11 @@
 
 #include "printers/ExtraPrinterUnit.h"
 #include "platform/ui/MessageService.h"
-#include "common/MessageUnit.h"
+#include "common/Messages.h"
 #include "paging/PrevStringFormUnit.h"
-#include "printers/PrintOptionUnit.h"
+#include "printers/PrintOptions.h"
 #include "printers/PrintStatusUnit.h"
-#include "common/SetupFolderUnit.h"
+#include "common/SetupFolder.h"
 #include "paging/zvoPreviewUnit.h"
 
 namespace zvox {
@@ -25,14 +25,14 @@ const QString kPrnSetup = QStringLiteral("PRNSETUP");
 
 // Passes everything to the device it wraps and notes the spooler job of each
 // document begun, so that a print can tell the job monitor which job is its own.
-class TJobNotingDevice : public TZVPrinterDevice {
+class JobNotingDevice : public PagePrinterDevice {
  public:
-  explicit TJobNotingDevice(std::shared_ptr<TZVPrinterDevice> inner) : inner_(std::move(inner)) {}
+  explicit JobNotingDevice(std::shared_ptr<PagePrinterDevice> inner) : inner_(std::move(inner)) {}
   bool Installed() override { return inner_->Installed(); }
   QString DriverName() override { return inner_->DriverName(); }
   bool ApplyPrintOption(const TPrintOption& option) override { return inner_->ApplyPrintOption(option); }
   bool SetPaperCode(int32_t code) override { return inner_->SetPaperCode(code); }
-  TPrinterDeviceCaps DeviceCaps() override { return inner_->DeviceCaps(); }
+  PrinterDeviceCaps DeviceCaps() override { return inner_->DeviceCaps(); }
   zvo::spooler::Capabilities Capabilities() override { return inner_->Capabilities(); }
   int32_t Copies() override { return inner_->Copies(); }
   void SetCopies(int32_t copies) override { inner_->SetCopies(copies); }
@@ -51,13 +51,13 @@ class TJobNotingDevice : public TZVPrinterDevice {
   int lastJobId = 0;
 
  private:
-  std::shared_ptr<TZVPrinterDevice> inner_;
+  std::shared_ptr<PagePrinterDevice> inner_;
 };
 
 QStringList PaperNamesOf(const QString& printer) {
   QStringList names;
   try {
-    for (const auto& p : TZvoPrinterObject::instance().spooler().paperSizes(printer)) names << p.name;
+    for (const auto& p : PrinterObject::instance().spooler().paperSizes(printer)) names << p.name;
   } catch (const std::exception&) {
   }
   return names;
@@ -70,7 +70,7 @@ QString Quoted(const QString& s) { return QLatin1Char('"') + s + QLatin1Char('"'
 // ---- building for display
 
 void TPrevStringForm::zvpreview(bool blToAsk) {
-  std::shared_ptr<TZVPrinterDevice> device = PrinterDevice ? PrinterDevice : ProcessPrinterDevice();
+  std::shared_ptr<PagePrinterDevice> device = PrinterDevice ? PrinterDevice : ProcessPrinterDevice();
   if (!device || !device->Installed()) return;
   if (blToAsk) {
     device->ApplyPrintOption(GetPrintOption(ZvoPrev->SData));
@@ -81,10 +81,10 @@ void TPrevStringForm::zvpreview(bool blToAsk) {
 
 // ---- printer setup
 
-TPrevStringForm::TSetupResult TPrevStringForm::PrintSetup() {
-  TSetupResult result;
+TPrevStringForm::SetupResult TPrevStringForm::PrintSetup() {
+  SetupResult result;
   if (blPrinting) return result;
-  TZvoPrinterObject& po = TZvoPrinterObject::instance();
+  PrinterObject& po = PrinterObject::instance();
   if (po.count() < 1) return result;
 
   TPrintOption before;
@@ -156,7 +156,7 @@ TPrevStringForm::TSetupResult TPrevStringForm::PrintSetup() {
 
 void TPrevStringForm::ToolButtonSetupClick() {
   if (blPrinting) return;
-  const TSetupResult r = PrintSetup();
+  const SetupResult r = PrintSetup();
   if (!r.accepted) return;
   if (r.changed) {
     ShowProcessingStatusOn(true);
@@ -189,21 +189,21 @@ bool TPrevStringForm::zvoPrint(bool blToAsk, const QString& strToEmfFileName) {
 }
 
 bool TPrevStringForm::zvoPrint(bool blToAsk, const QString& strToEmfFileName, TPrintArrayResult& PrintArrayResult) {
-  std::shared_ptr<TZVPrinterDevice> previous = PrinterDevice;
-  std::shared_ptr<TZVPrinterDevice> device = previous ? previous : ProcessPrinterDevice();
+  std::shared_ptr<PagePrinterDevice> previous = PrinterDevice;
+  std::shared_ptr<PagePrinterDevice> device = previous ? previous : ProcessPrinterDevice();
   if (!device || !device->Installed()) return false;
   // The builds below print through a device that notes the print's job.
-  auto noter = std::make_shared<TJobNotingDevice>(device);
+  auto noter = std::make_shared<JobNotingDevice>(device);
   struct Restore {
     TPrevStringForm* form;
-    std::shared_ptr<TZVPrinterDevice> device;
+    std::shared_ptr<PagePrinterDevice> device;
     ~Restore() { form->PrinterDevice = device; }
   } restore{this, previous};
   PrinterDevice = noter;
 
   try {
     TprnSetup& sd = ZvoPrev->SData;
-    TZvoPrinterObject& po = TZvoPrinterObject::instance();
+    PrinterObject& po = PrinterObject::instance();
     int32_t first = 1, last = -1;
     if (!blToAsk) {
       if (!BuildPages(true)) return false;
@@ -397,7 +397,7 @@ TPrintTaskPageMS TPrevStringForm::getTaskPageMessage() {
   TPrintTaskPageMS ms = PageFactsOf(*p);
   ms.blgotMS = true;
   try {
-    TZvoPrinterObject& po = TZvoPrinterObject::instance();
+    PrinterObject& po = PrinterObject::instance();
     const TPrintOption& o = p->PrintOption;
     TPrintOption snap;
     GetPrinterSnapshot(snap);

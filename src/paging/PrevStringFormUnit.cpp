@@ -27,8 +27,8 @@ bool IsEveryPageItem(const TModiControl& item) {
   return item.ptPageType() != cptPageData && item.ptPageType() != cptMulPage;
 }
 
-TPageScale CalcPageScale(const TZMPercentage& percent, int32_t dataW, int32_t dataH, int32_t areaW, int32_t areaH) {
-  TPageScale s;
+PageScale CalcPageScale(const TZMPercentage& percent, int32_t dataW, int32_t dataH, int32_t areaW, int32_t areaH) {
+  PageScale s;
   int32_t t = percent.iPercentType;
   const bool wide = percent.blFullWidthForOverflow && dataW > areaW;
   const bool tall = percent.blFullHeightForOverflow && dataH > areaH;

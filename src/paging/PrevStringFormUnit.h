@@ -32,14 +32,14 @@ namespace zvox {
 using zvo::com::Variant;
 
 // Scale factors of the page box and the page-percent type in force.
-struct TPageScale {
+struct PageScale {
   double rX = 1, rY = 1;
   int32_t iPercentType = 0;
   bool blTypeChanged = false;  // an overflow switch chose the type
 };
 
 // dataW, dataH: the task's data extent; areaW, areaH: the printable area (display pixels).
-TPageScale CalcPageScale(const TZMPercentage& percent, int32_t dataW, int32_t dataH, int32_t areaW, int32_t areaH);
+PageScale CalcPageScale(const TZMPercentage& percent, int32_t dataW, int32_t dataH, int32_t areaW, int32_t areaH);
 
 // The every-page, page-number and page-count types.
 bool IsEveryPageItem(const TModiControl& item);
@@ -72,11 +72,11 @@ class TPrevStringForm : public QDialog, public TPreviewFormIntf {
   // ---- printing, setup and saving (PrevStringFormPrint.cpp)
   bool zvoPrint(bool blToAsk, const QString& strToEmfFileName, TPrintArrayResult& PrintArrayResult);
   bool DirectPrint();
-  struct TSetupResult {
+  struct SetupResult {
     bool accepted = false;
     bool changed = false;  // the paper code or the orientation changed
   };
-  TSetupResult PrintSetup();
+  SetupResult PrintSetup();
   void ToolButtonSetupClick();
   // sender: ToolButtonPrint, PrintButton, or null (from Doact: never closes).
   void ToolButtonPrintClick(QObject* sender);
@@ -185,7 +185,7 @@ class TPrevStringForm : public QDialog, public TPreviewFormIntf {
   bool blPrinting = false;
 
   // Where pages go; null means the process's printer.
-  std::shared_ptr<TZVPrinterDevice> PrinterDevice;
+  std::shared_ptr<PagePrinterDevice> PrinterDevice;
   // Window hooks (all optional). The view is given each new page printer before
   // the previous one is freed, so it never holds a freed printer.
   std::function<void(TZVPrinter*)> SetViewPrinter;
@@ -200,18 +200,18 @@ class TPrevStringForm : public QDialog, public TPreviewFormIntf {
   static QString PageLimitWarning();
 
  private:
-  struct TBuild;
-  bool RunBuild(TBuild& b);
-  void ItemPass(TBuild& b);
-  void DryRun(TBuild& b);
-  bool PageLoop(TBuild& b);
+  struct PageBuild;
+  bool RunBuild(PageBuild& b);
+  void ItemPass(PageBuild& b);
+  void DryRun(PageBuild& b);
+  bool PageLoop(PageBuild& b);
   void ResetAfterDryRun();
-  void DrawBackground(TBuild& b);
-  int32_t DecidePageAngle(TBuild& b);
-  bool DrawItemToPage(TBuild& b, TModiControl* item, bool draw);
-  bool ContinueLinkedItem(TBuild& b, TModiControl* item, bool& advance);
-  int32_t PageListResult(TBuild& b, TModiControl* item) const;
-  void EndBuildPages(TBuild& b, bool ok);
+  void DrawBackground(PageBuild& b);
+  int32_t DecidePageAngle(PageBuild& b);
+  bool DrawItemToPage(PageBuild& b, TModiControl* item, bool draw);
+  bool ContinueLinkedItem(PageBuild& b, TModiControl* item, bool& advance);
+  int32_t PageListResult(PageBuild& b, TModiControl* item) const;
+  void EndBuildPages(PageBuild& b, bool ok);
   bool BuildTextModePages(TZVPrinter& p, int32_t countNeeded);
   bool PageCountNeeded(const TModiControl& item) const;
 

@@ -21,10 +21,10 @@
 #include <QWheelEvent>
 #include <exception>
 
-#include "common/MessageUnit.h"
+#include "common/Messages.h"
 #include "paging/PrevStringFormUnit.h"
-#include "common/SetupFolderUnit.h"
-#include "common/ZvoMetafileUnit.h"
+#include "common/SetupFolder.h"
+#include "common/ZvoMetafile.h"
 #include "platform/ini/IniFile.h"
 #include "common/ScaleBarUnit.h"
 #include "paging/zvoPreviewUnit.h"

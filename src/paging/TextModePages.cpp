@@ -7,10 +7,10 @@
 
 #include "common/BaseProcUnit.h"
 #include "paging/DrawPrintCanvasUnit.h"
-#include "common/MessageUnit.h"
+#include "common/Messages.h"
 #include "common/NotAvailable.h"
 #include "paging/PrevStringFormBuild.h"
-#include "common/TextFontUnit.h"
+#include "common/TextFont.h"
 
 namespace zvox {
 
@@ -39,7 +39,7 @@ struct TTextScreenPt {
   bool blank() const { return !txtFontdata.blIsFont && cellWord == QLatin1String(" "); }
 };
 
-struct TTextRow {
+struct TextRow {
   std::vector<TTextScreenPt> cells;
   int32_t iColMaxHeight = 0;
   bool blIsNullRow = true;
@@ -48,7 +48,7 @@ struct TTextRow {
 constexpr int32_t kMaxTextPages = 2000;
 
 // The cell metrics and the device, shared by the steps of one build.
-struct TGrid {
+struct TextGrid {
   int32_t pw = 0, ph = 0, cw = 0, ch = 0, dpiX = 600, dpiY = 600, ppi = 96;
   Canvas* canvas = nullptr;
 };
@@ -104,7 +104,7 @@ void InsertSorted(std::vector<TTextPcon>& list, TTextPcon rec, int32_t dataH) {
   throw NotAvailable(QStringLiteral("reading the text cells of HTML content (AddTextCellsSorted)"));
 }
 
-TTextPcon TextItemRecord(TModiControl& m, const TRichMemoEdit& edit, const TGrid& g, int32_t dataH) {
+TTextPcon TextItemRecord(TModiControl& m, const TRichMemoEdit& edit, const TextGrid& g, int32_t dataH) {
   TTextPcon r;
   r.txtFontdata = FontDataOfEdit(edit);
   r.strPageUnIndex = m.strPageUnIndex;
@@ -129,10 +129,10 @@ TTextPcon TextItemRecord(TModiControl& m, const TRichMemoEdit& edit, const TGrid
   return r;
 }
 
-void GrowTextGrid(std::vector<TTextRow>& rows, size_t row, const TGrid& g) {
+void GrowTextGrid(std::vector<TextRow>& rows, size_t row, const TextGrid& g) {
   const int32_t n = std::max(0, g.pw / g.cw - 1);
   while (rows.size() <= row) {
-    TTextRow r;
+    TextRow r;
     r.iColMaxHeight = g.ch;
     r.cells.resize(size_t(n));
     rows.push_back(std::move(r));
@@ -140,7 +140,7 @@ void GrowTextGrid(std::vector<TTextRow>& rows, size_t row, const TGrid& g) {
 }
 
 // The row a line at device height y takes.
-size_t RowAt(const std::vector<TTextRow>& rows, int32_t y, int32_t ch) {
+size_t RowAt(const std::vector<TextRow>& rows, int32_t y, int32_t ch) {
   int32_t rest = y;
   for (size_t j = 0; j < rows.size(); ++j) {
     const int32_t h = rows[j].iColMaxHeight;
@@ -150,8 +150,8 @@ size_t RowAt(const std::vector<TTextRow>& rows, int32_t y, int32_t ch) {
   return rows.size() + size_t(rest / ch);
 }
 
-void PutLine(TTextRow& row, const QString& line, int32_t firstCol, int32_t lineH, const TtxtFontdata& font,
-             const TGrid& g) {
+void PutLine(TextRow& row, const QString& line, int32_t firstCol, int32_t lineH, const TtxtFontdata& font,
+             const TextGrid& g) {
   const int32_t len = int32_t(row.cells.size());
   int32_t o = 0;
   for (qsizetype i = 0; i < line.size();) {
@@ -190,10 +190,10 @@ QString TrimTrailingBlanks(const QString& s) {
 }
 
 // The grid as output runs; fill: blank lines noted after the last row.
-TTextPageRec RunsOfGrid(const std::vector<TTextRow>& rows, int32_t fill) {
+TTextPageRec RunsOfGrid(const std::vector<TextRow>& rows, int32_t fill) {
   TTextPageRec page;
   for (size_t j = 0; j < rows.size(); ++j) {
-    const TTextRow& row = rows[j];
+    const TextRow& row = rows[j];
     const bool lastRow = j + 1 == rows.size();
     const int32_t noted = lastRow ? fill : 0;
     const bool text = !row.blIsNullRow || (!row.cells.empty() && !row.cells.front().blank());
@@ -242,7 +242,7 @@ int32_t PageListOf(const TTextPcon& r, int32_t count, int32_t page) {
 // Places the record's lines on this page; a multi-page record that fills the
 // page keeps the index of its first line left over.
 void PlaceRecord(TTextPcon& r, int32_t top, int32_t left, int32_t height, int32_t page, int32_t count,
-                 std::vector<TTextRow>& rows, bool& more, const TGrid& g) {
+                 std::vector<TextRow>& rows, bool& more, const TextGrid& g) {
   r.blPrintedOK = true;
   ApplyFont(*g.canvas, r.txtFontdata, g.dpiY);
   const int32_t maxH = std::min(g.ph, RoundInt(double(height) * g.dpiY / g.ppi));
@@ -277,14 +277,14 @@ void PlaceRecord(TTextPcon& r, int32_t top, int32_t left, int32_t height, int32_
 }
 
 // One pass over all pages; returns whether pages were left over at the limit.
-bool BuildPass(std::vector<TTextPcon>& recs, TZVPrinter& p, int32_t count, bool lastPass, const TGrid& g) {
+bool BuildPass(std::vector<TTextPcon>& recs, TZVPrinter& p, int32_t count, bool lastPass, const TextGrid& g) {
   const int32_t dataH = p.DataHeightScrPixs();
   p.TextDataPages.clear();
   int32_t page = 0;
   bool more = true;
   while (more && page < kMaxTextPages) {
     ++page;
-    std::vector<TTextRow> rows;
+    std::vector<TextRow> rows;
     more = false;
     for (TTextPcon& r : recs) {
       int32_t top = r.intPrnTop, left = r.intPrnLeft, height = r.intPrnHeight;
@@ -310,7 +310,7 @@ bool BuildPass(std::vector<TTextPcon>& recs, TZVPrinter& p, int32_t count, bool 
     int32_t fill = 0;
     if (lastPass && more) {
       int64_t sum = 0;
-      for (const TTextRow& row : rows) sum += row.iColMaxHeight;
+      for (const TextRow& row : rows) sum += row.iColMaxHeight;
       if (sum < g.ph) fill = std::max<int64_t>(0, (g.ph - sum) / g.ch - 1);
     }
     p.TextDataPages.push_back(RunsOfGrid(rows, fill));
@@ -318,7 +318,7 @@ bool BuildPass(std::vector<TTextPcon>& recs, TZVPrinter& p, int32_t count, bool 
   return more;
 }
 
-void DrawTextPage(const TTextPageRec& page, TZVPrinter& p, const TGrid& g) {
+void DrawTextPage(const TTextPageRec& page, TZVPrinter& p, const TextGrid& g) {
   const int32_t w = int32_t(double(g.pw) * g.dpiY / g.dpiX);
   TZvoMetafile mf = TZvoMetafile::CreateByWidthHeight(w, g.ph, zvo::gdi::DeviceInfo::screen(QSize(w, g.ph)));
   Canvas& c = *mf.FMetaCanvas();
@@ -363,7 +363,7 @@ void DrawTextPage(const TTextPageRec& page, TZVPrinter& p, const TGrid& g) {
 }  // namespace
 
 bool TPrevStringForm::BuildTextModePages(TZVPrinter& p, int32_t countNeeded) {
-  TGrid g;
+  TextGrid g;
   g.dpiX = p.iDevDPI_X;
   g.dpiY = p.iDevDPI_Y;
   g.ppi = TZVPrinter::ScreenPixelsPerInch();

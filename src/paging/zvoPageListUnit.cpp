@@ -121,7 +121,7 @@ void TzvoStream::MoveToFile() {
   FInMemory = false;
 }
 
-int32_t TzvoStream::Seek(int32_t Offset, TSeekOrigin Origin) {
+int32_t TzvoStream::Seek(int32_t Offset, SeekOrigin Origin) {
   QMutexLocker lock(&FLock);
   const int64_t base = Origin == soBeginning ? 0 : Origin == soCurrent ? FPosition : FSize;
   const int64_t target = base + Offset;

@@ -21,7 +21,7 @@ class EzvoPageStoreError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-enum TSeekOrigin { soBeginning, soCurrent, soEnd };
+enum SeekOrigin { soBeginning, soCurrent, soEnd };
 
 class TzvoStream {
  public:
@@ -41,7 +41,7 @@ class TzvoStream {
   // file cannot be made, or when the file refuses the bytes.
   int32_t Write(const void* Buffer, int32_t Count);
   // Returns the new position; a target before 0 or past the size limit throws.
-  int32_t Seek(int32_t Offset, TSeekOrigin Origin);
+  int32_t Seek(int32_t Offset, SeekOrigin Origin);
   int32_t Position();
   int32_t Size();
   // Cuts the stream back to NewSize (0 .. Size); the data stays where it is.

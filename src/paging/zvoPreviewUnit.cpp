@@ -12,7 +12,7 @@
 #include <cmath>
 #include <exception>
 
-#include "common/NumberFormatUnit.h"
+#include "common/NumberFormat.h"
 #include "platform/gdi/PainterCanvas.h"
 #include "common/ScaleBarUnit.h"
 #include "paging/zvoPrintrUnit.h"
@@ -34,9 +34,9 @@ void SetWhite(QWidget* w) {
 }
 
 // A margin line (dash-dot-dot, along the longer side) or a shadow (filled).
-class TShapeLine : public QWidget {
+class ShapeLineWidget : public QWidget {
  public:
-  TShapeLine(QWidget* parent, bool filled) : QWidget(parent), filled_(filled) {
+  ShapeLineWidget(QWidget* parent, bool filled) : QWidget(parent), filled_(filled) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     resize(1, 1);
   }
@@ -70,7 +70,7 @@ class TShapeLine : public QWidget {
   TColor color_ = 8421504;
 };
 
-TShapeLine* ShapeOf(QWidget* w) { return static_cast<TShapeLine*>(w); }
+ShapeLineWidget* ShapeOf(QWidget* w) { return static_cast<ShapeLineWidget*>(w); }
 
 // The hook the page printer calls when it stores pages: delivered later, like a
 // posted message, and only while the view lives.
@@ -153,8 +153,8 @@ TzvoPreview::TzvoPreview(QWidget* aOwner) : QScrollArea(aOwner) {
     bevel->setAttribute(Qt::WA_TransparentForMouseEvents);
     bevel->setGeometry(0, 0, 3, 1);
   }
-  RightShadow = new TShapeLine(board, true);
-  BottomShadow = new TShapeLine(board, true);
+  RightShadow = new ShapeLineWidget(board, true);
+  BottomShadow = new ShapeLineWidget(board, true);
 
   MainScrl = new QWidget(board);
   SetWhite(MainScrl);
@@ -163,10 +163,10 @@ TzvoPreview::TzvoPreview(QWidget* aOwner) : QScrollArea(aOwner) {
   RightScrl = new QWidget(MainScrl);
   BottomScrl = new QWidget(MainScrl);
   for (QWidget* box : {LeftScrl, TopScrl, RightScrl, BottomScrl}) SetWhite(box);
-  TopShape = new TShapeLine(TopScrl, false);
-  BottomShape = new TShapeLine(BottomScrl, false);
-  LeftShape = new TShapeLine(LeftScrl, false);
-  RightShape = new TShapeLine(RightScrl, false);
+  TopShape = new ShapeLineWidget(TopScrl, false);
+  BottomShape = new ShapeLineWidget(BottomScrl, false);
+  LeftShape = new ShapeLineWidget(LeftScrl, false);
+  RightShape = new ShapeLineWidget(RightScrl, false);
   VImage = new TzvoViewImage(MainScrl);
   // Each part reports its own mouse moves; they do not travel on to the parts beneath.
   board->setAttribute(Qt::WA_NoMousePropagation);

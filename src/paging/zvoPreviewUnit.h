@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "common/TypesUnit.h"
-#include "common/ZvoMetafileUnit.h"
+#include "common/ZvoMetafile.h"
 
 class QFrame;
 

@@ -13,15 +13,15 @@ namespace {
 
 int32_t Round(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
 
-TZvoPrinterObject& Printer() { return TZvoPrinterObject::instance(); }
+PrinterObject& Printer() { return PrinterObject::instance(); }
 
 }  // namespace
 
-bool TSpoolerPrinterDevice::Installed() { return Printer().count() > 0; }
+bool SpoolerPrinterDevice::Installed() { return Printer().count() > 0; }
 
-QString TSpoolerPrinterDevice::PrinterName() { return Printer().name(); }
+QString SpoolerPrinterDevice::PrinterName() { return Printer().name(); }
 
-QString TSpoolerPrinterDevice::DriverName() {
+QString SpoolerPrinterDevice::DriverName() {
   try {
     const auto info = Printer().spooler().printer(PrinterName());
     return info ? info->driver : QString();
@@ -30,12 +30,12 @@ QString TSpoolerPrinterDevice::DriverName() {
   }
 }
 
-bool TSpoolerPrinterDevice::ApplyPrintOption(const TPrintOption& option) { return zvox::ApplyPrintOption(option, {}); }
+bool SpoolerPrinterDevice::ApplyPrintOption(const TPrintOption& option) { return zvox::ApplyPrintOption(option, {}); }
 
-bool TSpoolerPrinterDevice::SetPaperCode(int32_t code) { return zvox::SetPaperCode(code); }
+bool SpoolerPrinterDevice::SetPaperCode(int32_t code) { return zvox::SetPaperCode(code); }
 
-TPrinterDeviceCaps TSpoolerPrinterDevice::DeviceCaps() {
-  TPrinterDeviceCaps caps;
+PrinterDeviceCaps SpoolerPrinterDevice::DeviceCaps() {
+  PrinterDeviceCaps caps;
   try {
     auto& spooler = Printer().spooler();
     const QString printer = PrinterName();
@@ -57,7 +57,7 @@ TPrinterDeviceCaps TSpoolerPrinterDevice::DeviceCaps() {
   return caps;
 }
 
-sp::Capabilities TSpoolerPrinterDevice::Capabilities() {
+sp::Capabilities SpoolerPrinterDevice::Capabilities() {
   try {
     return Printer().spooler().capabilities(PrinterName());
   } catch (const sp::SpoolerError&) {
@@ -65,26 +65,26 @@ sp::Capabilities TSpoolerPrinterDevice::Capabilities() {
   }
 }
 
-int32_t TSpoolerPrinterDevice::Copies() { return Printer().copies(); }
+int32_t SpoolerPrinterDevice::Copies() { return Printer().copies(); }
 
-void TSpoolerPrinterDevice::SetCopies(int32_t copies) { Printer().setCopies(copies); }
+void SpoolerPrinterDevice::SetCopies(int32_t copies) { Printer().setCopies(copies); }
 
-void TSpoolerPrinterDevice::SetCollate(bool collate) { zvox::SetCollate(collate); }
+void SpoolerPrinterDevice::SetCollate(bool collate) { zvox::SetCollate(collate); }
 
-std::unique_ptr<sp::Document> TSpoolerPrinterDevice::BeginDocument(const QString& title) {
+std::unique_ptr<sp::Document> SpoolerPrinterDevice::BeginDocument(const QString& title) {
   auto& spooler = Printer().spooler();
   const QString printer = PrinterName();
   return spooler.beginDocument(printer, title, spooler.deviceSettings(printer));
 }
 
-std::unique_ptr<sp::TextDocument> TSpoolerPrinterDevice::BeginTextDocument(const QString& title) {
+std::unique_ptr<sp::TextDocument> SpoolerPrinterDevice::BeginTextDocument(const QString& title) {
   auto& spooler = Printer().spooler();
   const QString printer = PrinterName();
   return spooler.beginTextDocument(printer, title, spooler.deviceSettings(printer));
 }
 
-std::shared_ptr<TZVPrinterDevice> ProcessPrinterDevice() {
-  static const auto device = std::make_shared<TSpoolerPrinterDevice>();
+std::shared_ptr<PagePrinterDevice> ProcessPrinterDevice() {
+  static const auto device = std::make_shared<SpoolerPrinterDevice>();
   return device;
 }
 

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "platform/spooler/Document.h"
-#include "printers/PrintOptionUnit.h"
+#include "printers/PrintOptions.h"
 #include "platform/spooler/SpoolerTypes.h"
 #include "platform/spooler/TextDocument.h"
 
@@ -15,23 +15,23 @@ namespace zvox {
 
 // The device values a printer's device context reports (HORZSIZE, VERTSIZE in
 // millimetres; the others in device pixels or dots per inch).
-struct TPrinterDeviceCaps {
+struct PrinterDeviceCaps {
   int32_t horzSize = 0, vertSize = 0;
   int32_t dpiX = 0, dpiY = 0;
   int32_t physicalWidth = 0, physicalHeight = 0;
   int32_t offsetX = 0, offsetY = 0;
 };
 
-class TZVPrinterDevice {
+class PagePrinterDevice {
  public:
-  virtual ~TZVPrinterDevice() = default;
+  virtual ~PagePrinterDevice() = default;
   virtual bool Installed() = 0;  // at least one printer
   // The selected printer's driver (make and model); empty when the selection
   // is not a position of the printer list.
   virtual QString DriverName() = 0;
   virtual bool ApplyPrintOption(const TPrintOption& option) = 0;
   virtual bool SetPaperCode(int32_t code) = 0;
-  virtual TPrinterDeviceCaps DeviceCaps() = 0;
+  virtual PrinterDeviceCaps DeviceCaps() = 0;
   virtual zvo::spooler::Capabilities Capabilities() = 0;
   virtual int32_t Copies() = 0;
   virtual void SetCopies(int32_t copies) = 0;
@@ -41,15 +41,15 @@ class TZVPrinterDevice {
   virtual std::unique_ptr<zvo::spooler::TextDocument> BeginTextDocument(const QString& title) = 0;
 };
 
-// The process's printer object (TZvoPrinterObject): its selection and settings
+// The process's printer object (PrinterObject): its selection and settings
 // are shared by every control of the process.
-class TSpoolerPrinterDevice : public TZVPrinterDevice {
+class SpoolerPrinterDevice : public PagePrinterDevice {
  public:
   bool Installed() override;
   QString DriverName() override;
   bool ApplyPrintOption(const TPrintOption& option) override;
   bool SetPaperCode(int32_t code) override;
-  TPrinterDeviceCaps DeviceCaps() override;
+  PrinterDeviceCaps DeviceCaps() override;
   zvo::spooler::Capabilities Capabilities() override;
   int32_t Copies() override;
   void SetCopies(int32_t copies) override;
@@ -61,6 +61,6 @@ class TSpoolerPrinterDevice : public TZVPrinterDevice {
   QString PrinterName();
 };
 
-std::shared_ptr<TZVPrinterDevice> ProcessPrinterDevice();
+std::shared_ptr<PagePrinterDevice> ProcessPrinterDevice();
 
 }  // namespace zvox

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/ui/MessageService.h"
-#include "common/MessageUnit.h"
+#include "common/Messages.h"
 #include "platform/emf/MetafilePlayer.h"
 #include "platform/gdi/PainterCanvas.h"
 #include "paging/zvoPrintrUnit.h"
@@ -18,14 +18,14 @@ namespace sp = zvo::spooler;
 namespace {
 
 // The copy count a pass makes by repeating pages.
-int32_t LoopCopies(TZVPrinterDevice& device, const TPrintOption& option) {
+int32_t LoopCopies(PagePrinterDevice& device, const TPrintOption& option) {
   return std::max({device.Copies(), option.Copies, 1});
 }
 
 // Restores the printer's copy count when a pass ends, however it ends.
 class CopiesGuard {
  public:
-  explicit CopiesGuard(TZVPrinterDevice& device) : device_(device), saved_(device.Copies()) {}
+  explicit CopiesGuard(PagePrinterDevice& device) : device_(device), saved_(device.Copies()) {}
   ~CopiesGuard() {
     try {
       device_.SetCopies(saved_);
@@ -35,7 +35,7 @@ class CopiesGuard {
   }
 
  private:
-  TZVPrinterDevice& device_;
+  PagePrinterDevice& device_;
   int32_t saved_;
 };
 

@@ -11,7 +11,7 @@
 
 #include "platform/image/Bmp.h"
 #include "platform/image/ImageSave.h"
-#include "common/MessageUnit.h"
+#include "common/Messages.h"
 #include "platform/emf/MetafilePlayer.h"
 #include "platform/gdi/PainterCanvas.h"
 #include "paging/PagingTrace.h"
@@ -44,10 +44,10 @@ void MeasureAxis(int32_t physical, int32_t offset, int32_t dpi, bool custom, int
 
 }  // namespace
 
-TPaperGeometry MeasurePaperGeometry(const TPrinterDeviceCaps& caps, int32_t customW, int32_t customH) {
+PaperMetrics MeasurePaperGeometry(const PrinterDeviceCaps& caps, int32_t customW, int32_t customH) {
   const bool custom = int64_t(customW) * customH > 0;
   const int32_t h = custom ? customH : 0;
-  TPaperGeometry g;
+  PaperMetrics g;
   g.WidthMM10 = caps.horzSize * 10;
   MeasureAxis(caps.physicalWidth, caps.offsetX, caps.dpiX, custom, g.WidthMM10, g.PaperWidthMM10, g.LeftMM10);
   g.HeightMM10 = caps.vertSize * 10;
@@ -140,7 +140,7 @@ int32_t TZVPrinter::ScreenPixelsPerInch() {
   return 96;
 }
 
-TZVPrinter::TZVPrinter(const TPrintOption& fPOption, std::shared_ptr<TZVPrinterDevice> device)
+TZVPrinter::TZVPrinter(const TPrintOption& fPOption, std::shared_ptr<PagePrinterDevice> device)
     : FDevice(device ? std::move(device) : ProcessPrinterDevice()), FPageList(std::make_unique<TzvoPageList>()) {
   if (FDevice->Installed()) {
     PrintOption = fPOption;
@@ -168,8 +168,8 @@ void TZVPrinter::SetMM10(int32_t value, int32_t& mm10, int32_t& pixs) {
 void TZVPrinter::ReadPaperGeometry() {
   FDevice->ApplyPrintOption(PrintOption);
   const bool custom = int64_t(PrintOption.DefWidthMM10) * PrintOption.DefHeightMM10 > 0;
-  TPrinterDeviceCaps caps = FDevice->DeviceCaps();
-  TPaperGeometry g = custom ? MeasurePaperGeometry(caps, PrintOption.DefWidthMM10, PrintOption.DefHeightMM10)
+  PrinterDeviceCaps caps = FDevice->DeviceCaps();
+  PaperMetrics g = custom ? MeasurePaperGeometry(caps, PrintOption.DefWidthMM10, PrintOption.DefHeightMM10)
                             : MeasurePaperGeometry(caps, 0, 0);
   if (int64_t(g.PaperWidthMM10) * g.WidthMM10 == 0 || int64_t(g.PaperHeightMM10) * g.HeightMM10 == 0) {
     if (FDevice->SetPaperCode(9)) {

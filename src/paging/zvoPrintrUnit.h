@@ -16,8 +16,8 @@
 #include <optional>
 #include <vector>
 
-#include "printers/PrintOptionUnit.h"
-#include "common/ZvoMetafileUnit.h"
+#include "printers/PrintOptions.h"
+#include "common/ZvoMetafile.h"
 #include "paging/zvoPageListUnit.h"
 #include "paging/zvoPrintrDevice.h"
 
@@ -57,15 +57,15 @@ struct TPrintArrayResult {
 };
 
 // The paper and printable area of a printer, tenths of a millimetre.
-struct TPaperGeometry {
+struct PaperMetrics {
   int32_t PaperWidthMM10 = 0, PaperHeightMM10 = 0;
   int32_t LeftMM10 = 0, TopMM10 = 0, WidthMM10 = 0, HeightMM10 = 0;
-  bool operator==(const TPaperGeometry&) const = default;
+  bool operator==(const PaperMetrics&) const = default;
 };
 
 // Measures the printer's device values, with a custom size W x H (tenths of a
 // millimetre) when W x H > 0.
-TPaperGeometry MeasurePaperGeometry(const TPrinterDeviceCaps& caps, int32_t customW, int32_t customH);
+PaperMetrics MeasurePaperGeometry(const PrinterDeviceCaps& caps, int32_t customW, int32_t customH);
 
 // Target points of a w x h source's upper-left, upper-right, lower-left and
 // lower-right corners when it is drawn turned by n degrees into the box.
@@ -81,7 +81,7 @@ bool SavePagesAsImage(const TZvoMetafile& metafile, const QString& fileName);
 class TZVPrinter {
  public:
   // device: where printing goes; null means the process's printer.
-  explicit TZVPrinter(const TPrintOption& fPOption, std::shared_ptr<TZVPrinterDevice> device = nullptr);
+  explicit TZVPrinter(const TPrintOption& fPOption, std::shared_ptr<PagePrinterDevice> device = nullptr);
   ~TZVPrinter();
   TZVPrinter(const TZVPrinter&) = delete;
   TZVPrinter& operator=(const TZVPrinter&) = delete;
@@ -156,7 +156,7 @@ class TZVPrinter {
   std::vector<TTextPageRec> TextDataPages;
   bool blPureTextMode = false;
 
-  TZVPrinterDevice& Device() { return *FDevice; }
+  PagePrinterDevice& Device() { return *FDevice; }
   static int32_t ScreenPixelsPerInch();
 
  private:
@@ -176,7 +176,7 @@ class TZVPrinter {
   void PrintOnePage(QPainter& painter, int32_t page);
   void WriteTextPage(const TTextPageRec& page);
 
-  std::shared_ptr<TZVPrinterDevice> FDevice;
+  std::shared_ptr<PagePrinterDevice> FDevice;
   std::unique_ptr<TzvoPageList> FPageList;
   std::unique_ptr<TZvoMetafile> FMetafile;
   zvo::gdi::Canvas* FCanvas = nullptr;

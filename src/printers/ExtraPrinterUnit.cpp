@@ -5,9 +5,9 @@
 #include <memory>
 #include <stdexcept>
 
-#include "common/MessageUnit.h"
+#include "common/Messages.h"
 #include "platform/spooler/PaperTable.h"
-#include "common/TextFontUnit.h"
+#include "common/TextFont.h"
 #include "printers/PrintersTrace.h"
 
 namespace zvox {
@@ -46,7 +46,7 @@ const QString kRefused = QStringLiteral("refused by the user");
 std::vector<zvo::spooler::PaperSize> papersOf(const QString& printer) {
   if (printer.isEmpty()) return {};
   try {
-    return TZvoPrinterObject::instance().spooler().paperSizes(printer);
+    return PrinterObject::instance().spooler().paperSizes(printer);
   } catch (const std::exception&) {
     return {};
   }
@@ -56,14 +56,14 @@ std::vector<zvo::spooler::PaperSize> papersOf(const QString& printer) {
 
 // ---- the printer object
 
-TZvoPrinterObject& TZvoPrinterObject::instance() {
-  static TZvoPrinterObject object;
+PrinterObject& PrinterObject::instance() {
+  static PrinterObject object;
   return object;
 }
 
-zvo::spooler::Spooler& TZvoPrinterObject::spooler() { return zvo::spooler::processSpooler(); }
+zvo::spooler::Spooler& PrinterObject::spooler() { return zvo::spooler::processSpooler(); }
 
-QStringList TZvoPrinterObject::printers() {
+QStringList PrinterObject::printers() {
   QStringList names;
   try {
     for (const auto& p : spooler().printers()) names << p.name;
@@ -73,7 +73,7 @@ QStringList TZvoPrinterObject::printers() {
   return names;
 }
 
-int32_t TZvoPrinterObject::index() {
+int32_t PrinterObject::index() {
   const QStringList names = printers();
   if (names.isEmpty()) return -1;
   if (!selected_.isEmpty()) {
@@ -89,7 +89,7 @@ int32_t TZvoPrinterObject::index() {
   return i >= 0 ? int32_t(i) : 0;
 }
 
-void TZvoPrinterObject::setIndex(int32_t index) {
+void PrinterObject::setIndex(int32_t index) {
   const QStringList names = printers();
   if (index == -1) {
     const QString def = spooler().defaultPrinter();
@@ -100,12 +100,12 @@ void TZvoPrinterObject::setIndex(int32_t index) {
   selected_ = names.at(index);
 }
 
-QString TZvoPrinterObject::name() {
+QString PrinterObject::name() {
   const int32_t i = index();
   return i < 0 ? QString() : printers().value(i);
 }
 
-DeviceSettings TZvoPrinterObject::settings() {
+DeviceSettings PrinterObject::settings() {
   const QString n = name();
   if (n.isEmpty()) return {};
   try {
@@ -115,17 +115,17 @@ DeviceSettings TZvoPrinterObject::settings() {
   }
 }
 
-void TZvoPrinterObject::setSettings(const DeviceSettings& s) {
+void PrinterObject::setSettings(const DeviceSettings& s) {
   const QString n = name();
   if (n.isEmpty()) throw SpoolerError(zvo::spooler::ErrorCode::NotFound, QStringLiteral("no printer installed"));
   spooler().setDeviceSettings(n, s);
 }
 
-void TZvoPrinterObject::setCopies(int32_t copies) {
+void PrinterObject::setCopies(int32_t copies) {
   if (copies > 0) copies_ = copies;
 }
 
-void TZvoPrinterObject::setOrientation01(int32_t orient) {
+void PrinterObject::setOrientation01(int32_t orient) {
   DeviceSettings s = settings();
   s.orientation = orient == 1 ? zvo::spooler::Orientation::Landscape : zvo::spooler::Orientation::Portrait;
   setSettings(s);
@@ -138,7 +138,7 @@ QString PrinterNotExistText(const QString& printer) {
 }
 
 int32_t PrinterIndexOf(const QString& reference) {
-  TZvoPrinterObject& po = TZvoPrinterObject::instance();
+  PrinterObject& po = PrinterObject::instance();
   if (reference == QLatin1String("-1")) return po.index();
   const QStringList names = po.printers();
   if (IsIntegerText(reference)) {
@@ -164,7 +164,7 @@ QString ControlPrinter(const QString& printer, const QString& command, const QSt
     if (upper != QLatin1String("PAUSE") && upper != QLatin1String("RESUME") && upper != QLatin1String("PURGE"))
       return result;
     result = PrinterNotExistText(printer);
-    TZvoPrinterObject& po = TZvoPrinterObject::instance();
+    PrinterObject& po = PrinterObject::instance();
     const int32_t index = PrinterIndexOf(printer);
     const QStringList names = po.printers();
     if (index < 0 || index >= names.size()) return result;
@@ -195,7 +195,7 @@ QString SetWindowsDefaultPrinter(const QString& printer, const QString& host) {
     result = PrinterNotExistText(printer);
     const int32_t index = PrinterIndexOf(printer);
     if (index < 0) return result;
-    TZvoPrinterObject& po = TZvoPrinterObject::instance();
+    PrinterObject& po = PrinterObject::instance();
     const QString name = po.printers().value(index);
     if (!userAllows(host, QStringLiteral("WINDOW_DEFPRINTER ") + quoted(name)))
       return QStringLiteral("Set WINDOW_DEFPRINTER error:") + kRefused;
@@ -217,7 +217,7 @@ QString SetPrinterDefaultPageSize(const QString& printer, const QString& paperNa
     if (index < 0) return result;
     result = QStringLiteral("Failed:PageSize name null");
     if (paperName.trimmed().isEmpty()) return result;
-    TZvoPrinterObject& po = TZvoPrinterObject::instance();
+    PrinterObject& po = PrinterObject::instance();
     po.setIndex(index);
     const int32_t code = PaperCodeOfName(paperName);
     if (code == 0) return QStringLiteral("Failed:PageSize ") + quoted(paperName) + QStringLiteral(" not created");
@@ -242,7 +242,7 @@ QString SetPrinterDefaultPageSize(const QString& printer, const QString& paperNa
 
 QString GetPrinterInfoField(int32_t code, const QString& printerName) {
   try {
-    auto& sp = TZvoPrinterObject::instance().spooler();
+    auto& sp = PrinterObject::instance().spooler();
     const auto info = sp.printer(printerName);
     if (!info) return {};
     switch (code) {
@@ -277,7 +277,7 @@ QString GetPrinterInfoField(int32_t code, const QString& printerName) {
 }
 
 QString GetDefaultPrinterName() {
-  TZvoPrinterObject& po = TZvoPrinterObject::instance();
+  PrinterObject& po = PrinterObject::instance();
   try {
     const QString def = po.spooler().defaultPrinter();
     return po.printers().contains(def) ? def : QString();
@@ -287,7 +287,7 @@ QString GetDefaultPrinterName() {
 }
 
 void GetPrinterSnapshot(TPrintOption& option) {
-  TZvoPrinterObject& po = TZvoPrinterObject::instance();
+  PrinterObject& po = PrinterObject::instance();
   option.PrintIndex = po.index();
   if (option.PrintIndex < 0) return;
   const DeviceSettings d = po.settings();
@@ -305,7 +305,7 @@ namespace {
 template <typename Change>
 bool changeSettings(Change change) {
   try {
-    TZvoPrinterObject& po = TZvoPrinterObject::instance();
+    PrinterObject& po = PrinterObject::instance();
     if (po.index() < 0) return false;
     DeviceSettings s = po.settings();
     change(s);
@@ -341,7 +341,7 @@ bool SetCollate(bool collate) {
 
 bool AddOrSetForm(const QString& formName, int32_t w, int32_t h, const QString& host) {
   try {
-    TZvoPrinterObject& po = TZvoPrinterObject::instance();
+    PrinterObject& po = PrinterObject::instance();
     const QString printer = po.name();
     if (printer.isEmpty()) return false;
     auto& forms = po.spooler().forms();
@@ -364,7 +364,7 @@ bool AddOrSetForm(const QString& formName, int32_t w, int32_t h, const QString& 
 
 bool ApplyPrintOption(const TPrintOption& o, const QString& host) {
   try {
-    TZvoPrinterObject& po = TZvoPrinterObject::instance();
+    PrinterObject& po = PrinterObject::instance();
     if (o.PrintIndex == -1 || (o.PrintIndex >= 0 && o.PrintIndex < po.count())) po.setIndex(o.PrintIndex);
     if (po.name().isEmpty() || !po.spooler().printer(po.name())) po.setIndex(-1);
     if (o.Orient01 == 0 || o.Orient01 == 1) po.setOrientation01(o.Orient01);
@@ -399,7 +399,7 @@ bool ApplyPrintOption(const TPrintOption& o, const QString& host) {
 
 QString GetPaperNames(const QString& printer, const QString& separator) {
   const QString sep = separator.isEmpty() ? QStringLiteral("\r") : separator;
-  TZvoPrinterObject& po = TZvoPrinterObject::instance();
+  PrinterObject& po = PrinterObject::instance();
   const int32_t index = PrinterIndexOf(printer);
   const QString name = index >= 0 ? po.printers().value(index) : GetDefaultPrinterName();
   QStringList parts;
@@ -412,13 +412,13 @@ QString GetPaperNames(const QString& printer, const QString& separator) {
 }
 
 int32_t PaperCodeOfName(const QString& name) {
-  for (const auto& p : papersOf(TZvoPrinterObject::instance().name()))
+  for (const auto& p : papersOf(PrinterObject::instance().name()))
     if (p.name.left(64).compare(name, Qt::CaseInsensitive) == 0) return p.code;
   return 0;
 }
 
 QString PaperNameOfCode(int32_t code) {
-  for (const auto& p : papersOf(TZvoPrinterObject::instance().name()))
+  for (const auto& p : papersOf(PrinterObject::instance().name()))
     if (p.code == code) return p.name.left(64);
   return {};
 }
@@ -426,7 +426,7 @@ QString PaperNameOfCode(int32_t code) {
 // ---- selection, the print dialog and raw documents
 
 void SelectPrinterIndexChecked(int32_t index) {
-  TZvoPrinterObject& po = TZvoPrinterObject::instance();
+  PrinterObject& po = PrinterObject::instance();
   po.setIndex(index);
   // A printer that no longer answers is refused as the list would refuse it.
   const QString name = po.name();
@@ -435,7 +435,7 @@ void SelectPrinterIndexChecked(int32_t index) {
 
 void SelectDefaultPrinter() {
   // As a fresh selection of a printer: its own defaults, one copy.
-  TZvoPrinterObject& po = TZvoPrinterObject::instance();
+  PrinterObject& po = PrinterObject::instance();
   po.setIndex(-1);
   po.setCopies(1);
   const QString name = po.name();
@@ -448,7 +448,7 @@ void SelectDefaultPrinter() {
 }
 
 int32_t ChoosePrinterByDialog(QWidget* owner, int32_t* copies, bool* collate) {
-  TZvoPrinterObject& po = TZvoPrinterObject::instance();
+  PrinterObject& po = PrinterObject::instance();
   const zvo::ui::PrinterChoice c = zvo::ui::messages().choosePrinter(owner, po.printers(), po.index());
   if (c.printer < 0) return -1;
   *copies = c.copies;
@@ -457,7 +457,7 @@ int32_t ChoosePrinterByDialog(QWidget* owner, int32_t* copies, bool* collate) {
 }
 
 bool SendRawDataToPrinter(const QString& printer, const QString& title, const QByteArray& bytes, int32_t* openError) {
-  auto& sp = TZvoPrinterObject::instance().spooler();
+  auto& sp = PrinterObject::instance().spooler();
   std::unique_ptr<zvo::spooler::RawDocument> doc;
   try {
     if (!sp.printer(printer)) throw SpoolerError(zvo::spooler::ErrorCode::NotFound, printer);

@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <cstdint>
 
-#include "printers/PrintOptionUnit.h"
+#include "printers/PrintOptions.h"
 #include "platform/spooler/Spooler.h"
 #include "platform/com/Variant.h"
 
@@ -21,9 +21,9 @@ namespace zvox {
 // printer is chosen it follows the system default. Orientation, paper and
 // collation are the spooler's device settings of the current printer, which
 // the spooler keeps per process.
-class TZvoPrinterObject {
+class PrinterObject {
  public:
-  static TZvoPrinterObject& instance();
+  static PrinterObject& instance();
 
   zvo::spooler::Spooler& spooler();
   QStringList printers();  // empty when the spooler does not answer

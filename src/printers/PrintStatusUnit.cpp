@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "common/DateTimeFormatUnit.h"
+#include "common/DateTimeFormat.h"
 #include "platform/spooler/JobWatcher.h"
-#include "common/MessageUnit.h"
+#include "common/Messages.h"
 #include "printers/PrintersTrace.h"
 
 namespace zvox {
@@ -75,13 +75,13 @@ QString JobStatusText(quint32 status) { return JobStatusText(status, intLanguage
 
 // ---- job list and stop signal
 
-TJobStatusOBJ* TJobObjectList::Find(quint32 id) {
+TJobStatusOBJ* JobRecordList::Find(quint32 id) {
   for (auto& rec : Items)
     if (rec->dJobID == id) return rec.get();
   return nullptr;
 }
 
-void TStopSignal::Request() {
+void StopSignal::Request() {
   {
     std::lock_guard lock(m_);
     stop_ = true;
@@ -89,24 +89,24 @@ void TStopSignal::Request() {
   cv_.notify_all();
 }
 
-bool TStopSignal::Requested() {
+bool StopSignal::Requested() {
   std::lock_guard lock(m_);
   return stop_;
 }
 
-bool TStopSignal::WaitFor(std::chrono::milliseconds span) {
+bool StopSignal::WaitFor(std::chrono::milliseconds span) {
   std::unique_lock lock(m_);
   return cv_.wait_for(lock, span, [this] { return stop_; });
 }
 
 // ---- threads
 
-TStoppableThread::~TStoppableThread() {
+StoppableThread::~StoppableThread() {
   stop_.Request();
   if (thread_.joinable()) thread_.join();
 }
 
-TJobStatusChangeThead::TJobStatusChangeThead(TPrintStatusMonitor& monitor, TPrinterStatus& status)
+TJobStatusChangeThead::TJobStatusChangeThead(PrintStatusMonitor& monitor, TPrinterStatus& status)
     : curPrintStatus(&status), monitor_(monitor) {
   worker_.Start([this] { Execute(); });
 }
@@ -118,7 +118,7 @@ void TJobStatusChangeThead::Execute() {
     if (!spooler.printer(status.strPrinterName)) return;
     zvo::spooler::JobWatcher watcher(spooler, status.strPrinterName);
     while (!worker_.Signal().Requested()) {
-      const quint64 readNo = TPrintStatusMonitor::BeginRead(status);
+      const quint64 readNo = PrintStatusMonitor::BeginRead(status);
       bool read = false;
       bool changed = false;
       try {
@@ -134,7 +134,7 @@ void TJobStatusChangeThead::Execute() {
         monitor_.ReadFinalStates(status, watcher.jobs(), readNo);
       }
       if (changed) status.tmpLoopTimesToDelete.store(2);  // two deletion passes follow every change
-      if (worker_.Signal().WaitFor(TPrintStatusMonitor::kChangePoll)) break;
+      if (worker_.Signal().WaitFor(PrintStatusMonitor::kChangePoll)) break;
     }
   } catch (...) {
     // The thread ends; the printer's other thread keeps running.
@@ -142,7 +142,7 @@ void TJobStatusChangeThead::Execute() {
   }
 }
 
-TJobStatusDeleteThead::TJobStatusDeleteThead(TPrintStatusMonitor& monitor, TPrinterStatus& status)
+TJobStatusDeleteThead::TJobStatusDeleteThead(PrintStatusMonitor& monitor, TPrinterStatus& status)
     : curPrintStatus(&status), monitor_(monitor) {
   worker_.Start([this] { Execute(); });
 }
@@ -153,7 +153,7 @@ void TJobStatusDeleteThead::Execute() {
     zvo::spooler::Spooler& spooler = monitor_.Spooler();
     if (!spooler.printer(status.strPrinterName)) return;
     while (!worker_.Signal().Requested()) {
-      const quint64 readNo = TPrintStatusMonitor::BeginRead(status);
+      const quint64 readNo = PrintStatusMonitor::BeginRead(status);
       try {
         const std::vector<JobInfo> jobs = spooler.jobs(status.strPrinterName);
         status.blSomeJob.store(!jobs.empty());
@@ -163,7 +163,7 @@ void TJobStatusDeleteThead::Execute() {
       }
       CountDown(status.tmpLoopTimesToDelete);
       while (status.tmpLoopTimesToDelete.load() <= 0)
-        if (worker_.Signal().WaitFor(TPrintStatusMonitor::kDeleteStep)) break;
+        if (worker_.Signal().WaitFor(PrintStatusMonitor::kDeleteStep)) break;
     }
   } catch (...) {
     zvo::trace::dropped(printersTrace(), "TJobStatusDeleteThead::Execute");
@@ -178,19 +178,19 @@ TPrinterStatus::~TPrinterStatus() {
 
 // ---- monitor
 
-TPrintStatusMonitor::TPrintStatusMonitor(zvo::spooler::Spooler& spooler, TMonitorClock clock)
+PrintStatusMonitor::PrintStatusMonitor(zvo::spooler::Spooler& spooler, MonitorClock clock)
     : spooler_(spooler),
-      clock_(clock ? std::move(clock) : TMonitorClock([] { return QDateTime::currentDateTime(); })),
+      clock_(clock ? std::move(clock) : MonitorClock([] { return QDateTime::currentDateTime(); })),
       language_(intLanguage) {}
 
-TPrintStatusMonitor::~TPrintStatusMonitor() { FreeAllPrinterStatus(); }
+PrintStatusMonitor::~PrintStatusMonitor() { FreeAllPrinterStatus(); }
 
-quint64 TPrintStatusMonitor::BeginRead(TPrinterStatus& status) {
+quint64 PrintStatusMonitor::BeginRead(TPrinterStatus& status) {
   std::lock_guard lock(status.JobObjectList->Lock);
   return ++status.JobObjectList->iReadCount;
 }
 
-void TPrintStatusMonitor::MakeArray() {
+void PrintStatusMonitor::MakeArray() {
   const std::vector<zvo::spooler::PrinterInfo> list = spooler_.printers();
   for (const auto& p : list) {
     auto rec = std::make_unique<TPrinterStatus>();
@@ -201,7 +201,7 @@ void TPrintStatusMonitor::MakeArray() {
   arrayMade_ = true;
 }
 
-void TPrintStatusMonitor::AppendNewPrinters() {
+void PrintStatusMonitor::AppendNewPrinters() {
   const std::vector<zvo::spooler::PrinterInfo> list = spooler_.printers();
   for (const auto& p : list) {
     const bool known = std::any_of(printers_.begin(), printers_.end(),
@@ -215,13 +215,13 @@ void TPrintStatusMonitor::AppendNewPrinters() {
   }
 }
 
-void TPrintStatusMonitor::StartWatching(TPrinterStatus& status) {
-  if (!status.JobObjectList) status.JobObjectList = std::make_unique<TJobObjectList>();
+void PrintStatusMonitor::StartWatching(TPrinterStatus& status) {
+  if (!status.JobObjectList) status.JobObjectList = std::make_unique<JobRecordList>();
   if (!status.oChangeThead) status.oChangeThead = std::make_unique<TJobStatusChangeThead>(*this, status);
   if (!status.oDeleteThead) status.oDeleteThead = std::make_unique<TJobStatusDeleteThead>(*this, status);
 }
 
-TPrinterStatus* TPrintStatusMonitor::WatchLocked(const QString& printerName) {
+TPrinterStatus* PrintStatusMonitor::WatchLocked(const QString& printerName) {
   if (!arrayMade_) MakeArray();
   auto find = [&]() -> TPrinterStatus* {
     for (auto& rec : printers_)
@@ -237,18 +237,18 @@ TPrinterStatus* TPrintStatusMonitor::WatchLocked(const QString& printerName) {
   return status;
 }
 
-TPrinterStatus* TPrintStatusMonitor::GetPrinterStatus(const QString& printerName) {
+TPrinterStatus* PrintStatusMonitor::GetPrinterStatus(const QString& printerName) {
   language_.store(intLanguage);
   try {
     std::lock_guard lock(arrayMutex_);
     return WatchLocked(printerName);
   } catch (...) {
-    zvo::trace::dropped(printersTrace(), "TPrintStatusMonitor::GetPrinterStatus");
+    zvo::trace::dropped(printersTrace(), "PrintStatusMonitor::GetPrinterStatus");
     return nullptr;
   }
 }
 
-std::unique_ptr<TJobStatusOBJ> TPrintStatusMonitor::MakeRecord(const JobInfo& job, quint64 readNo) {
+std::unique_ptr<TJobStatusOBJ> PrintStatusMonitor::MakeRecord(const JobInfo& job, quint64 readNo) {
   auto rec = std::make_unique<TJobStatusOBJ>();
   rec->dJobID = Unsigned(job.id);
   rec->strDocName = job.documentName;
@@ -261,7 +261,7 @@ std::unique_ptr<TJobStatusOBJ> TPrintStatusMonitor::MakeRecord(const JobInfo& jo
   return rec;
 }
 
-void TPrintStatusMonitor::TakeStatus(TJobStatusOBJ& rec, const JobInfo& job) {
+void PrintStatusMonitor::TakeStatus(TJobStatusOBJ& rec, const JobInfo& job) {
   rec.dJobStatus = job.status;
   if (job.status & Printed) rec.blJobPrintedOK = true;
   rec.dTotalPages = Unsigned(job.totalPages);
@@ -271,7 +271,7 @@ void TPrintStatusMonitor::TakeStatus(TJobStatusOBJ& rec, const JobInfo& job) {
                           QLatin1Char('\r');
 }
 
-QString TPrintStatusMonitor::AddSubmittedJob(const QString& printerName, int jobId) {
+QString PrintStatusMonitor::AddSubmittedJob(const QString& printerName, int jobId) {
   language_.store(intLanguage);
   if (jobId <= 0) return {};
   std::lock_guard arrayLock(arrayMutex_);
@@ -279,12 +279,12 @@ QString TPrintStatusMonitor::AddSubmittedJob(const QString& printerName, int job
   try {
     status = WatchLocked(printerName);
   } catch (...) {
-    zvo::trace::dropped(printersTrace(), "TPrintStatusMonitor::AddSubmittedJob watching the printer");
+    zvo::trace::dropped(printersTrace(), "PrintStatusMonitor::AddSubmittedJob watching the printer");
   }
   if (!status) return {};
   const quint32 id = static_cast<quint32>(jobId);
   const QString key = QString::number(status->intNO) + QLatin1Char('_') + QString::number(id);
-  TJobObjectList& list = *status->JobObjectList;
+  JobRecordList& list = *status->JobObjectList;
   quint64 mark = 0;
   {
     std::lock_guard lock(list.Lock);
@@ -298,7 +298,7 @@ QString TPrintStatusMonitor::AddSubmittedJob(const QString& printerName, int job
   try {
     job = spooler_.job(status->strPrinterName, jobId);
   } catch (...) {
-    zvo::trace::dropped(printersTrace(), "TPrintStatusMonitor::AddSubmittedJob reading the job");
+    zvo::trace::dropped(printersTrace(), "PrintStatusMonitor::AddSubmittedJob reading the job");
   }
   if (job) {
     std::lock_guard lock(list.Lock);
@@ -307,9 +307,9 @@ QString TPrintStatusMonitor::AddSubmittedJob(const QString& printerName, int job
   return key;
 }
 
-void TPrintStatusMonitor::ApplyQueue(TPrinterStatus& status, const std::vector<JobInfo>& jobs, quint64 readNo) {
+void PrintStatusMonitor::ApplyQueue(TPrinterStatus& status, const std::vector<JobInfo>& jobs, quint64 readNo) {
   status.blSomeJob.store(!jobs.empty());
-  TJobObjectList& list = *status.JobObjectList;
+  JobRecordList& list = *status.JobObjectList;
   std::lock_guard lock(list.Lock);
   for (const JobInfo& job : jobs) {
     const quint32 id = Unsigned(job.id);
@@ -322,9 +322,9 @@ void TPrintStatusMonitor::ApplyQueue(TPrinterStatus& status, const std::vector<J
   }
 }
 
-void TPrintStatusMonitor::ReadFinalStates(TPrinterStatus& status, const std::vector<JobInfo>& jobs,
+void PrintStatusMonitor::ReadFinalStates(TPrinterStatus& status, const std::vector<JobInfo>& jobs,
                                           quint64 readNo) {
-  TJobObjectList& list = *status.JobObjectList;
+  JobRecordList& list = *status.JobObjectList;
   std::vector<quint32> gone;
   {
     std::lock_guard lock(list.Lock);
@@ -349,9 +349,9 @@ void TPrintStatusMonitor::ReadFinalStates(TPrinterStatus& status, const std::vec
   }
 }
 
-void TPrintStatusMonitor::DeletePass(TPrinterStatus& status, const std::vector<JobInfo>& jobs, quint64 readNo,
+void PrintStatusMonitor::DeletePass(TPrinterStatus& status, const std::vector<JobInfo>& jobs, quint64 readNo,
                                      const std::function<bool()>& stopped) {
-  TJobObjectList& list = *status.JobObjectList;
+  JobRecordList& list = *status.JobObjectList;
   const QDateTime now = Now();
   std::lock_guard lock(list.Lock);
   int counted = 0;
@@ -374,7 +374,7 @@ void TPrintStatusMonitor::DeletePass(TPrinterStatus& status, const std::vector<J
   }
 }
 
-Variant TPrintStatusMonitor::GetPrintStatusValue(const QString& jobKey, const QString& subKey) {
+Variant PrintStatusMonitor::GetPrintStatusValue(const QString& jobKey, const QString& subKey) {
   language_.store(intLanguage);
   const Variant empty{QString()};
   try {
@@ -390,7 +390,7 @@ Variant TPrintStatusMonitor::GetPrintStatusValue(const QString& jobKey, const QS
 
     const quint32 id = jobKey.mid(sep + 1).toUInt(&ok);
     if (!ok || !status->JobObjectList) return empty;
-    TJobObjectList& list = *status->JobObjectList;
+    JobRecordList& list = *status->JobObjectList;
     TJobStatusOBJ rec;
     {
       std::lock_guard lock(list.Lock);
@@ -423,12 +423,12 @@ Variant TPrintStatusMonitor::GetPrintStatusValue(const QString& jobKey, const QS
     }
     return empty;
   } catch (...) {
-    zvo::trace::dropped(printersTrace(), "TPrintStatusMonitor::GetPrintStatusValue");
+    zvo::trace::dropped(printersTrace(), "PrintStatusMonitor::GetPrintStatusValue");
     return empty;
   }
 }
 
-void TPrintStatusMonitor::FreeAllPrinterStatus() {
+void PrintStatusMonitor::FreeAllPrinterStatus() {
   try {
     std::lock_guard lock(arrayMutex_);
     // Tell every thread first, so they all wind down together, then join them.
@@ -439,7 +439,7 @@ void TPrintStatusMonitor::FreeAllPrinterStatus() {
     printers_.clear();
     arrayMade_ = false;
   } catch (...) {
-    zvo::trace::dropped(printersTrace(), "TPrintStatusMonitor::FreeAllPrinterStatus");
+    zvo::trace::dropped(printersTrace(), "PrintStatusMonitor::FreeAllPrinterStatus");
   }
 }
 
@@ -449,9 +449,9 @@ namespace {
 std::atomic<bool> g_processMonitorMade{false};
 }
 
-TPrintStatusMonitor& ProcessPrintStatus() {
+PrintStatusMonitor& ProcessPrintStatus() {
   // Made after the process spooler, so it is destroyed (and its threads joined) before it.
-  static TPrintStatusMonitor monitor(zvo::spooler::processSpooler());
+  static PrintStatusMonitor monitor(zvo::spooler::processSpooler());
   g_processMonitorMade.store(true);
   return monitor;
 }

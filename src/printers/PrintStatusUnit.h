@@ -24,7 +24,7 @@
 
 namespace zvox {
 
-using TMonitorClock = std::function<QDateTime()>;  // local time; tests move it on
+using MonitorClock = std::function<QDateTime()>;  // local time; tests move it on
 
 struct TJobStatusOBJ {
   quint32 dJobID = 0;
@@ -44,7 +44,7 @@ struct TJobStatusOBJ {
 };
 
 // A printer's job records and their lock.
-struct TJobObjectList {
+struct JobRecordList {
   std::mutex Lock;
   std::vector<std::unique_ptr<TJobStatusOBJ>> Items;
   std::set<quint32> SubmittedIDs;  // ids this process submitted; records only for these
@@ -54,7 +54,7 @@ struct TJobObjectList {
 };
 
 // Told to stop by its owner; wakes a waiting thread at once.
-class TStopSignal {
+class StopSignal {
  public:
   void Request();
   bool Requested();
@@ -68,57 +68,57 @@ class TStopSignal {
 };
 
 // A thread that is told to stop and joined when the object goes.
-class TStoppableThread {
+class StoppableThread {
  public:
-  TStoppableThread() = default;
-  ~TStoppableThread();
-  TStoppableThread(const TStoppableThread&) = delete;
-  TStoppableThread& operator=(const TStoppableThread&) = delete;
+  StoppableThread() = default;
+  ~StoppableThread();
+  StoppableThread(const StoppableThread&) = delete;
+  StoppableThread& operator=(const StoppableThread&) = delete;
   void Start(std::function<void()> body) { thread_ = std::thread(std::move(body)); }
-  TStopSignal& Signal() { return stop_; }
+  StopSignal& Signal() { return stop_; }
   std::thread::id Id() const { return thread_.get_id(); }
 
  private:
-  TStopSignal stop_;
+  StopSignal stop_;
   std::thread thread_;
 };
 
 struct TPrinterStatus;
-class TPrintStatusMonitor;
+class PrintStatusMonitor;
 
 // Follows the queue every 200 ms and takes changed jobs into the records.
 class TJobStatusChangeThead {
  public:
-  TJobStatusChangeThead(TPrintStatusMonitor& monitor, TPrinterStatus& status);  // stopped and joined when it goes
+  TJobStatusChangeThead(PrintStatusMonitor& monitor, TPrinterStatus& status);  // stopped and joined when it goes
   void Stop() { worker_.Signal().Request(); }
   std::thread::id Id() const { return worker_.Id(); }
   TPrinterStatus* curPrintStatus;
 
  private:
   void Execute();
-  TPrintStatusMonitor& monitor_;
-  TStoppableThread worker_;  // last: joined before the other members go
+  PrintStatusMonitor& monitor_;
+  StoppableThread worker_;  // last: joined before the other members go
 };
 
 // Marks records whose jobs left the queue and removes long-gone ones, after changes.
 class TJobStatusDeleteThead {
  public:
-  TJobStatusDeleteThead(TPrintStatusMonitor& monitor, TPrinterStatus& status);  // stopped and joined when it goes
+  TJobStatusDeleteThead(PrintStatusMonitor& monitor, TPrinterStatus& status);  // stopped and joined when it goes
   void Stop() { worker_.Signal().Request(); }
   std::thread::id Id() const { return worker_.Id(); }
   TPrinterStatus* curPrintStatus;
 
  private:
   void Execute();
-  TPrintStatusMonitor& monitor_;
-  TStoppableThread worker_;  // last: joined before the other members go
+  PrintStatusMonitor& monitor_;
+  StoppableThread worker_;  // last: joined before the other members go
 };
 
 struct TPrinterStatus {
   int32_t intNO = 0;  // first part of a job key
   std::atomic<int32_t> tmpLoopTimesToDelete{0};
   QString strPrinterName;
-  std::unique_ptr<TJobObjectList> JobObjectList;
+  std::unique_ptr<JobRecordList> JobObjectList;
   std::atomic<bool> blSomeJob{false};
   // Declared last: they are stopped and joined before the values above go.
   std::unique_ptr<TJobStatusChangeThead> oChangeThead;
@@ -131,17 +131,17 @@ struct TPrinterStatus {
 QString JobStatusText(quint32 status, int language);
 QString JobStatusText(quint32 status);  // in the interface language
 
-class TPrintStatusMonitor {
+class PrintStatusMonitor {
  public:
   static constexpr std::chrono::milliseconds kChangePoll{200};
   static constexpr std::chrono::milliseconds kDeleteStep{100};
   static constexpr int kLostSeconds = 300;
 
   // The spooler must outlive the monitor.
-  explicit TPrintStatusMonitor(zvo::spooler::Spooler& spooler, TMonitorClock clock = {});
-  ~TPrintStatusMonitor();  // FreeAllPrinterStatus
-  TPrintStatusMonitor(const TPrintStatusMonitor&) = delete;
-  TPrintStatusMonitor& operator=(const TPrintStatusMonitor&) = delete;
+  explicit PrintStatusMonitor(zvo::spooler::Spooler& spooler, MonitorClock clock = {});
+  ~PrintStatusMonitor();  // FreeAllPrinterStatus
+  PrintStatusMonitor(const PrintStatusMonitor&) = delete;
+  PrintStatusMonitor& operator=(const PrintStatusMonitor&) = delete;
 
   // The printer's record, watched from now on (its threads start once); null when the printer
   // is not in the printer list (exact name) or anything fails. A printer installed after the
@@ -180,7 +180,7 @@ class TPrintStatusMonitor {
   std::unique_ptr<TJobStatusOBJ> MakeRecord(const zvo::spooler::JobInfo& job, quint64 readNo);
 
   zvo::spooler::Spooler& spooler_;
-  TMonitorClock clock_;
+  MonitorClock clock_;
   std::atomic<int> language_;
   std::mutex arrayMutex_;
   bool arrayMade_ = false;
@@ -188,7 +188,7 @@ class TPrintStatusMonitor {
 };
 
 // The process's monitor over the process's spooler; stopped at process exit.
-TPrintStatusMonitor& ProcessPrintStatus();
+PrintStatusMonitor& ProcessPrintStatus();
 TPrinterStatus* GetPrinterStatus(const QString& printerName);
 QString AddSubmittedJob(const QString& printerName, int jobId);
 zvo::com::Variant GetPrintStatusValue(const QString& jobKey, const QString& subKey);

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "common/BaseProcUnit.h"
-#include "common/ContentSourceUnit.h"
+#include "common/ContentSource.h"
 #include "common/WaitMessageUnit.h"
 #include "task/TaskTrace.h"
 
@@ -75,9 +75,9 @@ TModiControl::TModiControl(TZvoRec* rec) : ZvoMCon(rec) { CalRotateBound(); }
 TModiControl::~TModiControl() { FreeDataTrodes(); }
 
 TRichMemoEdit* TModiControl::TextControl() const { return dynamic_cast<TRichMemoEdit*>(FDataObject.get()); }
-TImageControl* TModiControl::ImageControl() const { return dynamic_cast<TImageControl*>(FDataObject.get()); }
-TShapeControl* TModiControl::ShapeControl() const { return dynamic_cast<TShapeControl*>(FDataObject.get()); }
-TPaperBox* TModiControl::PaperBox() const { return dynamic_cast<TPaperBox*>(FDataObject.get()); }
+ImageData* TModiControl::ImageControl() const { return dynamic_cast<ImageData*>(FDataObject.get()); }
+ShapeData* TModiControl::ShapeControl() const { return dynamic_cast<ShapeData*>(FDataObject.get()); }
+PaperArea* TModiControl::PaperBox() const { return dynamic_cast<PaperArea*>(FDataObject.get()); }
 
 void TModiControl::SetBounds(int left, int top, int width, int height) {
   const bool sized = width != FWidth || height != FHeight;
@@ -112,7 +112,7 @@ void TModiControl::SetObjectType(TPRNClassType kind) {
   int w = 0, h = 0;
   switch (kind) {
     case cdtPanel: {
-      FDataObject = std::make_unique<TPaperBox>();
+      FDataObject = std::make_unique<PaperArea>();
       Seti10DefLeft(0);
       Seti10DefTop(0);
       w = 8000, h = 6000;
@@ -123,7 +123,7 @@ void TModiControl::SetObjectType(TPRNClassType kind) {
     case cdtUrl:
     case cdtTable:
     case cdtTBUrl:
-    case cdtImage: FDataObject = std::make_unique<TImageControl>(), w = 1000, h = 1000; break;
+    case cdtImage: FDataObject = std::make_unique<ImageData>(), w = 1000, h = 1000; break;
     case cdtText: {
       auto edit = std::make_unique<TRichMemoEdit>();
       edit->FontPixelsPerInch = ZvoMCon ? ZvoMCon->iPixelsPerInch : 96;
@@ -134,7 +134,7 @@ void TModiControl::SetObjectType(TPRNClassType kind) {
       break;
     }
     case cdtShape: {
-      auto shape = std::make_unique<TShapeControl>();
+      auto shape = std::make_unique<ShapeData>();
       shape->Shape.Pen.Style = psSolid;
       FDataObject = std::move(shape);
       w = 600, h = 300;

@@ -10,7 +10,7 @@
 #include <functional>
 #include <memory>
 
-#include "task/PRNShapeUnit.h"
+#include "task/PRNShape.h"
 #include "common/TypesUnit.h"
 #include "platform/com/Variant.h"
 
@@ -19,20 +19,20 @@ namespace zvox {
 using zvo::com::Variant;
 
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
-enum TFontStyle { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
+enum FontStyleBit { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
 using TFontStyles = int;
 constexpr TColor clDefault = 0x20000000;
 constexpr TColor clWhite = 0x00FFFFFF;
 
 // The data controls, as models: what a window shows mirrors these.
-struct TDataControl {
-  virtual ~TDataControl() = default;
+struct DataControl {
+  virtual ~DataControl() = default;
   int Left = 0, Top = 0, Width = 0, Height = 0;
   bool Visible = true;
 };
 
 // A text item's edit: plain text in one font.
-struct TRichMemoEdit : TDataControl {
+struct TRichMemoEdit : DataControl {
   QString Text;
   QString FontName;
   int FontHeight = -12;  // negative: character height in pixels
@@ -47,7 +47,7 @@ struct TRichMemoEdit : TDataControl {
 };
 
 // An HTML, URL, table or image item's picture.
-struct TImageControl : TDataControl {
+struct ImageData : DataControl {
   QImage Picture;
   bool Stretch = false;
   bool Proportional = false;
@@ -56,12 +56,12 @@ struct TImageControl : TDataControl {
 };
 
 // The paper: a white scroll box that holds every item.
-struct TPaperBox : TDataControl {
+struct PaperArea : DataControl {
   TColor Color = clWhite;
   int HorzScrollPosition = 0, VertScrollPosition = 0;
 };
 
-struct TShapeControl : TDataControl {
+struct ShapeData : DataControl {
   TPRNShape Shape;
 };
 
@@ -74,10 +74,10 @@ struct TWEBFormData {
 };
 
 // Who received a mouse-down: the item, its data control or one of its handles (0..7).
-enum TDragSender { dsNone = -3, dsItem = -2, dsDataControl = -1 };
+enum DragSender { dsNone = -3, dsItem = -2, dsDataControl = -1 };
 
 // Where a resize handle stands, and whether it shows.
-struct TDragPointPlace {
+struct DragPointPlace {
   int Left = 0, Top = 0;
   bool Visible = false;
   Qt::CursorShape Cursor = Qt::ArrowCursor;
@@ -102,11 +102,11 @@ class TModiControl {
 
   TPRNClassType ObjectType() const { return FClassType; }
   void SetObjectType(TPRNClassType kind);
-  TDataControl* DataObject() const { return FDataObject.get(); }
+  DataControl* DataObject() const { return FDataObject.get(); }
   TRichMemoEdit* TextControl() const;
-  TImageControl* ImageControl() const;
-  TShapeControl* ShapeControl() const;
-  TPaperBox* PaperBox() const;
+  ImageData* ImageControl() const;
+  ShapeData* ShapeControl() const;
+  PaperArea* PaperBox() const;
 
   bool Selected() const { return Fselected; }
   void SetSelected(bool v);
@@ -207,7 +207,7 @@ class TModiControl {
   void CheckWidthHeight();
   void CalRotateBound();
   void FreeDataTrodes();
-  const std::array<TDragPointPlace, 8>& Points() const { return FPoints; }
+  const std::array<DragPointPlace, 8>& Points() const { return FPoints; }
   bool PointsCreated() const { return FPointsCreated; }
 
   // The paper this item lies on (its size serves percentages and far edges).
@@ -273,8 +273,8 @@ class TModiControl {
   bool FVisible = true;
   TPRNClassType FClassType = cdtPanel;
   bool FClassSet = false;
-  std::unique_ptr<TDataControl> FDataObject;
-  std::array<TDragPointPlace, 8> FPoints{};
+  std::unique_ptr<DataControl> FDataObject;
+  std::array<DragPointPlace, 8> FPoints{};
   bool FPointsCreated = false;
   int FDragSender = dsNone;
   QPoint ptPrevP, ptNextP;

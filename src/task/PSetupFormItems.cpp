@@ -3,8 +3,8 @@
 #include <QRegularExpression>
 
 #include "common/BaseProcUnit.h"
-#include "common/ColorUnit.h"
-#include "common/MessageUnit.h"
+#include "common/Color.h"
+#include "common/Messages.h"
 #include "task/PSetupFormUnit.h"
 #include "task/TaskTrace.h"
 

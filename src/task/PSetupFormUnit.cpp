@@ -1,7 +1,7 @@
 #include "task/PSetupFormUnit.h"
 
 #include "common/BaseProcUnit.h"
-#include "common/MessageUnit.h"
+#include "common/Messages.h"
 #include "common/ScaleBarUnit.h"
 #include "printers/ExtraPrinterUnit.h"
 #include "task/TaskTrace.h"
@@ -261,9 +261,9 @@ void TPSetupForm::setCustmPageSize(int intOrient, int intPageWidth, int intPageH
   if (h > 0 && d.intCustmOrient != 3) paper->Seti10DefHeight(10 * h);
 }
 
-TSetupFormBusy::TSetupFormBusy(TPSetupForm* holder) : holder_(holder) { ++holder_->iBusyDepth; }
+SetupFormBusy::SetupFormBusy(TPSetupForm* holder) : holder_(holder) { ++holder_->iBusyDepth; }
 
-TSetupFormBusy::~TSetupFormBusy() {
+SetupFormBusy::~SetupFormBusy() {
   // Deferred: the code that held the scope may still touch the holder on its
   // way out; the delete happens when control returns to the event loop.
   if (--holder_->iBusyDepth == 0 && holder_->blReleased) holder_->deleteLater();

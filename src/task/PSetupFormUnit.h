@@ -62,7 +62,7 @@ class TPSetupForm : public QWidget {
   Variant SetPrintMode(const QString& strType, const Variant& value, QWidget* previewInPage);
   bool SetSaveMode(const QString& strName, const Variant& value);
 
-  // Stored layout and item preparation (PrintItemsUnit.cpp).
+  // Stored layout and item preparation (PrintItems.cpp).
   void SetPrintItems(bool blDefaultPrint, TPRNDesignSetupMode FDesignStupMode);
   void RestoreItemDefaults(TModiControl* mcon);
   void WritePostionValue();
@@ -71,7 +71,7 @@ class TPSetupForm : public QWidget {
   QString ReadFormSetups(const QString& strRegion, const QString& strIndent);
   void WriteFormSetups(const QString& strRegion, const QString& strIndent, const QString& strTheValue);
 
-  // The output bridge (OutputBridgeUnit.cpp).
+  // The output bridge (OutputBridge.cpp).
   int32_t NowQuickReport(TPRNOutMode outPrintMode, const QString& strToEmfFileName);
   bool AlertWhenNonePrinter();
   Variant SaveToFile(const QString& strFileName);
@@ -83,10 +83,10 @@ class TPSetupForm : public QWidget {
   TPrintTaskPageMS PrintTaskPageMS;
   std::vector<std::unique_ptr<TModiControl>> ShownModiControls;
 
-  // Task queries (TaskQueryUnit.cpp).
+  // Task queries (TaskQuery.cpp).
   Variant getValue(const Variant& ValueType, const Variant& ValueIndex, TPreviewFormIntf* exstPreviewFrm);
 
-  // Item copy (ItemCopyUnit.cpp): the new item, or null.
+  // Item copy (ItemCopy.cpp): the new item, or null.
   TModiControl* PasteOneMcontrol(TModiControl* source, int dx, int dy);
 
   // What the window offers the model.
@@ -190,12 +190,12 @@ class TPSetupForm : public QWidget {
 };
 
 // Marks the holder busy for the lifetime of the object.
-class TSetupFormBusy {
+class SetupFormBusy {
  public:
-  explicit TSetupFormBusy(TPSetupForm* holder);
-  ~TSetupFormBusy();
-  TSetupFormBusy(const TSetupFormBusy&) = delete;
-  TSetupFormBusy& operator=(const TSetupFormBusy&) = delete;
+  explicit SetupFormBusy(TPSetupForm* holder);
+  ~SetupFormBusy();
+  SetupFormBusy(const SetupFormBusy&) = delete;
+  SetupFormBusy& operator=(const SetupFormBusy&) = delete;
 
  private:
   TPSetupForm* holder_;

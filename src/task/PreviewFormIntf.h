@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "common/TypesUnit.h"
-#include "printers/PrintOptionUnit.h"
+#include "printers/PrintOptions.h"
 #include "platform/com/Variant.h"
 
 class QWidget;

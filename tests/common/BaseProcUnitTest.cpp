@@ -5,7 +5,7 @@
 
 #include "common/BaseProcUnit.h"
 #include "platform/ui/MessageService.h"
-#include "common/MessageUnit.h"
+#include "common/Messages.h"
 
 using namespace zvox;
 using zvo::com::Variant;

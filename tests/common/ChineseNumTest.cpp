@@ -1,7 +1,7 @@
 // Chinese numerals and money figures.
 #include <gtest/gtest.h>
 
-#include "common/ChineseNumUnit.h"
+#include "common/ChineseNum.h"
 
 using namespace zvox;
 

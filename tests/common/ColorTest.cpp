@@ -1,7 +1,7 @@
 // Colours: names, "#" texts, "rgb(" texts and numbers, and back.
 #include <gtest/gtest.h>
 
-#include "common/ColorUnit.h"
+#include "common/Color.h"
 
 using namespace zvox;
 using zvo::com::Variant;

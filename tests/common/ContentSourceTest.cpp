@@ -10,11 +10,11 @@
 #include <QTemporaryDir>
 
 #include "platform/text/CodePages.h"
-#include "common/ContentSourceUnit.h"
+#include "common/ContentSource.h"
 #include "platform/image/Image.h"
 #include "platform/ui/MessageService.h"
-#include "common/MessageUnit.h"
-#include "common/RegExUnit.h"
+#include "common/Messages.h"
+#include "common/RegexHelpers.h"
 
 using namespace zvox;
 

@@ -1,8 +1,8 @@
 // Date and time texts: reading free-form dates and writing them with format codes.
 #include <gtest/gtest.h>
 
-#include "common/DateTimeFormatUnit.h"
-#include "common/DateTimeTextUnit.h"
+#include "common/DateTimeFormat.h"
+#include "common/DateTimeText.h"
 
 using namespace zvox;
 using zvo::com::Variant;

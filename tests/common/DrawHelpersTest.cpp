@@ -8,7 +8,7 @@
 
 #include "platform/emf/MetafilePlayer.h"
 #include "platform/gdi/PainterCanvas.h"
-#include "common/ZvoMetafileUnit.h"
+#include "common/ZvoMetafile.h"
 
 using namespace zvox;
 using zvo::gdi::DeviceInfo;

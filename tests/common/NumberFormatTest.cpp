@@ -1,8 +1,8 @@
 // Numbers written with numeric format codes.
 #include <gtest/gtest.h>
 
-#include "common/DecimalTextUnit.h"
-#include "common/NumberFormatUnit.h"
+#include "common/DecimalText.h"
+#include "common/NumberFormat.h"
 
 using namespace zvox;
 
@@ -58,10 +58,10 @@ TEST(DecimalText, PlainDigits) {
 }
 
 TEST(DecimalText, RoundingCarries) {
-  const TDecimalDigits r = RoundDecimalDigits(DecimalDigitsOf(9.995), 2);
+  const DecimalDigits r = RoundDecimalDigits(DecimalDigitsOf(9.995), 2);
   EXPECT_EQ(r.intDigits, QStringLiteral("10"));
   EXPECT_EQ(r.fracDigits, QStringLiteral("00"));
-  const TDecimalDigits p = RoundDecimalDigits(DecimalDigitsOf(0.5), 3);
+  const DecimalDigits p = RoundDecimalDigits(DecimalDigitsOf(0.5), 3);
   EXPECT_EQ(p.intDigits, QStringLiteral("0"));
   EXPECT_EQ(p.fracDigits, QStringLiteral("500"));
 }

@@ -6,7 +6,7 @@
 
 #include "platform/ini/IniFile.h"
 #include "support/SettingsEnv.h"
-#include "common/SetupFolderUnit.h"
+#include "common/SetupFolder.h"
 
 using namespace zvox;
 

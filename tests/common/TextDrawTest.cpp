@@ -1,8 +1,8 @@
 // Rotated text with its own font, text frames, the polygon fill, and TextOutEx.
 #include <gtest/gtest.h>
 
-#include "common/TextDrawUnit.h"
-#include "common/TextFontUnit.h"
+#include "common/TextDraw.h"
+#include "common/TextFont.h"
 #include "TextTestSupport.h"
 
 namespace zvox {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/text/CodePages.h"
-#include "common/TextFontUnit.h"
+#include "common/TextFont.h"
 
 namespace zvox {
 namespace {

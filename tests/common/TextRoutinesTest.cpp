@@ -3,7 +3,7 @@
 
 #include <stdexcept>
 
-#include "common/TextFontUnit.h"
+#include "common/TextFont.h"
 
 namespace zvox {
 namespace {

@@ -1,9 +1,9 @@
 // Pinyin initials, tests of text and base64 of texts.
 #include <gtest/gtest.h>
 
-#include "common/Base64TextUnit.h"
-#include "common/PinyinUnit.h"
-#include "common/TextCheckUnit.h"
+#include "common/Base64Text.h"
+#include "common/Pinyin.h"
+#include "common/TextCheck.h"
 
 using namespace zvox;
 

@@ -11,7 +11,7 @@
 
 #include "platform/emf/MetafilePlayer.h"
 #include "platform/gdi/PainterCanvas.h"
-#include "common/ZvoMetafileUnit.h"
+#include "common/ZvoMetafile.h"
 
 using namespace zvox;
 using zvo::emf::MetafileError;

@@ -9,8 +9,8 @@
 #include "platform/com/ActiveControl.h"
 #include "platform/text/CodePages.h"
 #include "control/DisplayUnit.h"
-#include "common/HttpHeaderUnit.h"
-#include "common/MessageUnit.h"
+#include "common/HttpHeader.h"
+#include "common/Messages.h"
 
 using zvo::com::FixedClientSite;
 using zvo::com::Variant;

@@ -4,7 +4,7 @@
 #include <QDateTime>
 #include <stdexcept>
 
-#include "control/FormatUnit.h"
+#include "control/Format.h"
 #include "platform/ui/MessageService.h"
 
 using namespace zvox;

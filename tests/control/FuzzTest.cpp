@@ -4,12 +4,12 @@
 
 #include <random>
 
-#include "common/ColorUnit.h"
-#include "common/DateTimeTextUnit.h"
-#include "control/FormatUnit.h"
+#include "common/Color.h"
+#include "common/DateTimeText.h"
+#include "control/Format.h"
 #include "common/FormulaFuncUnit.h"
 #include "platform/ui/MessageService.h"
-#include "common/NumberFormatUnit.h"
+#include "common/NumberFormat.h"
 #include "platform/com/Variant.h"
 
 using namespace zvox;

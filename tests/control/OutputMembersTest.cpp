@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 
 #include "control/DisplayUnit.h"
-#include "common/MessageUnit.h"
+#include "common/Messages.h"
 #include "task/PSetupFormUnit.h"
 #include "platform/spooler/SpoolerTestSupport.h"
 #include "support/PrinterTestEnv.h"

@@ -4,11 +4,11 @@
 #include <QFile>
 
 #include "control/DisplayUnit.h"
-#include "common/MessageUnit.h"
+#include "common/Messages.h"
 #include "common/WaitMessageUnit.h"
 #include "printers/ExtraPrinterUnit.h"
 #include "task/PSetupFormUnit.h"
-#include "printers/PrintOptionUnit.h"
+#include "printers/PrintOptions.h"
 #include "support/PrinterTestEnv.h"
 
 using zvo::com::Variant;
@@ -95,7 +95,7 @@ TEST_F(PrinterMembersTest, SetPrinterIndexByNameOrPosition) {
   EXPECT_EQ(call("SET_PRINTER_INDEX", {Variant("\\\\BETA")}), Variant(true));
   EXPECT_EQ(data().intPrintIndex, 2);
   EXPECT_FALSE(data().blPrintIndexCanModi);
-  EXPECT_EQ(TZvoPrinterObject::instance().index(), 2) << "the probe leaves the selection";
+  EXPECT_EQ(PrinterObject::instance().index(), 2) << "the probe leaves the selection";
   EXPECT_EQ(call("SET_PRINTER_INDEXA", {Variant("beta")}), Variant(true));
   EXPECT_TRUE(data().blPrintIndexCanModi);
   EXPECT_EQ(call("SET_PRINTER_INDEX", {Variant(" ")}), Variant(true)) << "blank: the current printer";
@@ -126,11 +126,11 @@ TEST_F(PrinterMembersTest, SelectPrinterThroughThePrintDialog) {
   EXPECT_EQ(data().intPrintCopies, 3);
   EXPECT_EQ(data().intNOCollate, 1);
   EXPECT_TRUE(data().blPrintIndexOnceSelected);
-  EXPECT_EQ(TZvoPrinterObject::instance().index(), 1);
+  EXPECT_EQ(PrinterObject::instance().index(), 1);
 }
 
 TEST_F(PrinterMembersTest, NewTaskTakesTheDefaultPrinterUnlessOneWasChosen) {
-  TZvoPrinterObject& po = TZvoPrinterObject::instance();
+  PrinterObject& po = PrinterObject::instance();
   const int32_t alpha = int32_t(po.printers().indexOf(QStringLiteral("Alpha")));
   SelectPrinterIndexChecked(alpha);
   call("PRINT_INIT", {Variant("next")});

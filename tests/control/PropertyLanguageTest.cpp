@@ -104,7 +104,7 @@ TEST_F(ControlTest, FreeingTheTaskWaitsForARunningOutput) {
   zvox::TPSetupForm* busy = holder();
   QPointer<QWidget> form = busy->form();
   {
-    zvox::TSetupFormBusy scope(busy);  // a modal window or an output is running
+    zvox::SetupFormBusy scope(busy);  // a modal window or an output is running
     call("SET_SHOW_MODE", {Variant("language"), Variant(int32_t{0})});
     EXPECT_EQ(control->FPSetpForm, nullptr);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

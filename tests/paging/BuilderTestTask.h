@@ -7,7 +7,7 @@
 #include "platform/emf/MetafilePlayer.h"
 #include "platform/gdi/PainterCanvas.h"
 #include "paging/PrevStringFormUnit.h"
-#include "common/SetupFolderUnit.h"
+#include "common/SetupFolder.h"
 
 namespace zvox::test {
 

@@ -102,7 +102,7 @@ TEST(CalcPageScale, PercentModes) {
       {"too wide and tall", {0, 0, 0, true, true}, 2000, 2400, 2, 2, 3},
   };
   for (const Case& c : cases) {
-    const TPageScale s = CalcPageScale(c.pc, c.dataW, c.dataH, 1000, 1200);
+    const PageScale s = CalcPageScale(c.pc, c.dataW, c.dataH, 1000, 1200);
     EXPECT_DOUBLE_EQ(s.rX, c.rX) << c.name;
     EXPECT_DOUBLE_EQ(s.rY, c.rY) << c.name;
     EXPECT_EQ(s.iPercentType, c.type) << c.name;

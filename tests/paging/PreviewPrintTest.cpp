@@ -15,11 +15,11 @@
 #include "BuilderTestTask.h"
 #include "printers/ExtraPrinterUnit.h"
 #include "platform/ini/IniFile.h"
-#include "common/MessageUnit.h"
+#include "common/Messages.h"
 #include "paging/PreviewForms.h"
 #include "paging/PrevStringFormUnit.h"
 #include "support/PrinterTestEnv.h"
-#include "common/SetupFolderUnit.h"
+#include "common/SetupFolder.h"
 
 namespace zvox {
 namespace {
@@ -56,7 +56,7 @@ class PreviewPrintTest : public PrinterEnvTest {
   void SetUp() override {
     PrinterEnvTest::SetUp();
     // The spooler keeps device settings for the process: start every test on portrait A4.
-    TZvoPrinterObject& po = TZvoPrinterObject::instance();
+    PrinterObject& po = PrinterObject::instance();
     for (int printer : {1, 2}) {
       po.setIndex(printer);
       SetPaperCode(9);
@@ -182,7 +182,7 @@ TEST_F(PreviewPrintTest, DialogWithoutRangePrintsAllOnTheChosenPrinterWithItsCop
   a.collate = false;
   messages->printAnswers.push_back(a);
   ASSERT_TRUE(form().zvoPrint(true, QString()));
-  EXPECT_EQ(TZvoPrinterObject::instance().name(), QStringLiteral("beta"));
+  EXPECT_EQ(PrinterObject::instance().name(), QStringLiteral("beta"));
   const QStringList jobs = NewJobs();
   ASSERT_EQ(jobs.size(), 1);
   EXPECT_EQ(PageMarks(jobs[0]), (QStringList{"PAGE-1", "PAGE-1", "PAGE-2", "PAGE-2", "PAGE-3", "PAGE-3"}));
@@ -193,10 +193,10 @@ TEST_F(PreviewPrintTest, DialogWithoutRangePrintsAllOnTheChosenPrinterWithItsCop
 }
 
 TEST_F(PreviewPrintTest, CancelledDialogPrintsNothingAndRestoresThePrinter) {
-  TZvoPrinterObject::instance().setIndex(2);
+  PrinterObject::instance().setIndex(2);
   ASSERT_FALSE(form().zvoPrint(true, QString()));  // no answer queued: cancelled
   EXPECT_TRUE(NewJobs().isEmpty());
-  EXPECT_EQ(TZvoPrinterObject::instance().index(), 2);
+  EXPECT_EQ(PrinterObject::instance().index(), 2);
   EXPECT_EQ(form().iPrintedTimesInView, 0);
 }
 
@@ -219,12 +219,12 @@ TEST_F(PreviewPrintTest, FixedPrinterAndCopiesAreRefusedInTheLanguage) {
     data().intPrintIndex = c.printer ? 3 : -1;  // printer index 2, counted from 1
     data().intPrintCopies = c.printer ? 0 : 2;
     messages->printAnswers.push_back(c.printer ? Accept(1) : Accept(2, 3));
-    const int copiesBefore = TZvoPrinterObject::instance().copies();
+    const int copiesBefore = PrinterObject::instance().copies();
     EXPECT_FALSE(form().zvoPrint(true, QString())) << c.warning;
     EXPECT_EQ(warnings(), QStringList{QString::fromUtf8(c.warning)});
     EXPECT_TRUE(NewJobs().isEmpty()) << c.warning;
-    if (c.printer) EXPECT_EQ(TZvoPrinterObject::instance().index(), 2) << c.warning;
-    else EXPECT_EQ(TZvoPrinterObject::instance().copies(), copiesBefore) << c.warning;
+    if (c.printer) EXPECT_EQ(PrinterObject::instance().index(), 2) << c.warning;
+    else EXPECT_EQ(PrinterObject::instance().copies(), copiesBefore) << c.warning;
   }
   // The same choice is taken when the script lets the user change it.
   intLanguage = 1;
@@ -236,7 +236,7 @@ TEST_F(PreviewPrintTest, FixedPrinterAndCopiesAreRefusedInTheLanguage) {
   EXPECT_TRUE(form().zvoPrint(true, QString()));
   EXPECT_TRUE(warnings().isEmpty());
   EXPECT_EQ(NewJobs().size(), 1);
-  EXPECT_EQ(TZvoPrinterObject::instance().name(), QStringLiteral("beta"));
+  EXPECT_EQ(PrinterObject::instance().name(), QStringLiteral("beta"));
 }
 
 TEST_F(PreviewPrintTest, TwoSidedPrintingPausesUnlessMessagesAreSilenced) {
@@ -360,7 +360,7 @@ TEST_F(PreviewPrintTest, SetupRefusalListsTheFixedItems) {
   };
   for (const Case& c : cases) {
     usePrinters(kThreePrinters);
-    TZvoPrinterObject::instance().setIndex(2);
+    PrinterObject::instance().setIndex(2);
     intLanguage = c.language;
     messages->calls.clear();
     data().intPrintIndex = 3;
@@ -373,8 +373,8 @@ TEST_F(PreviewPrintTest, SetupRefusalListsTheFixedItems) {
     EXPECT_TRUE(r.changed);
     EXPECT_EQ(warnings(), QStringList{QString::fromUtf8(c.warning)});
     // The printer keeps what the user chose until the task's option applies again.
-    EXPECT_EQ(TZvoPrinterObject::instance().name(), QStringLiteral("beta"));
-    EXPECT_EQ(TZvoPrinterObject::instance().orientation01(), 1);
+    EXPECT_EQ(PrinterObject::instance().name(), QStringLiteral("beta"));
+    EXPECT_EQ(PrinterObject::instance().orientation01(), 1);
     EXPECT_EQ(data().intPrintIndex, 3);
     EXPECT_EQ(data().intCustmOrient, 1);
   }
@@ -392,7 +392,7 @@ TEST_F(PreviewPrintTest, SetupChoicesAreKeptForTheTask) {
     const char* size;
     bool changed;
   } cases[] = {{"A5", 2, "11", true}, {"Letter", 2, "1", true}, {"Letter", 2, "1", false}, {"A4", 1, "9", true}};
-  TZvoPrinterObject::instance().setIndex(2);
+  PrinterObject::instance().setIndex(2);
   for (const Case& c : cases) {
     messages->calls.clear();
     messages->setupAnswers.push_back({true, 1, QString::fromLatin1(c.paper), c.orientation});
@@ -414,7 +414,7 @@ TEST_F(PreviewPrintTest, SetupChoicesAreKeptForTheTask) {
 }
 
 TEST_F(PreviewPrintTest, SetupButtonBuildsAgainOnTheNewPaper) {
-  TZvoPrinterObject::instance().setIndex(2);
+  PrinterObject::instance().setIndex(2);
   form().zvpreview(false);
   form().NNextClick();
   TZVPrinter* old = form().ZVPrinter();
@@ -439,7 +439,7 @@ TEST_F(PreviewPrintTest, SetupButtonBuildsAgainOnTheNewPaper) {
   form().zvpreview(true);
   EXPECT_EQ(messages->lastSetupRequest.current, 2);
   ASSERT_NE(form().ZVPrinter(), nullptr);
-  EXPECT_EQ(TZvoPrinterObject::instance().name(), QStringLiteral("beta"));
+  EXPECT_EQ(PrinterObject::instance().name(), QStringLiteral("beta"));
   EXPECT_EQ(form().ZVPrinter()->PageCount(), 3);
 }
 
@@ -496,7 +496,7 @@ TEST_F(PreviewPrintTest, PreviewFormMakerAndMeasurer) {
     const char* want;
   } cases[] = {{0, 0, 0, "", "A4"}, {1000, 1200, 11, "A5", "Custom"}, {0, 0, 11, "Mine", "Mine"},
                {0, 0, 11, "", "A5"}, {0, 0, 0, "", "A5"}};  // no code: the paper the printer has now
-  TZvoPrinterObject::instance().setIndex(2);
+  PrinterObject::instance().setIndex(2);
   ASSERT_TRUE(SetPaperCode(9));  // A4, whatever an earlier test left
   for (const Case& c : cases) {
     TPrintOption o;
@@ -520,7 +520,7 @@ TEST_F(PreviewPrintTest, PreviewFormMakerAndMeasurer) {
   o.Copies = -1;
   o.Orient01 = 1;
   TPrintTaskPageMS ms = PreviewForms().measurePageFacts(o);
-  EXPECT_EQ(ms.Copies, TZvoPrinterObject::instance().copies());
+  EXPECT_EQ(ms.Copies, PrinterObject::instance().copies());
   EXPECT_EQ(ms.Orient01, 1);
   EXPECT_EQ(ms.PaperWidthMM10, 2100);
   EXPECT_GT(ms.DWidthMM10, 0);
@@ -528,7 +528,7 @@ TEST_F(PreviewPrintTest, PreviewFormMakerAndMeasurer) {
   o.Orient01 = -1;
   ms = PreviewForms().measurePageFacts(o);
   EXPECT_EQ(ms.Copies, 3);
-  EXPECT_EQ(ms.Orient01, TZvoPrinterObject::instance().orientation01());
+  EXPECT_EQ(ms.Orient01, PrinterObject::instance().orientation01());
 }
 
 }  // namespace

@@ -18,10 +18,10 @@
 
 #include "BuilderTestTask.h"
 #include "platform/ini/IniFile.h"
-#include "common/MessageUnit.h"
+#include "common/Messages.h"
 #include "paging/PrevStringFormUnit.h"
 #include "support/PrinterTestEnv.h"
-#include "common/SetupFolderUnit.h"
+#include "common/SetupFolder.h"
 #include "paging/zvoPreviewUnit.h"
 
 namespace zvox {

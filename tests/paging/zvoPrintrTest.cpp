@@ -41,7 +41,7 @@ QByteArray RunTool(const QString& program, const QStringList& args, int* exitCod
 const auto* const environment [[maybe_unused]] =
     ::testing::AddGlobalTestEnvironment(new zvox::test::OnePdfPrinterEnvironment);
 
-sp::LocalSpooler& Local() { return dynamic_cast<sp::LocalSpooler&>(TZvoPrinterObject::instance().spooler()); }
+sp::LocalSpooler& Local() { return dynamic_cast<sp::LocalSpooler&>(PrinterObject::instance().spooler()); }
 
 std::set<QString> SpooledPdfs() {
   const auto list = QDir(Local().spoolFolder()).entryList({QStringLiteral("*.pdf")}, QDir::Files);
@@ -113,7 +113,7 @@ std::vector<int> Markers(const QString& pdf) {
   return out;
 }
 
-std::unique_ptr<TZVPrinter> Build(int pages, TPrintOption option, std::shared_ptr<TZVPrinterDevice> device) {
+std::unique_ptr<TZVPrinter> Build(int pages, TPrintOption option, std::shared_ptr<PagePrinterDevice> device) {
   option.PrintIndex = -1;
   auto printer = std::make_unique<TZVPrinter>(option, device);
   printer->BeginDoc();
@@ -129,7 +129,7 @@ std::unique_ptr<TZVPrinter> Build(int pages, TPrintOption option, std::shared_pt
 }
 
 // A printer that makes copies, collates and prints two-sided itself.
-class CopyingDevice : public TSpoolerPrinterDevice {
+class CopyingDevice : public SpoolerPrinterDevice {
  public:
   sp::Capabilities Capabilities() override { return {true, 99, true, true}; }
   int32_t Copies() override { return copies; }
@@ -144,9 +144,9 @@ namespace {
 TEST(PaperGeometry, MeasuresThePrintersDeviceValues) {
   struct Case {
     const char* what;
-    TPrinterDeviceCaps caps;
+    PrinterDeviceCaps caps;
     int w, h;
-    TPaperGeometry want;
+    PaperMetrics want;
   } cases[] = {
       // A4 at 600 dpi with 4 mm margins; whole millimetres without a custom size.
       {"a4", {202, 289, 600, 600, 4961, 7016, 94, 94}, 0, 0, {2100, 2970, 40, 40, 2020, 2890}},
@@ -166,7 +166,7 @@ TEST(PaperGeometry, MeasuresThePrintersDeviceValues) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const TPaperGeometry g = MeasurePaperGeometry(c.caps, c.w, c.h);
+    const PaperMetrics g = MeasurePaperGeometry(c.caps, c.w, c.h);
     EXPECT_EQ(g.PaperWidthMM10, c.want.PaperWidthMM10);
     EXPECT_EQ(g.PaperHeightMM10, c.want.PaperHeightMM10);
     EXPECT_EQ(g.LeftMM10, c.want.LeftMM10);

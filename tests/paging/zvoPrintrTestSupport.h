@@ -15,6 +15,6 @@ std::set<QString> SpooledPdfs();
 QStringList NewJobs(const std::set<QString>& before);
 void DrawMarker(zvo::gdi::Canvas& canvas, int n, int w, int h);
 int MarkerOf(const QImage& image, const QRect& area);
-std::unique_ptr<TZVPrinter> Build(int pages, TPrintOption option = {}, std::shared_ptr<TZVPrinterDevice> device = {});
+std::unique_ptr<TZVPrinter> Build(int pages, TPrintOption option = {}, std::shared_ptr<PagePrinterDevice> device = {});
 
 }  // namespace zvox

@@ -6,11 +6,11 @@
 
 #include "platform/ini/IniFile.h"
 #include "platform/ui/MessageService.h"
-#include "common/MessageUnit.h"
-#include "printers/PrintOptionUnit.h"
+#include "common/Messages.h"
+#include "printers/PrintOptions.h"
 #include "support/Printers.h"
 #include "support/SettingsEnv.h"
-#include "common/SetupFolderUnit.h"
+#include "common/SetupFolder.h"
 
 using namespace zvox;
 

@@ -9,7 +9,7 @@ using namespace zvo::spooler;
 using namespace zvo::spooler::test;
 
 TEST_F(CupsTest, TheMonitorFollowsOurJobToPrinted) {
-  zvox::TPrintStatusMonitor monitor(*spooler);
+  zvox::PrintStatusMonitor monitor(*spooler);
   auto doc = spooler->beginDocument(kPdfQueue, QStringLiteral("monitored"), spooler->deviceSettings(kPdfQueue));
   doc->addPage([](QPainter& p, const QRect& r) { p.fillRect(r.adjusted(100, 100, -100, -100), Qt::black); });
   const int id = doc->end();

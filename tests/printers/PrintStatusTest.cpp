@@ -11,7 +11,7 @@
 #include <ostream>
 #include <thread>
 
-#include "common/MessageUnit.h"
+#include "common/Messages.h"
 #include "printers/PrintStatusUnit.h"
 #include "platform/spooler/SettingsFolder.h"
 #include "platform/spooler/Spooler.h"
@@ -38,7 +38,7 @@ int Int(const Variant& v) { return v.type() == zvo::com::VarType::I4 ? static_ca
 struct FakeClock {
   const QDateTime base = QDateTime(QDate(2024, 3, 5), QTime(10, 0, 0));
   std::atomic<qint64> offset{0};
-  TMonitorClock clock() {
+  MonitorClock clock() {
     return [this] { return base.addSecs(offset.load()); };
   }
 };
@@ -190,20 +190,20 @@ class RecordRulesTest : public ::testing::Test {
   LanguageGuard english{1};  // before the monitor, which takes the language when made
   FakeSpooler spooler;
   FakeClock fake;
-  TPrintStatusMonitor monitor{spooler, fake.clock()};
+  PrintStatusMonitor monitor{spooler, fake.clock()};
   TPrinterStatus status;
 
   void SetUp() override {
     status.strPrinterName = QStringLiteral("Alpha");
-    status.JobObjectList = std::make_unique<TJobObjectList>();
+    status.JobObjectList = std::make_unique<JobRecordList>();
   }
   void submit(std::initializer_list<quint32> ids) {
     std::lock_guard lock(status.JobObjectList->Lock);
     for (quint32 id : ids) status.JobObjectList->SubmittedIDs.insert(id);
   }
-  void apply(const std::vector<JobInfo>& jobs) { monitor.ApplyQueue(status, jobs, TPrintStatusMonitor::BeginRead(status)); }
+  void apply(const std::vector<JobInfo>& jobs) { monitor.ApplyQueue(status, jobs, PrintStatusMonitor::BeginRead(status)); }
   void pass(const std::vector<JobInfo>& jobs) {
-    monitor.DeletePass(status, jobs, TPrintStatusMonitor::BeginRead(status), [] { return false; });
+    monitor.DeletePass(status, jobs, PrintStatusMonitor::BeginRead(status), [] { return false; });
   }
   TJobStatusOBJ* rec(quint32 id) { return status.JobObjectList->Find(id); }
   std::vector<quint32> ids() {
@@ -294,7 +294,7 @@ TEST_F(RecordRulesTest, HistoryKeepsOneLinePerChange) {
 
 TEST_F(RecordRulesTest, ReadOlderThanTheRecordIsIgnored) {
   submit({3});
-  const quint64 older = TPrintStatusMonitor::BeginRead(status);
+  const quint64 older = PrintStatusMonitor::BeginRead(status);
   apply({Job("Alpha", 3, 0x10)});
   monitor.ApplyQueue(status, {Job("Alpha", 3, 0x8)}, older);
   EXPECT_EQ(rec(3)->dJobStatus, 0x10u);
@@ -306,15 +306,15 @@ TEST_F(RecordRulesTest, FinalStateIsReadOnceAfterTheJobLeaves) {
   submit({3});
   apply({Job("Alpha", 3, 0x10)});
   spooler.setFinished(Job("Alpha", 3, 0x80, 3, 3));
-  monitor.ReadFinalStates(status, {Job("Alpha", 3, 0x10)}, TPrintStatusMonitor::BeginRead(status));
+  monitor.ReadFinalStates(status, {Job("Alpha", 3, 0x10)}, PrintStatusMonitor::BeginRead(status));
   EXPECT_EQ(rec(3)->dJobStatus, 0x10u);  // still listed
-  monitor.ReadFinalStates(status, {}, TPrintStatusMonitor::BeginRead(status));
+  monitor.ReadFinalStates(status, {}, PrintStatusMonitor::BeginRead(status));
   EXPECT_EQ(rec(3)->dJobStatus, 0x80u);
   EXPECT_TRUE(rec(3)->blJobPrintedOK);
   EXPECT_EQ(rec(3)->dPagesPrinted, 3u);
   EXPECT_TRUE(rec(3)->blFinalRead);
   spooler.setFinished(Job("Alpha", 3, 0x100));
-  monitor.ReadFinalStates(status, {}, TPrintStatusMonitor::BeginRead(status));
+  monitor.ReadFinalStates(status, {}, PrintStatusMonitor::BeginRead(status));
   EXPECT_EQ(rec(3)->dJobStatus, 0x80u);
 }
 
@@ -393,7 +393,7 @@ class MonitorTest : public ::testing::Test {
   LanguageGuard english{1};
   FakeSpooler spooler;
   FakeClock fake;
-  std::unique_ptr<TPrintStatusMonitor> monitor = std::make_unique<TPrintStatusMonitor>(spooler, fake.clock());
+  std::unique_ptr<PrintStatusMonitor> monitor = std::make_unique<PrintStatusMonitor>(spooler, fake.clock());
 
   Variant value(const QString& key, const char* sub) { return monitor->GetPrintStatusValue(key, QString::fromLatin1(sub)); }
   QString text(const QString& key, const char* sub) { return Text(value(key, sub)); }
@@ -617,7 +617,7 @@ class EmbeddedSpoolerTest : public ::testing::Test {
 
 TEST_F(EmbeddedSpoolerTest, ReportsTheSubmittedJobThroughToPrinted) {
   open("[Printer:Office]\nKind=pdf\n[Printer:Label]\nKind=pdf\n");
-  TPrintStatusMonitor monitor(*spooler);
+  PrintStatusMonitor monitor(*spooler);
   spooler->pausePrinter(QStringLiteral("Office"));
   const int ours = print(QStringLiteral("Office"), QStringLiteral("Invoice 12"));
   const QString key = monitor.AddSubmittedJob(QStringLiteral("Office"), ours);
@@ -643,7 +643,7 @@ TEST_F(EmbeddedSpoolerTest, ReportsTheSubmittedJobThroughToPrinted) {
 
 TEST_F(EmbeddedSpoolerTest, NoPrinterInstalled) {
   open("[Spooler]\n");
-  TPrintStatusMonitor monitor(*spooler);
+  PrintStatusMonitor monitor(*spooler);
   EXPECT_EQ(monitor.GetPrinterStatus(QStringLiteral("Zelvo PDF")), nullptr);
   EXPECT_EQ(monitor.AddSubmittedJob(QStringLiteral("Zelvo PDF"), 1), QString());
   EXPECT_EQ(monitor.GetPrintStatusValue(QStringLiteral("0_"), QStringLiteral("busy")), Variant(QString()));
@@ -651,7 +651,7 @@ TEST_F(EmbeddedSpoolerTest, NoPrinterInstalled) {
 
 TEST_F(EmbeddedSpoolerTest, PrinterAddedLaterIsWatched) {
   open("[Printer:Office]\nKind=pdf\n");
-  TPrintStatusMonitor monitor(*spooler);
+  PrintStatusMonitor monitor(*spooler);
   ASSERT_NE(monitor.GetPrinterStatus(QStringLiteral("Office")), nullptr);
   QFile f(zvo::spooler::spoolerSettingsFolder() + QStringLiteral("/printers.ini"));
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));

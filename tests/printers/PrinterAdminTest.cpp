@@ -8,7 +8,7 @@ using namespace zvox;
 
 namespace {
 
-TZvoPrinterObject& po() { return TZvoPrinterObject::instance(); }
+PrinterObject& po() { return PrinterObject::instance(); }
 
 TEST_F(PrinterEnvTest, PrinterIndexOfTakesPositionsNamesAndTheCurrentPrinter) {
   struct Case {

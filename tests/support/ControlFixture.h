@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "common/MessageUnit.h"
+#include "common/Messages.h"
 #include "control/DisplayUnit.h"
 #include "platform/com/ComError.h"
 #include "platform/ui/MessageService.h"

@@ -5,7 +5,7 @@
 #include <QTemporaryDir>
 
 #include "printers/ExtraPrinterUnit.h"
-#include "common/MessageUnit.h"
+#include "common/Messages.h"
 #include "platform/spooler/Spooler.h"
 
 namespace {
@@ -45,7 +45,7 @@ void PrinterEnvTest::usePrinters(const QByteArray& ini) {
   ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
   f.write(ini);
   f.close();
-  zvox::TZvoPrinterObject::instance().setIndex(-1);
+  zvox::PrinterObject::instance().setIndex(-1);
 }
 
 bool PrinterEnvTest::paused(const QString& printer) {

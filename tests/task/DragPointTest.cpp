@@ -5,7 +5,7 @@
 #include <QImage>
 #include <memory>
 
-#include "task/DragPointUnit.h"
+#include "task/DragPoint.h"
 
 using namespace zvox;
 

@@ -1,7 +1,7 @@
 #include <functional>
 // A task built through the members as a script builds it.
 #include "common/BaseProcUnit.h"
-#include "printers/PrintOptionUnit.h"
+#include "printers/PrintOptions.h"
 #include "support/ControlFixture.h"
 #include "support/Printers.h"
 

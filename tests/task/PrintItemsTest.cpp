@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "platform/ini/IniFile.h"
-#include "common/SetupFolderUnit.h"
+#include "common/SetupFolder.h"
 #include "common/BaseProcUnit.h"
 #include "support/ControlFixture.h"
 #include "common/WaitMessageUnit.h"

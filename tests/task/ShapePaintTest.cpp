@@ -3,7 +3,7 @@
 
 #include <QImage>
 
-#include "task/PRNShapeUnit.h"
+#include "task/PRNShape.h"
 #include "platform/gdi/PainterCanvas.h"
 
 using namespace zvox;

@@ -4,8 +4,8 @@
 #include "platform/ini/IniFile.h"
 #include "printers/PrintStatusUnit.h"
 #include "support/Printers.h"
-#include "printers/PrintOptionUnit.h"
-#include "common/SetupFolderUnit.h"
+#include "printers/PrintOptions.h"
+#include "common/SetupFolder.h"
 #include "support/ControlFixture.h"
 
 using namespace zvox;

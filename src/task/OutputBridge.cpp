@@ -1,0 +1,273 @@
+// The output bridge: hands a prepared task to a preview, a print or a file.
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPainter>
+#include <QScopeGuard>
+#include <stdexcept>
+
+#include "common/HttpHeader.h"
+#include "platform/ui/MessageService.h"
+#include "common/Messages.h"
+#include "common/NotAvailable.h"
+#include "task/PSetupFormUnit.h"
+#include "platform/gdi/PainterCanvas.h"
+#include "task/TaskTrace.h"
+
+namespace zvox {
+
+namespace {
+
+// A live copy of a shape or image item on the control's surface.
+class LiveItem : public QWidget {
+ public:
+  LiveItem(QWidget* parent, TModiControl* item) : QWidget(parent), item_(item) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    if (ShapeData* shape = item_->ShapeControl()) {
+      zvo::gdi::PainterCanvas canvas(painter, zvo::gdi::DeviceInfo::screen(size()));
+      shape->Shape.Paint(canvas, width(), height());
+    } else if (ImageData* image = item_->ImageControl(); image && !image->Picture.isNull()) {
+      if (image->Stretch)
+        painter.drawImage(rect(), image->Picture);
+      else if (image->Proportional)
+        painter.drawImage(QRect(QPoint(0, 0), image->Picture.size().scaled(size(), Qt::KeepAspectRatio)),
+                          image->Picture);
+      else
+        painter.drawImage(QPoint(0, 0), image->Picture);
+    }
+  }
+
+ private:
+  TModiControl* item_;
+};
+
+// The extension after the last point of the file name (not of a folder), lower case.
+QString Extension(const QString& fileName) { return QFileInfo(fileName).suffix().toLower(); }
+
+// Control characters (NUL, line breaks, tabs ...) have no place in a file name:
+// the question would not show the name the kernel gets.
+bool HasControlCharacters(const QString& name) {
+  for (const QChar c : name)
+    if (c.category() == QChar::Other_Control) return true;
+  return false;
+}
+
+// The name as a person must read it: control and direction characters escaped,
+// so the question shows every character the file name holds, in order.
+QString VisibleName(const QString& name) {
+  QString out;
+  for (const QChar c : name) {
+    const char16_t u = c.unicode();
+    const bool direction = u == 0x061C || u == 0x200E || u == 0x200F || (u >= 0x202A && u <= 0x202E) ||
+                           (u >= 0x2066 && u <= 0x2069);
+    if (direction || c.category() == QChar::Other_Control)
+      out += QStringLiteral("\\u") + QString::number(uint(u), 16).toUpper().rightJustified(4, QLatin1Char('0'));
+    else
+      out += c;
+  }
+  return out;
+}
+
+// Where the file goes: its folder as the kernel resolves it (links followed), and
+// the name. Empty when the folder does not exist.
+QString CanonicalTarget(const QString& name) {
+  // No lexical clean-up: "sub/../x" is resolved the kernel's way, through what "sub" is.
+  const QString path = QDir::isAbsolutePath(name) ? name : QDir::currentPath() + QLatin1Char('/') + name;
+  const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+  const QString folder = QFileInfo(slash <= 0 ? QStringLiteral("/") : path.left(slash)).canonicalFilePath();
+  if (folder.isEmpty()) return {};
+  return (folder == QLatin1String("/") ? QString() : folder) + QLatin1Char('/') + path.mid(slash + 1);
+}
+
+bool KeepsItsExtension(const QString& ext) {
+  static const QStringList kImages{"emf", "bmp", "jpg", "jpeg", "png", "gif"};
+  return kImages.contains(ext);
+}
+
+}  // namespace
+
+PreviewFormMaker& TPSetupForm::outputs() const {
+  if (!outputs_) throw std::logic_error("no preview form maker was given to the task");
+  return *outputs_;
+}
+
+std::unique_ptr<TPreviewFormIntf> TPSetupForm::CreatePreviewForm(QWidget* owner) {
+  std::vector<TModiControl*> items;
+  items.reserve(ItemControls.size());
+  for (const auto& item : ItemControls) items.push_back(item.get());
+  std::unique_ptr<TPreviewFormIntf> form = outputs().makePreviewForm(owner, ZvoMain, PaperControl.get(), items);
+  form->form()->setWindowIcon(GetHostIcon());
+  form->SetOptionChecks(ZvoMain->SData.blDoubleSidedPrint, ZvoMain->SData.blAutoClosePreWindow);
+  // The background picture itself comes with the content engine; its place is known now.
+  form->SetBackground(QImage(), QRect(iBackImgLeft, iBackImgTop, iBackImgWidth, iBackImgHeight));
+  form->SetPixelsPerInch(ZvoMain->iPixelsPerInch);
+  return form;
+}
+
+int32_t TPSetupForm::NowQuickReport(TPRNOutMode outPrintMode, const QString& strToEmfFileName) {
+  // Positions are read unscrolled.
+  if (PaperControl)
+    if (auto* box = dynamic_cast<PaperArea*>(PaperControl->DataObject())) box->HorzScrollPosition = box->VertScrollPosition = 0;
+  if (AlertWhenNonePrinter()) return 0;
+  SetupFormBusy busy(this);
+  blOuting = true;
+  int32_t result = 0;
+  try {
+    std::unique_ptr<TPreviewFormIntf> form = CreatePreviewForm(this);
+    if (outPrintMode == cpuDirectPrt || outPrintMode == cpuAskPrt) {
+      result = form->zvoPrint(outPrintMode == cpuAskPrt, strToEmfFileName) ? 1 : 0;
+    } else {
+      form->zvpreview(outPrintMode == cpuAskPrW);
+      const TShowOption& o = ZvoMain->ShowModeOption;
+      const TPRNToolMode tools = ZvoMain->SData.plToolMode;
+      const bool onTop = o.blPreviewNoMinimize && ((o.blHideSetupButtonInPreview && o.blHidePrintButtonInPreview) ||
+                                                   tools == ctlDown || tools == ctlNoUpDown);
+      ModalPreview = form.get();
+      const auto shown = qScopeGuard([this] { ModalPreview = nullptr; });
+      result = form->ShowModal(o.blPreviewNoMinimize, onTop);
+    }
+    strPrintedLastExJobID = form->PrintedJobID();
+    PrintTaskPageMS = form->getTaskPageMessage();
+    iPrintedTimesInSetup += result;
+  } catch (const std::exception& e) {
+    ShowOperationError(0, QString::fromUtf8(e.what()));
+  }
+  blOuting = false;
+  return result;
+}
+
+bool TPSetupForm::AlertWhenNonePrinter() {
+  if (InstalledPrinterCount() > 0) return false;
+  ShowWarning(LanguageText(u"请在操作系统安装打印机(且开启系统打印服务)！", u"please install printer in windows system!",
+                           u"請在操作系統安裝印表機！"));
+  return true;
+}
+
+Variant TPSetupForm::SaveToFile(const QString& strFileName) {
+  Variant result(false);
+  TprnSetup& s = ZvoMain->SData;
+  QString name = strFileName;
+  try {
+    if (name.isEmpty()) {
+      if (!s.blExcelFilePrompt) {
+        ShowWarning(TranslateSaveMessage(QStringLiteral("Please specify file name!")));
+        return result;
+      }
+      name = QStringLiteral("File01");
+    }
+    if (HasControlCharacters(name)) {
+      ShowWarning(QLatin1Char('"') + VisibleName(name) + QStringLiteral("\":") +
+                  LanguageText(u"文件名无效！", u"File name invalid!", u"文件名無效！"));
+      return result;
+    }
+    const QString ext = Extension(name);
+    if (ext == QLatin1String("xls") || ext == QLatin1String("xlsx")) {
+      bool anyTable = false;
+      for (const auto& item : ItemControls)
+        anyTable = anyTable || item->ObjectType() == cdtTable || item->ObjectType() == cdtTBUrl;
+      if (!anyTable) {
+        ShowWarning(TranslateSaveMessage(QStringLiteral("The table item no found!")));
+        return result;
+      }
+      throw NotAvailable(QStringLiteral("the spreadsheet export"));
+    }
+    if (!KeepsItsExtension(ext) && ext != QLatin1String("wmf")) {
+      ShowWarning(QLatin1Char('"') + name + QStringLiteral("\":") +
+                  TranslateSaveMessage(QStringLiteral("File extend name invalid!")));
+      return result;
+    }
+    if (s.blExcelFilePrompt) {
+      zvo::ui::SaveFileRequest request;
+      request.title = TranslateSaveMessage(QStringLiteral("Save As File"));
+      request.filter = QStringLiteral("Imges files (*.emf;*.jpg;*.bmp;*.gif;*.png)|*.emf;*.jpg;*.bmp;*.gif;*.png");
+      request.proposedName = name;
+      name = zvo::ui::messages().saveFileName(nullptr, request);
+      if (name.isEmpty()) return result;
+    }
+    if (!KeepsItsExtension(Extension(name))) name += QStringLiteral(".emf");
+    // What is written is exactly the path the question names.
+    const QString target = CanonicalTarget(name);
+    if (target.isEmpty()) return result;
+    if (!s.blExcelFilePrompt) {
+      // A script must not write a file the user did not agree to.
+      const Thttpheader header = GetHttpHeader(*ZvoMain);
+      const QString host = header.strHost.isEmpty() ? QStringLiteral("this page") : header.strHost;
+      const QString question =
+          LanguageText(u"%1 要将页面保存为文件“%2”，允许吗？", u"%1 wants to save the pages as the file \"%2\". Allow?",
+                       u"%1 要將頁面存為文件“%2”，允許嗎？")
+              .arg(host, VisibleName(QDir::toNativeSeparators(target)));
+      if (!zvo::ui::messages().ask(zvo::ui::MessageKind::QuestionYesNo, ApplicationTitle(), question)) return result;
+    }
+    SetPrintItems(false, cdsNone);
+    const bool saved = NowQuickReport(cpuDirectPrt, target) > 0;
+    result = s.blReturnSaveFileName ? Variant(saved ? name : QString()) : Variant(saved);
+  } catch (const NotAvailable&) {
+    throw;  // reported by the member
+  } catch (...) {
+    // Other failures leave the result as it was.
+    zvo::trace::dropped(taskTrace(), "TPSetupForm::SaveToFile");
+  }
+  return result;
+}
+
+void TPSetupForm::ShowControls(QWidget* fForm) {
+  // The widgets first: they paint the items. Deleting a child changes the list, so walk a copy.
+  const QObjectList children = fForm->children();
+  for (QObject* child : children)
+    if (auto* live = dynamic_cast<LiveItem*>(child)) delete live;
+  ShownModiControls.clear();
+  for (const auto& source : ItemControls) {
+    const TModiControl& m = *source;
+    QRect r(m.Left(), m.Top(), m.Width(), m.Height());
+    if (r.width() * r.height() <= 0) r = QRect(m.iDefLeft(), m.iDefTop(), m.iDefWidth(), m.iDefHeight());
+    const TPRNClassType kind = m.ObjectType();
+    if (kind != cdtShape && kind != cdtImage && kind != cdtBarCode && kind != cdtChart) continue;
+    auto copy = std::make_unique<TModiControl>(ZvoMain);
+    copy->SetObjectType(kind);
+    copy->SetBounds(r.left(), r.top(), r.width(), r.height());
+    copy->Seti10Left(10 * r.left());
+    copy->Seti10Top(10 * r.top());
+    copy->Seti10Width(10 * r.width());
+    copy->Seti10Height(10 * r.height());
+    copy->SetptDefPageType(m.ptDefPageType());
+    copy->SethnDefHorzOrnt(m.hnDefHorzOrnt());
+    copy->SethnDefVertOrnt(m.hnDefVertOrnt());
+    copy->SethnDefImgMode(m.hnDefImgMode());
+    copy->SetintDefAngle(m.intDefAngle());
+    copy->SetDefTextFontSize(m.GetDefTextFontSize());
+    copy->SetstrDefFontName(m.strDefFontName());
+    copy->SetfcDefFontColor(m.fcDefFontColor());
+    copy->SetfsDefFontStyle(m.fsDefFontStyle());
+    copy->SetalDefAlignment(m.alDefAlignment());
+    copy->SetintDefPenWidth(m.intDefPenWidth());
+    copy->SetpsDefPenStyle(m.psDefPenStyle());
+    copy->blPreviewOnly = m.blPreviewOnly;
+    copy->blRepeat = m.blRepeat;
+    copy->SetstrContent(m.strContent());
+    copy->SetstDefShapeType(m.stDefShapeType());
+    copy->blDefBarTextShow = m.blDefBarTextShow;
+    copy->blBarCheckSum = m.blBarCheckSum;
+    copy->blDefLowPrecision = m.blDefLowPrecision;
+    copy->intAngleOfPageInside = m.intAngleOfPageInside;
+    copy->blTextNeatRow = m.blTextNeatRow;
+    if (ShapeData* from = m.ShapeControl())
+      if (ShapeData* to = copy->ShapeControl()) to->Shape = from->Shape;
+    if (ImageData* from = m.ImageControl())
+      if (ImageData* to = copy->ImageControl()) {
+        to->Proportional = from->Proportional;
+        to->Stretch = from->Stretch;
+        to->Picture = from->Picture;
+      }
+    auto* live = new LiveItem(fForm, copy.get());
+    live->setGeometry(r);
+    live->show();
+    ShownModiControls.push_back(std::move(copy));
+  }
+}
+
+}  // namespace zvox
