@@ -1,5 +1,7 @@
 #include "codes/LinearDrawing.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
@@ -24,7 +26,8 @@ int mulDiv(int a, int b, int c) {
   return int((p < 0) != (c < 0) ? -q : q);
 }
 
-int roundEven(double v) { return int(std::nearbyint(v)); }
+constexpr long long kFar = 1 << 28;
+int roundEven(double v) { return int(std::clamp(std::nearbyint(v), -double(kFar), double(kFar))); }
 
 int sumWidths(const TBarCode& code, const QString& modules) {
   int length = 0;
@@ -58,7 +61,12 @@ QPoint RotatePoint(QPointF p, int angle) {
   return QPoint(roundEven(p.x() * c + p.y() * s), roundEven(-p.x() * s + p.y() * c));
 }
 
-QPoint OffsetPoint(QPoint p, QPoint origin) { return p + origin; }
+QPoint OffsetPoint(QPoint p, QPoint origin) {
+  // Far outside any device, but never past the integer range.
+  auto add = [](int a, int b) { return int(std::clamp<long long>((long long)a + b, -kFar, kFar)); };
+  return QPoint(add(p.x(), origin.x()), add(p.y(), origin.y()));
+}
+
 
 ModuleWidth ModuleWidthOf(const TBarCode& code, QChar module) {
   const char16_t c = module.unicode();
@@ -69,20 +77,29 @@ ModuleWidth ModuleWidthOf(const TBarCode& code, QChar module) {
 }
 
 int FitBarCodeModul(const TBarCode& code) {
+  // The module string does not depend on the module width, and the symbol's length grows with
+  // it: the largest width whose length stays within Width is found from the counts of each
+  // width class, without encoding once per pixel of Width (a huge Width would never end).
   TBarCode r = code;
   r.Modul = 1;
-  int result = 1, previous = 0;
-  for (;;) {
-    TBarCode work = r;
-    const QString modules = GetBarCodeModules(work);
-    if (modules.isEmpty()) return -1;
-    const int length = sumWidths(work, modules);
-    if (length > r.Width || length <= previous) break;
-    r.Modul += 1;
-    result = r.Modul;
-    previous = length;
+  const QString modules = GetBarCodeModules(r);
+  if (modules.isEmpty()) return -1;
+  long long count[4] = {0, 0, 0, 0};
+  for (QChar m : modules) {
+    const char16_t c = m.unicode();
+    const int cls = c >= u'0' && c <= u'3' ? c - u'0' : c >= u'5' && c <= u'8' ? c - u'5' : c >= u'A' && c <= u'D' ? c - u'A' : 0;
+    ++count[cls];
   }
-  return result > 1 ? result - 1 : 1;
+  auto length = [&](long long modul) {
+    const long long wide = std::llround(std::nearbyint(double(modul) * r.Ratio));
+    return count[0] * modul + count[1] * wide + count[2] * (wide * 3 / 2) + count[3] * wide * 2;
+  };
+  if (length(1) <= 0) return 1;
+  const double perModule = count[0] + r.Ratio * (count[1] + 1.5 * count[2] + 2.0 * count[3]);
+  long long m = std::max(1LL, (long long)(double(code.Width) / perModule) - 2);
+  if (length(m) > code.Width) return 1;
+  while (m < INT_MAX && length(m + 1) <= code.Width) ++m;
+  return int(m);
 }
 
 int DrawBarCode(Canvas& canvas, const TBarCode& code) {
@@ -104,8 +121,9 @@ void PaintBarCodeModules(const TBarCode& code, const QString& modules, Canvas& c
   const QPoint origin(code.Left, code.Top);
   const bool quarter = code.Angle % 90 == 0;
   // The bars stand on the top of the text band; short bars stand on the same line.
-  int barArea = code.Height;
-  if (code.blShowText) barArea -= std::abs(code.FontHeight);
+  long long area = code.Height;
+  if (code.blShowText) area -= std::llabs((long long)code.FontHeight);
+  const int barArea = int(std::clamp(area, -kFar, kFar));
   const int shortHeight = barArea * 2 / 5;
   QPoint textOrigin = OffsetPoint(RotatePoint(QPointF(0, barArea), code.Angle), origin);
 

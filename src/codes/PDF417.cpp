@@ -282,7 +282,9 @@ void DrawPDF417Symbol(Canvas& canvas, int left, int top, int boxWidth, int boxHe
   const int along = quarter % 2 ? boxHeight : boxWidth, across = quarter % 2 ? boxWidth : boxHeight;
   const int width = 17 * symbol.columns + (truncated ? 35 : 69);
   const int m = std::max(1, along / width);
-  const int rowHeight = std::max(1, rowHeightSetting > 0 ? rowHeightSetting * m : across / symbol.rows);
+  const long long wanted = rowHeightSetting > 0 ? (long long)rowHeightSetting * m : across / symbol.rows;
+  // Rows far past any device stay within the integer range.
+  const int rowHeight = int(std::clamp(wanted, 1LL, (1LL << 28) / symbol.rows));
   const Frame frame{left, top, boxWidth, boxHeight, quarter};
   const Brush bar{zvo::gdi::BS_SOLID, foreground}, space{zvo::gdi::BS_SOLID, background};
   const std::vector<QString> rows = PDF417RowWidths(symbol, truncated);

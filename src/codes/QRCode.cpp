@@ -438,7 +438,7 @@ void DrawQRCode(zvo::gdi::Canvas& canvas, int left, int top, int version, int mo
     canvas.textOut(left, top, text.isEmpty() ? QStringLiteral("QRCode data null") : QStringLiteral("QRCode data overflow"));
     return;
   }
-  const int w = std::max(1, moduleWidth);
+  const int w = std::clamp(moduleWidth, 1, (1 << 28) / (17 + 4 * version + 2));
   const int n = matrix.size, side = w * (n + 2);
   if (background != clDefault) {
     canvas.setBrush(Brush{BS_SOLID, background});

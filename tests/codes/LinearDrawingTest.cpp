@@ -3,10 +3,13 @@
 
 #include <QPainter>
 #include <QTransform>
+#include <climits>
 #include <cmath>
+#include <random>
 
 #include "CodeReaders.h"
 #include "CodeRender.h"
+#include "RandomText.h"
 #include "codes/LinearDrawing.h"
 #include "platform/gdi/PainterCanvas.h"
 
@@ -112,6 +115,28 @@ TEST(LinearDrawingTest, TheNarrowModuleIsTheLargestThatFits) {
   EXPECT_EQ(FitBarCodeModul(bad), -1);
   RecordingCanvas canvas;
   EXPECT_EQ(DrawBarCode(canvas, bad), 123);
+}
+
+// The fitted width is the largest whose symbol is at most Width long, also for the 2.25 ratio
+// (whose wide elements round to even), checked against encoding at every width in turn.
+TEST(LinearDrawingTest, FittingAgreesWithTryingEveryWidth) {
+  for (const char* type : {"2_5matrix", "code39", "postnet", "128auto"}) {
+    TBarCode r = make(QLatin1String(type), QStringLiteral("0123456789"));
+    for (int width = 0; width <= 2000; width += 7) {
+      r.Width = width;
+      int expected = 1;
+      for (int m = 1;; ++m) {
+        TBarCode t = r;
+        t.Modul = m;
+        const QString modules = GetBarCodeModules(t);
+        int length = 0;
+        for (QChar c : modules) length += ModuleWidthOf(t, c).width;
+        if (length > width) break;
+        expected = m;
+      }
+      EXPECT_EQ(FitBarCodeModul(r), expected) << type << " width " << width;
+    }
+  }
 }
 
 TEST(LinearDrawingTest, Ean13FortyMillimetresAt600Ppi) {
@@ -374,6 +399,48 @@ TEST(LinearDrawingTest, DataThatCannotBeEncodedDrawsTheErrorText) {
   EXPECT_EQ(canvas.texts[0].at, QPoint(7, 9));
   EXPECT_EQ(canvas.texts[0].color, 0x0000FFu);
   EXPECT_EQ(canvas.texts[0].font.height, -15);
+}
+
+}  // namespace
+}  // namespace zvo::codes
+
+namespace zvo::codes {
+namespace {
+
+// Every type, arbitrary data and sizes (0 x 0 and far beyond the device too): it ends, and
+// draws either bars or the error text.
+TEST(LinearDrawingTest, RandomDataNeitherCrashesNorHangs) {
+  std::mt19937 rng(14);
+  QImage image(300, 300, QImage::Format_RGB32);
+  zvo::gdi::PainterCanvas canvas(image);
+  const int extremes[] = {0, 1, -1, 7, 300, 5000, 1 << 20, INT_MAX, INT_MIN};
+  for (int i = 0; i < 1200; ++i) {
+    using zvo::codes::test::randomInt;
+    TBarCode r;
+    r.CodeType = TBarCodeType(i % 24);
+    r.strDefValue = r.strLastValue = zvo::codes::test::randomText(rng, i % 7 == 0 ? 300 : 30);
+    auto size = [&] { return randomInt(rng, 0, 3) == 0 ? extremes[randomInt(rng, 0, 8)] : randomInt(rng, -50, 900); };
+    r.Left = randomInt(rng, -100, 400);
+    r.Top = randomInt(rng, -100, 400);
+    r.Width = size();
+    r.Height = size();
+    r.BarsWidth = r.Width;
+    r.FontHeight = randomInt(rng, -300, 300);
+    r.Angle = randomInt(rng, 0, 2) ? 90 * randomInt(rng, -8, 8) : randomInt(rng, -1000, 1000);
+    r.iTxtAlignment = randomInt(rng, -2, 6);
+    r.blShowText = randomInt(rng, 0, 1);
+    r.blCheckSum = randomInt(rng, 0, 1);
+    r.clColor = randomInt(rng, 0, 4) ? 0 : clDefault;
+    r.clBGColor = randomInt(rng, 0, 1) ? clDefault : 0xFFFFFF;
+    TBarCode probe = r;
+    const bool encodes = !GetBarCodeModules(probe).isEmpty();
+    RecordingCanvas recorder;
+    DrawBarCode(recorder, r);
+    const bool errorText = !recorder.texts.empty() &&
+                           recorder.texts[0].text == QStringLiteral("BarCode Error:type or data invalid!");
+    EXPECT_NE(encodes, errorText) << "case " << i;
+    DrawBarCode(canvas, r);
+  }
 }
 
 }  // namespace

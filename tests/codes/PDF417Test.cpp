@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QSet>
+#include <climits>
 #include <QTransform>
 #include <random>
 
 #include "CodeReaders.h"
 #include "CodeRender.h"
+#include "RandomText.h"
 #include "codes/CodeText.h"
 #include "codes/PDF417.h"
 #include "codes/PDF417Tables.h"
@@ -290,6 +292,35 @@ TEST(PDF417Test, FailuresAreDrawnNotCut) {
   const auto read = readPDF(drawBox(1400, 900, 0, big, {}, 1, 29, 2, 1));
   ASSERT_TRUE(read.has_value());
   EXPECT_EQ(read->text, big);
+}
+
+}  // namespace
+}  // namespace zvo::codes
+
+namespace zvo::codes {
+namespace {
+
+TEST(PDF417Test, RandomSettingsNeitherCrashNorHang) {
+  std::mt19937 rng(15438);
+  QImage image(300, 300, QImage::Format_RGB32);
+  zvo::gdi::PainterCanvas canvas(image);
+  const char* charsets[] = {"", "gbk", "unicode", "utf-8", "ansi", "big5", "iso-8859-1", "../x", "utf-16//x"};
+  using zvo::codes::test::randomInt;
+  const int extremes[] = {0, 1, -1, 3, 299, 4000, INT_MAX};
+  for (int i = 0; i < 400; ++i) {
+    auto size = [&] { return randomInt(rng, 0, 4) == 0 ? extremes[randomInt(rng, 0, 6)] : randomInt(rng, -20, 700); };
+    const QString text = zvo::codes::test::randomText(rng, i % 6 == 0 ? 1500 : 60);
+    DrawPDF417(canvas, randomInt(rng, -50, 250), randomInt(rng, -50, 250), size(), size(),
+               randomInt(rng, 0, 1) ? 90 * randomInt(rng, -1, 4) : randomInt(rng, -360, 360), randomInt(rng, -3, 12),
+               randomInt(rng, -3, 40), randomInt(rng, -1, 5), randomInt(rng, 0, 8) == 0 ? INT_MAX : randomInt(rng, -2, 20),
+               randomInt(rng, -5, 60), 0, randomInt(rng, 0, 1) ? clDefault : 0xFFFFFF, randomInt(rng, 0, 1), text,
+               QLatin1String(charsets[randomInt(rng, 0, 8)]));
+    const QByteArray bytes = TextToCodeBytes(text, QString());
+    for (bool textMode : {false, true}) {
+      const PDF417Measure m = MeasurePDF417(bytes, randomInt(rng, -1, 9), randomInt(rng, -1, 31), textMode, false);
+      EXPECT_TRUE(m.rows == 0 || (m.rows >= 3 && m.rows <= 90)) << "case " << i;
+    }
+  }
 }
 
 }  // namespace

@@ -2,8 +2,12 @@
 // the text encodings, capacity edges and the drawing.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <random>
+
 #include "CodeReaders.h"
 #include "CodeRender.h"
+#include "RandomText.h"
 #include "codes/CodeText.h"
 #include "codes/QRCode.h"
 #include "platform/gdi/PainterCanvas.h"
@@ -256,6 +260,39 @@ TEST(QRCodeTest, QuietZoneAndFailureTexts) {
       }
     EXPECT_GT(red, 20) << text.size();
     EXPECT_EQ(other, 0) << text.size();
+  }
+}
+
+}  // namespace
+}  // namespace zvo::codes
+
+namespace zvo::codes {
+namespace {
+
+TEST(QRCodeTest, RandomSettingsNeitherCrashNorHang) {
+  std::mt19937 rng(18004);
+  QImage image(300, 300, QImage::Format_RGB32);
+  zvo::gdi::PainterCanvas canvas(image);
+  const char* charsets[] = {"", "gbk", "unicode", "utf-8", "ansi", "big5", "euc-jp", "shift-jis", "../../etc",
+                            "//TRANSLIT", "utf-8//IGNORE", "cp1252", "x"};
+  const char* letters[] = {"", "B", "A", "N", "n", "a", "L", "M", "Q", "H", "h", " ", "Z"};
+  using zvo::codes::test::randomInt;
+  for (int i = 0; i < 600; ++i) {
+    const int version = randomInt(rng, 0, 3) ? kQRVersions[size_t(randomInt(rng, 0, 6))] : randomInt(rng, -3, 41);
+    const QString text = zvo::codes::test::randomText(rng, i % 5 == 0 ? 500 : 40);
+    const QString level = QLatin1String(letters[randomInt(rng, 0, 12)]);
+    const QString mode = QLatin1String(letters[randomInt(rng, 0, 12)]);
+    const QString charset = QLatin1String(charsets[randomInt(rng, 0, 12)]);
+    const int width = randomInt(rng, 0, 9) == 0 ? INT_MAX : randomInt(rng, -5, 12);
+    const int angle = randomInt(rng, 0, 1) ? 90 * randomInt(rng, -2, 5) : randomInt(rng, -400, 400);
+    const int fits = TryQREncode(version, text, level, mode, charset);
+    EXPECT_TRUE(fits == 0 || fits == 1);
+    const QRMatrix m = EncodeQRMatrix(TextToCodeBytes(text, charset), version, mode.isEmpty() ? QChar() : mode[0],
+                                      level.isEmpty() ? QChar() : level[0]);
+    if (!m.empty()) EXPECT_EQ(m.size, 17 + 4 * version);
+    if (IsQRVersion(version) && !text.isEmpty()) EXPECT_EQ(m.empty(), fits == 1) << "case " << i;
+    DrawQRCode(canvas, randomInt(rng, -50, 250), randomInt(rng, -50, 250), version, width, angle, text, level, mode,
+               charset, randomInt(rng, 0, 1) ? clDefault : 0xFFFFFF, 0, randomInt(rng, -10, 60));
   }
 }
 
