@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <string>
 
 #include "platform/ui/MessageService.h"
 
@@ -19,22 +20,32 @@ bool allDigits(QStringView s) {
 
 int digitAt(QStringView s, qsizetype i) { return s[i].unicode() - u'0'; }
 
+// Module characters are collected in a per-thread scratch buffer and become one QString at
+// the end: one allocation per symbol.
+std::string& scratch() {
+  thread_local std::string buffer;
+  buffer.clear();
+  return buffer;
+}
+QString finished(const std::string& out) { return QString::fromLatin1(out.data(), qsizetype(out.size())); }
+
 // Width digits, bar first (Code 93 and Code 128 patterns).
-void appendBarFirst(QString& out, const char* widths) {
+void appendBarFirst(std::string& out, const char* widths) {
   for (int i = 0; widths[i]; ++i) {
     const int w = widths[i] - '0';
-    out += QChar(i % 2 == 0 ? '4' + w : '0' + w - 1);
+    out += char(i % 2 == 0 ? '4' + w : '0' + w - 1);
   }
 }
 
-// Width digits, space first (the L and G codes of EAN/UPC).
-void appendSpaceFirst(QString& out, const char* widths, bool reversed) {
-  const int n = int(std::strlen(widths));
-  for (int i = 0; i < n; ++i) {
-    const int w = widths[reversed ? n - 1 - i : i] - '0';
-    out += QChar(i % 2 == 0 ? '0' + w - 1 : '4' + w);
+// Character lookups of the ASCII tables.
+struct Lookup {
+  signed char value[128];
+  explicit Lookup(const char* chars) {
+    std::fill(std::begin(value), std::end(value), -1);
+    for (int i = 0; chars[i]; ++i) value[uchar(chars[i])] = static_cast<signed char>(i);
   }
-}
+  int operator()(QChar c) const { return c.unicode() < 128 ? value[c.unicode()] : -1; }
+};
 
 // Five wide/narrow flags per digit.
 constexpr const char* k2of5[10] = {"00110", "10001", "01001", "11000", "00101",
@@ -104,13 +115,6 @@ constexpr const char* kSupp5Parity[10] = {"GGLLL", "GLGLL", "GLLGL", "GLLLG", "L
                                           "LLGGL", "LLLGG", "LGLGL", "LGLLG", "LLGLG"};
 constexpr const char* kSupp2Parity[4] = {"LL", "LG", "GL", "GG"};
 
-void appendEanDigit(QString& out, int d, char set) {
-  if (set == 'R')
-    appendBarFirst(out, kEanL[d]);
-  else
-    appendSpaceFirst(out, kEanL[d], set == 'G');
-}
-
 // Code 128: values 0..102, starts 103..105.
 constexpr const char* kCode128[106] = {
     "212222", "222122", "222221", "121223", "121322", "131222", "122213", "122312", "132212",
@@ -126,63 +130,135 @@ constexpr const char* kCode128[106] = {
     "214121", "412121", "111143", "111341", "131141", "114113", "114311", "411113", "411311",
     "113141", "114131", "311141", "411131", "211412", "211214", "211232"};
 constexpr const char* kCode128Stop = "2331112";
+// Module fragments of the table entries, made once from the tables above.
+struct Fragments {
+  char code39[44][11];    // nine elements and the gap
+  char codabar[20][9];    // seven elements and the gap
+  char postnet[10][11];   // five bars, each with its wide space
+  char msi[16][9];        // four bits
+  char ean[3][10][5];     // L, G, R
+  char matrix[10][7];     // bar, space, bar, space, bar and the gap
+  char industrial[10][11];
+  char code93[47][7];
+  char code128[106][7];
+  Fragments() {
+    auto flags = [](char* out, const char* f, bool gap) {
+      int n = 0;
+      for (int i = 0; f[i]; ++i) {
+        const bool bar = i % 2 == 0, wide = f[i] == '1';
+        out[n++] = bar ? (wide ? '6' : '5') : (wide ? '1' : '0');
+      }
+      if (gap) out[n++] = '0';
+      out[n] = 0;
+    };
+    for (int i = 0; i < 44; ++i) flags(code39[i], kCode39[i], true);
+    for (int i = 0; i < 20; ++i) flags(codabar[i], kCodabar[i], true);
+    static constexpr const char* kPostNet[10] = {"11000", "00011", "00101", "00110", "01001",
+                                                 "01010", "01100", "10001", "10010", "10100"};
+    for (int d = 0; d < 10; ++d) {
+      for (int k = 0; k < 5; ++k) postnet[d][2 * k] = kPostNet[d][k] == '1' ? '5' : 'A', postnet[d][2 * k + 1] = '1';
+      postnet[d][10] = 0;
+    }
+    for (int d = 0; d < 16; ++d) {
+      for (int b = 0; b < 4; ++b) {
+        const bool one = (d >> (3 - b)) & 1;
+        msi[d][2 * b] = one ? '6' : '5', msi[d][2 * b + 1] = one ? '0' : '1';
+      }
+      msi[d][8] = 0;
+    }
+    for (int d = 0; d < 10; ++d) {
+      flags(matrix[d], k2of5[d], true);
+      for (int k = 0; k < 5; ++k) industrial[d][2 * k] = k2of5[d][k] == '1' ? '6' : '5', industrial[d][2 * k + 1] = '0';
+      industrial[d][10] = 0;
+    }
+    auto widths = [](char* out, const char* w) {
+      for (int i = 0; w[i]; ++i) out[i] = char(i % 2 == 0 ? '4' + (w[i] - '0') : '0' + (w[i] - '0') - 1);
+      out[6] = 0;
+    };
+    for (int i = 0; i < 47; ++i) widths(code93[i], kCode93[i]);
+    for (int i = 0; i < 106; ++i) widths(code128[i], kCode128[i]);
+    for (int d = 0; d < 10; ++d)
+      for (int i = 0; i < 4; ++i) {
+        const int wl = kEanL[d][i] - '0', wg = kEanL[d][3 - i] - '0';
+        ean[0][d][i] = char(i % 2 == 0 ? '0' + wl - 1 : '4' + wl);
+        ean[1][d][i] = char(i % 2 == 0 ? '0' + wg - 1 : '4' + wg);
+        ean[2][d][i] = char(i % 2 == 0 ? '4' + wl : '0' + wl - 1);
+        ean[0][d][4] = ean[1][d][4] = ean[2][d][4] = 0;
+      }
+  }
+};
+const Fragments& fragments() {
+  static const Fragments f;
+  return f;
+}
+
+void appendEanDigit(std::string& out, int d, char set) {
+  out.append(fragments().ean[set == 'L' ? 0 : set == 'G' ? 1 : 2][d], 4);
+}
+
 constexpr int kStartA = 103, kStartB = 104, kStartC = 105, kFnc1 = 102, kToC = 99, kToB = 100;
 
-// The digits of a fixed-length EAN/UPC symbol, check digit last; empty when they do not fit or
-// the given check digit is wrong.
-QString fixedDigits(const TBarCode& r, int total) {
-  const QString& s = r.strDefValue;
+// The digits (as numbers) of a fixed-length EAN/UPC symbol, check digit last; false when they
+// do not fit or the given check digit is wrong. The data holds digits only.
+int checkOf(const int* d, int n) {
+  int sum = 0;
+  for (int i = 0; i < n; ++i) sum += d[n - 1 - i] * (i % 2 == 0 ? 3 : 1);
+  return (10 - sum % 10) % 10;
+}
+bool padded(const QString& s, int n, int* d) {
+  if (s.size() > n) return false;
+  const int pad = n - int(s.size());
+  for (int i = 0; i < n; ++i) d[i] = i < pad ? 0 : s[i - pad].unicode() - u'0';
+  return true;
+}
+bool fixedDigits(const TBarCode& r, int total, int* d) {
   if (r.blCheckSum) {
-    if (s.size() > total - 1) return {};
-    const QString body = PadDigits(s, total - 1);
-    return body + QChar('0' + EanCheckDigit(body));
+    if (!padded(r.strDefValue, total - 1, d)) return false;
+    d[total - 1] = checkOf(d, total - 1);
+    return true;
   }
-  if (s.size() > total) return {};
-  const QString all = PadDigits(s, total);
-  if (digitAt(all, total - 1) != EanCheckDigit(QStringView(all).left(total - 1))) return {};
-  return all;
+  return padded(r.strDefValue, total, d) && d[total - 1] == checkOf(d, total - 1);
+}
+QString digitText(const int* d, int n) {
+  QString t(n, Qt::Uninitialized);
+  for (int i = 0; i < n; ++i) t[i] = QChar(u'0' + d[i]);
+  return t;
+}
+
+// The check digit of six UPC-E digits: that of the UPC-A number they stand for.
+int upcECheck(const int* d, int numberSystem) {
+  int a[11] = {numberSystem};
+  switch (d[5]) {
+    case 0: case 1: case 2: a[1] = d[0], a[2] = d[1], a[3] = d[5], a[8] = d[2], a[9] = d[3], a[10] = d[4]; break;
+    case 3: a[1] = d[0], a[2] = d[1], a[3] = d[2], a[9] = d[3], a[10] = d[4]; break;
+    case 4: a[1] = d[0], a[2] = d[1], a[3] = d[2], a[4] = d[3], a[10] = d[4]; break;
+    default: a[1] = d[0], a[2] = d[1], a[3] = d[2], a[4] = d[3], a[5] = d[4], a[10] = d[5];
+  }
+  return checkOf(a, 11);
 }
 
 QString encodeUpcE(TBarCode& r, int numberSystem) {
-  const QString& s = r.strDefValue;
-  QString digits;
+  int d[7];
   if (r.blCheckSum) {
-    if (s.size() > 6) return {};
-    digits = PadDigits(s, 6);
-    digits += QChar('0' + EanCheckDigit(UpcEToUpcA(digits, numberSystem)));
+    if (!padded(r.strDefValue, 6, d)) return {};
+    d[6] = upcECheck(d, numberSystem);
   } else {
-    if (s.size() > 7) return {};
-    digits = PadDigits(s, 7);
-    if (digitAt(digits, 6) != EanCheckDigit(UpcEToUpcA(QStringView(digits).left(6), numberSystem)))
-      return {};
+    if (!padded(r.strDefValue, 7, d)) return {};
+    if (d[6] != upcECheck(d, numberSystem)) return {};
   }
-  const char* parity = kUpcE0Parity[digitAt(digits, 6)];
-  QString out = QStringLiteral("505");
+  const char* parity = kUpcE0Parity[d[6]];
+  std::string& out = scratch();
+  out += "505";
   for (int i = 0; i < 6; ++i) {
     char set = parity[i];
     if (numberSystem == 1) set = set == 'G' ? 'L' : 'G';
-    appendEanDigit(out, digitAt(digits, i), set);
+    appendEanDigit(out, d[i], set);
   }
-  out += QStringLiteral("050505");
-  r.strLastValue = digits;
-  return out;
+  out += "050505";
+  r.strLastValue = digitText(d, 7);
+  return finished(out);
 }
 
-// Weights 3, 9, 3, ... from the rightmost digit, modulo 10.
-int addOnCheckDigit(QStringView digits) {
-  int sum = 0;
-  for (qsizetype i = 0; i < digits.size(); ++i)
-    sum += digitAt(digits, digits.size() - 1 - i) * (i % 2 == 0 ? 3 : 9);
-  return sum % 10;
-}
-
-void appendFlags(QString& out, const char* flags, bool barFirst) {
-  for (int i = 0; flags[i]; ++i) {
-    const bool bar = (i % 2 == 0) == barFirst;
-    const bool wide = flags[i] == '1';
-    out += QChar(bar ? (wide ? '6' : '5') : (wide ? '1' : '0'));
-  }
-}
 
 constexpr LinearSymbology kSymbologies[] = {
     {Code128A, "128a", "128A", false, 2.0, EncodeCode128},
@@ -249,12 +325,16 @@ TBarCode SetBarCodeModuleWidths(const TBarCode& code) {
 }
 
 QString GetBarCodeModules(TBarCode& code) {
-  code = SetBarCodeModuleWidths(code);
   const int t = int(code.CodeType);
+  code.Ratio = t >= 0 && t <= LastLinearCodeType() ? kSymbologies[t].ratio : 2.0;
+  code.modules[0] = code.Modul;
+  code.modules[1] = int(std::nearbyint(code.Modul * code.Ratio));  // halves to even
+  code.modules[2] = code.modules[1] * 3 / 2;
+  code.modules[3] = code.modules[1] * 2;
   if (t < 0 || t > LastLinearCodeType()) return {};
   const LinearSymbology& row = kSymbologies[t];
   if (row.digitsOnly) {
-    code.strDefValue.remove(u' ');
+    if (code.strDefValue.contains(u' ')) code.strDefValue.remove(u' ');
     if (!allDigits(code.strDefValue)) return {};
   }
   if (code.strDefValue.isEmpty()) return {};  // no data, no symbol
@@ -262,10 +342,9 @@ QString GetBarCodeModules(TBarCode& code) {
 }
 
 QString WidthsToModules(const QString& widths) {
-  QString out;
-  out.reserve(widths.size());
+  std::string& out = scratch();
   appendBarFirst(out, widths.toLatin1().constData());
-  return out;
+  return finished(out);
 }
 
 QString PadDigits(const QString& s, int n) {
@@ -281,13 +360,11 @@ int EanCheckDigit(QStringView digits) {
 }
 
 int MsiCheckDigit(QStringView digits) {
-  // The digits in odd places from the right form one number, which is doubled as a digit
-  // string: any length, no overflow.
-  QString odd;
-  for (qsizetype i = digits.size() - 1; i >= 0; i -= 2) odd.prepend(digits[i]);
+  // The digits in odd places from the right form one number, which is doubled digit by digit
+  // from its lowest: any length, no overflow.
   int sum = 0, carry = 0;
-  for (qsizetype i = odd.size() - 1; i >= 0; --i) {
-    const int v = digitAt(odd, i) * 2 + carry;
+  for (qsizetype i = digits.size() - 1; i >= 0; i -= 2) {
+    const int v = digitAt(digits, i) * 2 + carry;
     sum += v % 10;
     carry = v / 10;
   }
@@ -316,21 +393,18 @@ QString UpcEToUpcA(QStringView six, int numberSystem) {
 }
 
 int Code39Index(QChar c) {
-  if (c.unicode() > 127) return -1;
-  const char* p = std::strchr(kCode39Chars, char(c.unicode()));
-  return p && c.unicode() ? int(p - kCode39Chars) : -1;
+  static const Lookup lookup(kCode39Chars);
+  return lookup(c);
 }
 
 int Code93Index(QChar c) {
-  if (c.unicode() > 127) return -1;
-  const char* p = std::strchr(kCode93Chars, char(c.unicode()));
-  return p && c.unicode() ? int(p - kCode93Chars) : -1;
+  static const Lookup lookup(kCode93Chars);
+  return lookup(c);
 }
 
 int CodabarIndex(QChar c) {
-  if (c.unicode() > 127) return -1;
-  const char* p = std::strchr(kCodabarChars, char(c.unicode()));
-  return p && c.unicode() ? int(p - kCodabarChars) : -1;
+  static const Lookup lookup(kCodabarChars);
+  return lookup(c);
 }
 
 int Code128IndexA(QChar c) {
@@ -351,90 +425,108 @@ int Code128IndexC(QStringView pair) {
 // ---- 2 of 5
 
 QString Encode2of5Interleaved(TBarCode& r) {
-  QString digits = r.strDefValue;
-  if (digits.size() % 2) digits.prepend(u'0');
-  QString out = QStringLiteral("5050");
-  for (qsizetype i = 0; i < digits.size(); i += 2) {
-    const char* a = k2of5[digitAt(digits, i)];
-    const char* b = k2of5[digitAt(digits, i + 1)];
+  const QString& data = r.strDefValue;
+  const bool odd = data.size() % 2;
+  auto digit = [&](qsizetype i) { return odd ? (i == 0 ? 0 : data[i - 1].unicode() - u'0') : data[i].unicode() - u'0'; };
+  std::string& out = scratch();
+  out += "5050";
+  for (qsizetype i = 0; i < data.size() + (odd ? 1 : 0); i += 2) {
+    const char* a = k2of5[digit(i)];
+    const char* b = k2of5[digit(i + 1)];
     for (int k = 0; k < 5; ++k) {
-      out += QChar(a[k] == '1' ? '6' : '5');
-      out += QChar(b[k] == '1' ? '1' : '0');
+      out += a[k] == '1' ? '6' : '5';
+      out += b[k] == '1' ? '1' : '0';
     }
   }
-  return out + QStringLiteral("605");
+  out += "605";
+  return finished(out);
 }
 
 QString Encode2of5Industrial(TBarCode& r) {
-  QString out = QStringLiteral("606050");
+  std::string& out = scratch();
+  out += "606050";
   for (QChar c : r.strDefValue) {
-    const char* flags = k2of5[c.unicode() - u'0'];
-    for (int k = 0; k < 5; ++k) out += flags[k] == '1' ? QStringLiteral("60") : QStringLiteral("50");
+    out.append(fragments().industrial[c.unicode() - u'0'], 10);
   }
-  return out + QStringLiteral("605060");
+  out += "605060";
+  return finished(out);
 }
 
 QString Encode2of5Matrix(TBarCode& r) {
-  QString out = QStringLiteral("705050");
-  for (QChar c : r.strDefValue) {
-    appendFlags(out, k2of5[c.unicode() - u'0'], true);
-    out += u'0';
-  }
-  return out + QStringLiteral("70505");
+  std::string& out = scratch();
+  out += "705050";
+  for (QChar c : r.strDefValue) out.append(fragments().matrix[c.unicode() - u'0'], 6);
+  out += "70505";
+  return finished(out);
 }
 
 // ---- Code 39
 
-QString EncodeCode39(TBarCode& r) {
-  QString data = r.strDefValue;
-  if (data.startsWith(u'*')) data.remove(0, 1);
-  if (data.endsWith(u'*')) data.chop(1);
-  if (data.isEmpty() || data.contains(u'*')) return {};
-  const QString framed = u'*' + data + u'*';
-  QString out;
+namespace {
+// Code 39 of data without its framing asterisks: start, data, optional check, stop.
+QString code39Of(QStringView data, bool checkSum) {
+  const auto& table = fragments().code39;
+  std::string& out = scratch();
+  out.append(table[43], 10);
   int sum = 0;
-  for (qsizetype i = 0; i < framed.size(); ++i) {
-    const int v = Code39Index(framed[i]);
-    if (v < 0) return {};
-    if (i == framed.size() - 1 && r.blCheckSum) {
-      appendFlags(out, kCode39[sum % 43], true);
-      out += u'0';
-    }
-    if (v < 43) sum += v;
-    appendFlags(out, kCode39[v], true);
-    out += u'0';
+  for (QChar c : data) {
+    const int v = Code39Index(c);
+    if (v < 0 || v == 43) return {};  // outside the table, or an asterisk inside the data
+    sum += v;
+    out.append(table[v], 10);
   }
-  r.strLastValue = framed;
+  if (checkSum) out.append(table[sum % 43], 10);
+  out.append(table[43], 10);
+  return finished(out);
+}
+
+QStringView unframed(const QString& data) {
+  QStringView v(data);
+  if (v.startsWith(u'*')) v = v.mid(1);
+  if (v.endsWith(u'*')) v.chop(1);
+  return v;
+}
+}  // namespace
+
+QString EncodeCode39(TBarCode& r) {
+  const QStringView data = unframed(r.strDefValue);
+  if (data.isEmpty()) return {};
+  QString out = code39Of(data, r.blCheckSum);
+  if (!out.isEmpty()) r.strLastValue = u'*' + data.toString() + u'*';
   return out;
 }
 
 QString EncodeCode39Extended(TBarCode& r) {
-  QString data = r.strDefValue;
-  if (data.startsWith(u'*')) data.remove(0, 1);
-  if (data.endsWith(u'*')) data.chop(1);
-  QString expansion;
+  const QStringView data = unframed(r.strDefValue);
+  if (data.isEmpty()) return {};
+  char expansion[512];
+  QString big;
+  int n = 0;
   char pair[3];
   for (QChar c : data) {
     if (c.unicode() > 127) return {};
-    expansion += QLatin1String(fullAsciiPair(c.unicode(), pair));
+    const char* p = fullAsciiPair(c.unicode(), pair);
+    for (int j = 0; p[j]; ++j) {
+      if (n == int(sizeof expansion)) big += QLatin1String(expansion, n), n = 0;
+      expansion[n++] = p[j];
+    }
   }
-  TBarCode work = r;
-  work.strDefValue = expansion;
-  const QString out = EncodeCode39(work);
-  if (!out.isEmpty()) r.strLastValue = u'*' + data + u'*';
+  big += QLatin1String(expansion, n);
+  QString out = code39Of(big, r.blCheckSum);
+  if (!out.isEmpty()) r.strLastValue = u'*' + data.toString() + u'*';
   return out;
 }
 
 // ---- Code 93
 
-QString EncodeCode93(TBarCode& r) {
-  std::vector<int> values;
-  values.reserve(r.strDefValue.size() + 2);
-  for (QChar c : r.strDefValue) {
-    const int v = Code93Index(c);
-    if (v < 0) return {};
-    values.push_back(v);
-  }
+namespace {
+std::vector<int>& valueScratch() {
+  thread_local std::vector<int> values;
+  values.clear();
+  return values;
+}
+
+QString code93Of(std::vector<int>& values) {
   auto check = [&](int maxWeight) {
     int sum = 0;
     for (size_t i = 0; i < values.size(); ++i) sum += values[values.size() - 1 - i] * int(i % maxWeight + 1);
@@ -442,138 +534,140 @@ QString EncodeCode93(TBarCode& r) {
   };
   values.push_back(check(20));
   values.push_back(check(15));
-  QString out;
-  appendBarFirst(out, "111141");
-  for (int v : values) appendBarFirst(out, kCode93[v]);
-  appendBarFirst(out, "1111411");
-  return out;
+  std::string& out = scratch();
+  out += "505080";  // start 111141
+  for (int v : values) out.append(fragments().code93[v], 6);
+  out += "5050805";  // stop 1111411
+  return finished(out);
+}
+}  // namespace
+
+QString EncodeCode93(TBarCode& r) {
+  std::vector<int>& values = valueScratch();
+  for (QChar c : r.strDefValue) {
+    const int v = Code93Index(c);
+    if (v < 0) return {};
+    values.push_back(v);
+  }
+  return code93Of(values);
 }
 
 QString EncodeCode93Extended(TBarCode& r) {
-  QString expansion;
+  std::vector<int>& values = valueScratch();
   char pair[3];
   for (QChar c : r.strDefValue) {
     if (c.unicode() > 127) return {};
     const char* p = fullAsciiPair(c.unicode(), pair);
-    char shifted[3] = {p[0], p[1], 0};
     if (p[1]) {
-      switch (p[0]) {
-        case '$': shifted[0] = '['; break;
-        case '%': shifted[0] = ']'; break;
-        case '/': shifted[0] = '{'; break;
-        case '+': shifted[0] = '}'; break;
-      }
+      // The Code 39 shift letters are Code 93's shift characters ($) (%) (/) (+).
+      values.push_back(p[0] == '$' ? 43 : p[0] == '%' ? 44 : p[0] == '/' ? 45 : p[0] == '+' ? 46 : Code93Index(QChar(p[0])));
+      values.push_back(Code93Index(QChar(p[1])));
+    } else {
+      values.push_back(Code93Index(QChar(p[0])));
     }
-    expansion += QLatin1String(shifted);
   }
-  TBarCode work = r;
-  work.strDefValue = expansion;
-  return EncodeCode93(work);
+  return code93Of(values);
 }
 
 // ---- MSI, PostNet, Codabar
 
 QString EncodeMSI(TBarCode& r) {
-  QString out = QStringLiteral("60");
-  auto digit = [&](int d) {
-    for (int bit = 3; bit >= 0; --bit) out += (d >> bit) & 1 ? QStringLiteral("60") : QStringLiteral("51");
-  };
+  std::string& out = scratch();
+  out += "60";
+  auto digit = [&](int d) { out.append(fragments().msi[d], 8); };
   for (QChar c : r.strDefValue) digit(c.unicode() - u'0');
   digit(MsiCheckDigit(r.strDefValue));
-  return out + QStringLiteral("515");
+  out += "515";
+  return finished(out);
 }
 
 QString EncodePostNet(TBarCode& r) {
-  static constexpr const char* kPostNet[10] = {"11000", "00011", "00101", "00110", "01001",
-                                               "01010", "01100", "10001", "10010", "10100"};
-  QString out = QStringLiteral("51");
-  for (QChar c : r.strDefValue) {
-    const char* bars = kPostNet[c.unicode() - u'0'];
-    for (int k = 0; k < 5; ++k) {
-      out += QChar(bars[k] == '1' ? '5' : 'A');
-      out += u'1';
-    }
-  }
-  return out + u'5';
+  std::string& out = scratch();
+  out += "51";
+  for (QChar c : r.strDefValue) out.append(fragments().postnet[c.unicode() - u'0'], 10);
+  out += '5';
+  return finished(out);
 }
 
 QString EncodeCodabar(TBarCode& r) {
-  QString out;
-  appendFlags(out, kCodabar[CodabarIndex(u'A')], true);
-  out += u'0';
+  std::string& out = scratch();
+  const auto& table = fragments().codabar;
+  out.append(table[16], 8);  // start A
   for (QChar c : r.strDefValue) {
     const int v = CodabarIndex(c);
     if (v < 0 || v >= 16) return {};  // start and stop letters are not data
-    appendFlags(out, kCodabar[v], true);
-    out += u'0';
+    out.append(table[v], 8);
   }
-  appendFlags(out, kCodabar[CodabarIndex(u'B')], true);
-  return out;
+  out.append(table[17], 7);  // stop B, no gap
+  return finished(out);
 }
 
 // ---- EAN and UPC
 
+namespace {
+// Guard, the left digits in their sets, centre, the right digits in R, guard.
+QString eanUpc(const int* d, int n, int left, const char* leftSets) {
+  std::string& out = scratch();
+  out += "505";
+  for (int i = 0; i < left; ++i) appendEanDigit(out, d[n - 2 * left + i], leftSets ? leftSets[i] : 'L');
+  out += "05050";
+  for (int i = n - left; i < n; ++i) appendEanDigit(out, d[i], 'R');
+  out += "505";
+  return finished(out);
+}
+}  // namespace
+
 QString EncodeEAN8(TBarCode& r) {
-  const QString d = fixedDigits(r, 8);
-  if (d.isEmpty()) return {};
-  QString out = QStringLiteral("505");
-  for (int i = 0; i < 4; ++i) appendEanDigit(out, digitAt(d, i), 'L');
-  out += QStringLiteral("05050");
-  for (int i = 4; i < 8; ++i) appendEanDigit(out, digitAt(d, i), 'R');
-  r.strLastValue = d;
-  return out + QStringLiteral("505");
+  int d[8];
+  if (!fixedDigits(r, 8, d)) return {};
+  r.strLastValue = digitText(d, 8);
+  return eanUpc(d, 8, 4, nullptr);
 }
 
 QString EncodeEAN13(TBarCode& r) {
-  const QString d = fixedDigits(r, 13);
-  if (d.isEmpty()) return {};
-  const char* parity = kEan13Parity[digitAt(d, 0)];
-  QString out = QStringLiteral("505");
-  for (int i = 1; i < 7; ++i) appendEanDigit(out, digitAt(d, i), parity[i - 1]);
-  out += QStringLiteral("05050");
-  for (int i = 7; i < 13; ++i) appendEanDigit(out, digitAt(d, i), 'R');
-  r.strLastValue = d;
-  return out + QStringLiteral("505");
+  int d[13];
+  if (!fixedDigits(r, 13, d)) return {};
+  r.strLastValue = digitText(d, 13);
+  return eanUpc(d, 13, 6, kEan13Parity[d[0]]);  // the first digit lives in the parities
 }
 
 QString EncodeUPCA(TBarCode& r) {
-  const QString d = fixedDigits(r, 12);
-  if (d.isEmpty()) return {};
-  QString out = QStringLiteral("505");
-  for (int i = 0; i < 6; ++i) appendEanDigit(out, digitAt(d, i), 'L');
-  out += QStringLiteral("05050");
-  for (int i = 6; i < 12; ++i) appendEanDigit(out, digitAt(d, i), 'R');
-  r.strLastValue = d;
-  return out + QStringLiteral("505");
+  int d[12];
+  if (!fixedDigits(r, 12, d)) return {};
+  r.strLastValue = digitText(d, 12);
+  return eanUpc(d, 12, 6, nullptr);
 }
 
 QString EncodeUPCE0(TBarCode& r) { return encodeUpcE(r, 0); }
 QString EncodeUPCE1(TBarCode& r) { return encodeUpcE(r, 1); }
 
 QString EncodeSupp5(TBarCode& r) {
-  if (r.strDefValue.size() > 5) return {};
-  const QString d = PadDigits(r.strDefValue, 5);
-  const int check = addOnCheckDigit(d);
+  int d[5];
+  if (!padded(r.strDefValue, 5, d)) return {};
+  const int check = (3 * (d[0] + d[2] + d[4]) + 9 * (d[1] + d[3])) % 10;
   const char* parity = kSupp5Parity[check];
-  QString out = QStringLiteral("506");
+  std::string& out = scratch();
+  out += "506";
   for (int i = 0; i < 5; ++i) {
-    if (i) out += QStringLiteral("05");
-    appendEanDigit(out, digitAt(d, i), parity[i]);
+    if (i) out += "05";
+    appendEanDigit(out, d[i], parity[i]);
   }
-  r.strLastValue = r.blCheckSum ? d + QChar('0' + check) : d;
-  return out;
+  r.strLastValue = digitText(d, 5);
+  if (r.blCheckSum) r.strLastValue += QChar(u'0' + check);
+  return finished(out);
 }
 
 QString EncodeSupp2(TBarCode& r) {
-  if (r.strDefValue.size() > 2) return {};
-  const QString d = PadDigits(r.strDefValue, 2);
-  const char* parity = kSupp2Parity[(digitAt(d, 0) * 10 + digitAt(d, 1)) % 4];
-  QString out = QStringLiteral("506");
-  appendEanDigit(out, digitAt(d, 0), parity[0]);
-  out += QStringLiteral("05");
-  appendEanDigit(out, digitAt(d, 1), parity[1]);
-  r.strLastValue = d;  // the add-on's parity carries no further digit
-  return out;
+  int d[2];
+  if (!padded(r.strDefValue, 2, d)) return {};
+  const char* parity = kSupp2Parity[(d[0] * 10 + d[1]) % 4];
+  std::string& out = scratch();
+  out += "506";
+  appendEanDigit(out, d[0], parity[0]);
+  out += "05";
+  appendEanDigit(out, d[1], parity[1]);
+  r.strLastValue = digitText(d, 2);  // the add-on's parity carries no further digit
+  return finished(out);
 }
 
 // ---- Code 128
@@ -639,11 +733,10 @@ std::vector<int> Code128Values(const TBarCode& r) {
 QString EncodeCode128(TBarCode& r) {
   const std::vector<int> values = Code128Values(r);
   if (values.empty()) return {};
-  QString out;
-  out.reserve(int(values.size()) * 6 + 7);
-  for (int v : values) appendBarFirst(out, kCode128[v]);
+  std::string& out = scratch();
+  for (int v : values) out.append(fragments().code128[v], 6);
   appendBarFirst(out, kCode128Stop);
-  return out;
+  return finished(out);
 }
 
 }  // namespace zvo::codes
