@@ -43,8 +43,19 @@ struct Field {
   std::uint8_t mul(std::uint8_t a, std::uint8_t b) const { return a && b ? exp[log[a] + log[b]] : 0; }
 };
 
+// A row or column of up to 128 modules, bit i for module i.
+using Line = unsigned __int128;
+int popcount(Line v) { return __builtin_popcountll(std::uint64_t(v)) + __builtin_popcountll(std::uint64_t(v >> 64)); }
+
+// Per version and level: each mask's condition on the data modules, as rows and columns.
+struct MaskLines {
+  std::array<std::vector<Line>, 8> rows, cols;
+};
+
 struct Tables {
   Field field;
+  std::map<int, std::array<MaskLines, 3>> maskLines;
+  std::map<int, std::vector<Line>> frameRows;
   std::map<int, std::vector<std::uint8_t>> generators;  // k -> 256 rows of k bytes
   std::map<int, std::vector<std::uint8_t>> frames;
   std::map<int, std::array<QRVersionLevel, 3>> levels;
@@ -145,6 +156,11 @@ struct Tables {
         }
     }
     frames[v] = dark;
+    std::vector<Line>& fr = frameRows[v];
+    fr.assign(n, 0);
+    for (int y = 0; y < n; ++y)
+      for (int x = 0; x < n; ++x)
+        if (dark[size_t(y) * n + x]) fr[y] |= Line(1) << x;
     const int total = int(place.size()) / 8;
     for (int level = 0; level < 3; ++level) {
       QRVersionLevel& t = levels[v][level];
@@ -184,6 +200,16 @@ struct Tables {
         for (int k = 0; k < 8; ++k) m |= std::uint8_t(cond[k] << k);
         t.mask[p] = m;
       }
+      MaskLines& lines = maskLines[v][level];
+      for (int k = 0; k < 8; ++k) {
+        lines.rows[k].assign(n, 0);
+        lines.cols[k].assign(n, 0);
+        for (int p = 0; p < h; ++p)
+          if ((t.mask[p] >> k) & 1) {
+            lines.rows[k][t.y[p]] |= Line(1) << t.x[p];
+            lines.cols[k][t.x[p]] |= Line(1) << t.y[p];
+          }
+      }
       for (int k = 0; k < 15; ++k) {
         const int bit = 14 - k;  // the string's first character is bit 14
         if (bit >= 8) t.formatX[k] = 8, t.formatY[k] = std::uint8_t(n - 15 + bit);
@@ -199,6 +225,55 @@ const Tables& tables() {
   return t;
 }
 [[maybe_unused]] const Tables& kBuiltAtLoad = tables();
+
+// The penalty of one mask's modules (rows and columns of the same matrix), h data modules;
+// on 64-bit words while the side allows, else on 128-bit ones.
+template <typename Word>
+long penaltyOf(const Line* rowLines, const Line* colLines, int n, int h) {
+  auto firsts = [&](int count) { return count <= 0 ? Word(0) : count >= int(sizeof(Word) * 8) ? ~Word(0) : (Word(1) << count) - 1; };
+  const Word all = firsts(n), eqMask = firsts(n - 1), fiveMask = firsts(n - 4), sevenMask = firsts(n - 6);
+  long score = 0, dark = 0;
+  auto count = [](Word v) {
+    if constexpr (sizeof(Word) == 8) return __builtin_popcountll(v);
+    else return popcount(v);
+  };
+  auto line = [&](Word x) {
+    // Runs of five or more: 3, and 1 for each further module.
+    const Word eq = ~(x ^ (x >> 1)) & eqMask;
+    const Word five = eq & (eq >> 1) & (eq >> 2) & (eq >> 3) & fiveMask;
+    score += count(five) + 2 * count(five & ~(five << 1));
+    // Dark, light, dark, dark, dark, light, dark anywhere.
+    const Word y = ~x & all;
+    const Word finder = x & (y >> 1) & (x >> 2) & (x >> 3) & (x >> 4) & (y >> 5) & (x >> 6) & sevenMask;
+    score += 40L * count(finder);
+  };
+  Word previous = 0;
+  for (int i = 0; i < n; ++i) {
+    const Word r = Word(rowLines[i]);
+    line(r);
+    line(Word(colLines[i]));
+    dark += count(r);
+    if (i > 0) score += 3L * count(~(previous ^ (previous >> 1)) & ~(r ^ (r >> 1)) & ~(previous ^ r) & eqMask);
+    previous = r;
+  }
+  return score + kDarkProportion[h > 0 ? std::min(20L, 20 * dark / h) : 0];
+}
+
+long penalty(const Line* rows, const Line* cols, int n, int h) {
+  return n <= 64 ? penaltyOf<std::uint64_t>(rows, cols, n, h) : penaltyOf<Line>(rows, cols, n, h);
+}
+
+int bestMask(const Line* onesRows, const Line* onesCols, const MaskLines& lines, int n, int h) {
+  int best = 0;
+  long bestScore = -1;
+  Line rows[128], cols[128];
+  for (int k = 0; k < 8; ++k) {
+    for (int i = 0; i < n; ++i) rows[i] = onesRows[i] ^ lines.rows[k][i], cols[i] = onesCols[i] ^ lines.cols[k][i];
+    const long score = penalty(rows, cols, n, h);
+    if (bestScore < 0 || score < bestScore) bestScore = score, best = k;
+  }
+  return best;
+}
 
 int alphanumericValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -324,33 +399,17 @@ std::vector<std::uint8_t> AddQRErrorCorrection(std::span<const std::uint8_t> dat
 }
 
 int SelectQRMask(std::span<const std::uint8_t> working, int n, int h) {
+  if (n <= 0 || n > 127 || working.size() < size_t(n) * n) return 0;
   int best = 0;
   long bestScore = -1;
-  std::vector<std::uint8_t> m(size_t(n) * n);
+  Line rows[128], cols[128];
   for (int k = 0; k < 8; ++k) {
-    long dark = 0;
-    for (size_t i = 0; i < m.size(); ++i) dark += m[i] = (working[i] >> k) & 1;
-    long score = 0;
-    for (int line = 0; line < n; ++line)
-      for (int dir = 0; dir < 2; ++dir) {
-        auto at = [&](int i) { return dir == 0 ? m[size_t(line) * n + i] : m[size_t(i) * n + line]; };
-        int run = 0, prev = -1, window = 0;
-        for (int i = 0; i < n; ++i) {
-          const int c = at(i);
-          run = c == prev ? run + 1 : 1;
-          prev = c;
-          if (run == 5) score += 3;
-          else if (run > 5) score += 1;
-          window = ((window << 1) | c) & 0x7F;
-          if (i >= 6 && window == 0x5D) score += 40;  // dark light dark dark dark light dark
-        }
-      }
-    for (int y = 0; y + 1 < n; ++y)
-      for (int x = 0; x + 1 < n; ++x) {
-        const int c = m[size_t(y) * n + x];
-        if (c == m[size_t(y) * n + x + 1] && c == m[size_t(y + 1) * n + x] && c == m[size_t(y + 1) * n + x + 1]) score += 3;
-      }
-    score += kDarkProportion[h > 0 ? std::min(20L, 20 * dark / h) : 0];
+    std::fill(rows, rows + n, Line(0));
+    std::fill(cols, cols + n, Line(0));
+    for (int y = 0; y < n; ++y)
+      for (int x = 0; x < n; ++x)
+        if ((working[size_t(y) * n + x] >> k) & 1) rows[y] |= Line(1) << x, cols[x] |= Line(1) << y;
+    const long score = penalty(rows, cols, n, h);
     if (bestScore < 0 || score < bestScore) bestScore = score, best = k;
   }
   return best;
@@ -388,25 +447,32 @@ QRMatrix EncodeQRMatrix(const QByteArray& bytes, int version, QChar modeLetter, 
   const std::vector<std::uint8_t> data = PackQRCodewords(segments, t->dataCodewords);
   const std::vector<std::uint8_t> all = AddQRErrorCorrection(data, t->k, t->blockTotals);
 
+  // The working matrix as bit lines: which data modules hold a 1 (remainder bits are 0); each
+  // mask's lines are the same XOR that mask's condition.
   const int size = 17 + 4 * version, h = int(t->x.size());
-  std::vector<std::uint8_t> working(size_t(size) * size, 0);
+  Line onesRows[128] = {}, onesCols[128] = {};
   const int bits = int(all.size()) * 8;
-  for (int p = 0; p < h; ++p) {
-    const bool one = p < bits && ((all[p / 8] >> (7 - p % 8)) & 1);
-    working[size_t(t->y[p]) * size + t->x[p]] = std::uint8_t((one ? 255 : 0) ^ t->mask[p]);
-  }
-  const int mask = forcedMask >= 0 && forcedMask < 8 ? forcedMask : SelectQRMask(working, size, h);
+  for (int p = 0; p < bits && p < h; ++p)
+    if ((all[p / 8] >> (7 - p % 8)) & 1) {
+      onesRows[t->y[p]] |= Line(1) << t->x[p];
+      onesCols[t->x[p]] |= Line(1) << t->y[p];
+    }
+  const MaskLines& lines = tables().maskLines.at(version)[level];
+  const int mask = forcedMask >= 0 && forcedMask < 8 ? forcedMask : bestMask(onesRows, onesCols, lines, size, h);
+  Line rows[128];
+  const std::vector<Line>& frame = tables().frameRows.at(version);
+  for (int y = 0; y < size; ++y) rows[y] = (onesRows[y] ^ lines.rows[mask][y]) | frame[y];
   const std::uint16_t format = tables().format[8 * level + mask];
-  for (int k = 0; k < 15; ++k) {
-    const std::uint8_t v = (format >> (14 - k)) & 1 ? 255 : 0;
-    working[size_t(kFormatY1[k]) * size + kFormatX1[k]] = v;
-    working[size_t(t->formatY[k]) * size + t->formatX[k]] = v;
-  }
-  const std::vector<std::uint8_t>& frame = *QRFrame(version);
+  for (int k = 0; k < 15; ++k)
+    if ((format >> (14 - k)) & 1) {
+      rows[kFormatY1[k]] |= Line(1) << kFormatX1[k];
+      rows[t->formatY[k]] |= Line(1) << t->formatX[k];
+    }
   QRMatrix result;
   result.size = size;
-  result.dark.resize(working.size());
-  for (size_t i = 0; i < working.size(); ++i) result.dark[i] = ((working[i] >> mask) & 1) | frame[i];
+  result.dark.resize(size_t(size) * size);
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) result.dark[size_t(y) * size + x] = std::uint8_t((rows[y] >> x) & 1);
   return result;
 }
 

@@ -298,3 +298,100 @@ TEST(QRCodeTest, RandomSettingsNeitherCrashNorHang) {
 
 }  // namespace
 }  // namespace zvo::codes
+
+namespace zvo::codes {
+namespace {
+
+// The mask penalty as the rules state it, module by module.
+long plainPenalty(const std::vector<int>& m, int n, int h) {
+  long score = 0, dark = 0;
+  for (int line = 0; line < n; ++line)
+    for (int dir = 0; dir < 2; ++dir) {
+      auto at = [&](int i) { return dir == 0 ? m[size_t(line) * n + i] : m[size_t(i) * n + line]; };
+      int run = 1;
+      for (int i = 1; i <= n; ++i) {
+        if (i < n && at(i) == at(i - 1)) {
+          ++run;
+          continue;
+        }
+        if (run >= 5) score += 3 + (run - 5);
+        run = 1;
+      }
+      static const int finder[7] = {1, 0, 1, 1, 1, 0, 1};
+      for (int i = 6; i < n; ++i) {
+        bool all = true;
+        for (int j = 0; j < 7; ++j) all = all && at(i - 6 + j) == finder[j];
+        if (all) score += 40;
+      }
+    }
+  for (int y = 0; y + 1 < n; ++y)
+    for (int x = 0; x + 1 < n; ++x) {
+      const int c = m[size_t(y) * n + x];
+      if (c == m[size_t(y) * n + x + 1] && c == m[size_t(y + 1) * n + x] && c == m[size_t(y + 1) * n + x + 1]) score += 3;
+    }
+  for (int v : m) dark += v;
+  static const int table[21] = {90, 80, 70, 60, 50, 40, 30, 20, 10, 0, 0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 90};
+  return score + table[20 * dark / h];
+}
+
+// The working matrix of bytes built from the tables and codewords, the mask with the lowest plain
+// penalty, then format and frame: what the encoder's bit lines must give.
+TEST(QRCodeTest, MaskChoiceAndMatrixMatchTheWorkingMatrixRules) {
+  std::mt19937 rng(5);
+  for (int i = 0; i < 60; ++i) {
+    const int version = kQRVersions[size_t(i % 7)];
+    const int level = i % 3;
+    const QChar letter = QLatin1Char("MLH"[level]);
+    QByteArray bytes;
+    for (int j = 0, n = zvo::codes::test::randomInt(rng, 1, 12 + version * 4); j < n; ++j)
+      bytes.append(char(zvo::codes::test::randomInt(rng, 0, 255)));
+    if (!QRFits(bytes, version, u'B', letter)) continue;
+    const QRVersionLevel& t = *QRTable(version, level);
+    // Codewords through the published steps.
+    std::vector<QRSegment> seg{{4, 4}, {std::uint32_t(bytes.size()), version >= 10 ? 16 : 8}};
+    for (char c : bytes) seg.push_back({std::uint8_t(c), 8});
+    long used = 0;
+    for (const auto& s : seg) used += s.bits;
+    const long cap = 8L * t.dataCodewords;
+    if (used <= cap - 4) seg.push_back({0, 4});
+    else if (used < cap) seg.push_back({0, int(cap - used)});
+    const auto all = AddQRErrorCorrection(PackQRCodewords(seg, t.dataCodewords), t.k, t.blockTotals);
+    const int n = 17 + 4 * version, h = int(t.x.size());
+    std::vector<std::uint8_t> working(size_t(n) * n, 0);
+    for (int p = 0; p < h; ++p) {
+      const bool one = p < int(all.size()) * 8 && ((all[p / 8] >> (7 - p % 8)) & 1);
+      working[size_t(t.y[p]) * n + t.x[p]] = std::uint8_t((one ? 255 : 0) ^ t.mask[p]);
+    }
+    int best = 0;
+    long bestScore = -1;
+    for (int k = 0; k < 8; ++k) {
+      std::vector<int> m(working.size());
+      for (size_t j = 0; j < m.size(); ++j) m[j] = (working[j] >> k) & 1;
+      const long score = plainPenalty(m, n, h);
+      if (bestScore < 0 || score < bestScore) bestScore = score, best = k;
+    }
+    EXPECT_EQ(SelectQRMask(working, n, h), best) << "case " << i;
+    const QRMatrix matrix = EncodeQRMatrix(bytes, version, u'B', letter);
+    const QRMatrix forced = EncodeQRMatrix(bytes, version, u'B', letter, best);
+    EXPECT_EQ(matrix.dark, forced.dark) << "case " << i;
+    const auto& frame = *QRFrame(version);
+    int differences = 0;
+    for (int y = 0; y < n; ++y)
+      for (int x = 0; x < n; ++x) {
+        // Format modules are read back by the decoders; here the data and frame modules.
+        bool isFormat = false;
+        for (int k = 0; k < 15; ++k) {
+          static const int x1[15] = {0, 1, 2, 3, 4, 5, 7, 8, 8, 8, 8, 8, 8, 8, 8};
+          static const int y1[15] = {8, 8, 8, 8, 8, 8, 8, 8, 7, 5, 4, 3, 2, 1, 0};
+          isFormat = isFormat || (x == x1[k] && y == y1[k]) || (x == t.formatX[k] && y == t.formatY[k]);
+        }
+        if (isFormat) continue;
+        const bool expected = ((working[size_t(y) * n + x] >> best) & 1) || frame[size_t(y) * n + x];
+        differences += expected != matrix.at(x, y);
+      }
+    EXPECT_EQ(differences, 0) << "case " << i;
+  }
+}
+
+}  // namespace
+}  // namespace zvo::codes
