@@ -225,7 +225,7 @@ struct Decode {
 
 TEST(LinearCodesTest, ReadersDecodeWhatWasEncoded) {
   QString ascii;
-  for (int c = 1; c < 128; ++c) ascii += QChar(c);
+  for (int c = 0; c < 128; ++c) ascii += QChar(c);
   const QString lower = QStringLiteral("abcdefghijklmnopqrstuvwxyz");
   const Decode cases[] = {
       {1, "128a", "ABC-123", false, "Code128", "ABC-123", {}, "ABC-123"},

@@ -293,6 +293,24 @@ TEST(LinearDrawingTest, TheTextBandLiesUnderTheBars) {
   }
 }
 
+// The text font goes through its size in points at 96 ppi and back, as the canvas font does:
+// size 9 at 6.25 times the screen's density gives -75.
+TEST(LinearDrawingTest, TextFontHeightThroughItsPointSize) {
+  struct Case { int row; int fontHeight; int drawn; };
+  const Case cases[] = {{1, -75, -75}, {2, -12, -12}, {3, -13, -13}, {4, -14, -15}, {5, 20, 20}};
+  for (const Case& c : cases) {
+    TBarCode r = make(QStringLiteral("code39"), QStringLiteral("AB"));
+    r.Width = r.BarsWidth = 600;
+    r.Height = 200;
+    r.blShowText = true;
+    r.FontHeight = c.fontHeight;
+    RecordingCanvas canvas;
+    DrawBarCode(canvas, r);
+    ASSERT_EQ(canvas.texts.size(), 1u) << "row " << c.row;
+    EXPECT_EQ(canvas.texts[0].font.height, c.drawn) << "row " << c.row;
+  }
+}
+
 TEST(LinearDrawingTest, RotatedTextUsesEscapementWeightAndSpacing) {
   struct Case { int row; int angle; int alignment; };
   const Case cases[] = {{1, 0, 0}, {2, 90, 0}, {3, 30, 1}, {4, 270, 3}, {5, 180, 2}};
