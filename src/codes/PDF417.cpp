@@ -97,6 +97,22 @@ std::vector<int> textValues(const QByteArray& bytes) {
   return v;
 }
 
+// The eight run lengths of every pattern, as digits, made once.
+struct PatternWidths {
+  char w[3][929][8];
+  PatternWidths() {
+    for (int c = 0; c < 3; ++c)
+      for (int cw = 0; cw < 929; ++cw) {
+        const QByteArray digits = PatternToWidths(kPDF417Patterns[c][cw]).toLatin1();
+        std::copy_n(digits.constData(), 8, w[c][cw]);
+      }
+  }
+};
+const PatternWidths& patternWidths() {
+  static const PatternWidths p;
+  return p;
+}
+
 int rowsFor(int codewords, int columns) {
   if (columns < 1) return 0;
   return std::max(3, (codewords + columns - 1) / columns);
@@ -260,17 +276,21 @@ QString PatternToWidths(std::uint32_t pattern) {
 std::vector<QString> PDF417RowWidths(const PDF417Symbol& s, bool truncated) {
   std::vector<QString> rows;
   if (s.codewords.empty() || s.rows <= 0) return rows;
-  const QString start = PatternToWidths(kPDF417Start);
+  const auto& widths = patternWidths().w;
   const int c = s.columns, r1 = s.rows - 1;
+  rows.reserve(size_t(s.rows));
+  static const std::string start = PatternToWidths(kPDF417Start).toStdString();
+  std::string row;
   for (int r = 0; r < s.rows; ++r) {
     const int g = 30 * (r / 3), cluster = r % 3;
     const int left = cluster == 0 ? g + r1 / 3 : cluster == 1 ? g + 3 * s.level + r1 % 3 : g + c - 1;
     const int right = cluster == 0 ? g + c - 1 : cluster == 1 ? g + r1 / 3 : g + 3 * s.level + r1 % 3;
-    QString row = start + PatternToWidths(kPDF417Patterns[cluster][left]);
-    for (int i = 0; i < c; ++i) row += PatternToWidths(kPDF417Patterns[cluster][s.codewords[size_t(r) * c + i]]);
-    if (!truncated) row += PatternToWidths(kPDF417Patterns[cluster][right]) + QStringLiteral("71131112");
-    row += u'1';
-    rows.push_back(row);
+    row.assign(start);
+    row.append(widths[cluster][left], 8);
+    for (int i = 0; i < c; ++i) row.append(widths[cluster][s.codewords[size_t(r) * c + i]], 8);
+    if (!truncated) row.append(widths[cluster][right], 8).append("71131112");
+    row += '1';
+    rows.push_back(QString::fromLatin1(row.data(), qsizetype(row.size())));
   }
   return rows;
 }
