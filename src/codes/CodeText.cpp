@@ -21,7 +21,13 @@ QString GetCodeEncoding(const QString& charset) {
 }
 
 QByteArray TextToCodeBytes(const QString& text, const QString& charset) {
-  return zvo::text::encode(text, GetCodeEncoding(charset));
+  try {
+    return zvo::text::encode(text, GetCodeEncoding(charset));
+  } catch (const std::invalid_argument&) {
+    // The name passed the text layer's checks once; should its converter still be refused,
+    // the data goes out in the ANSI code page as for any unknown name.
+    return zvo::text::encode(text, QString());
+  }
 }
 
 bool IsSingleByteCharset(const QString& charset) {

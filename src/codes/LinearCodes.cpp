@@ -313,24 +313,26 @@ bool SetBarCodeTypeByName(const QString& name, TBarCode& code, bool allowBox) {
   return false;
 }
 
-TBarCode SetBarCodeModuleWidths(const TBarCode& code) {
-  TBarCode r = code;
+namespace {
+void setModuleWidths(TBarCode& r) {
   const int t = int(r.CodeType);
   r.Ratio = t >= 0 && t <= LastLinearCodeType() ? kSymbologies[t].ratio : 2.0;
   r.modules[0] = r.Modul;
   r.modules[1] = int(std::nearbyint(r.Modul * r.Ratio));  // halves to even
   r.modules[2] = r.modules[1] * 3 / 2;
   r.modules[3] = r.modules[1] * 2;
+}
+}  // namespace
+
+TBarCode SetBarCodeModuleWidths(const TBarCode& code) {
+  TBarCode r = code;
+  setModuleWidths(r);
   return r;
 }
 
 QString GetBarCodeModules(TBarCode& code) {
+  setModuleWidths(code);
   const int t = int(code.CodeType);
-  code.Ratio = t >= 0 && t <= LastLinearCodeType() ? kSymbologies[t].ratio : 2.0;
-  code.modules[0] = code.Modul;
-  code.modules[1] = int(std::nearbyint(code.Modul * code.Ratio));  // halves to even
-  code.modules[2] = code.modules[1] * 3 / 2;
-  code.modules[3] = code.modules[1] * 2;
   if (t < 0 || t > LastLinearCodeType()) return {};
   const LinearSymbology& row = kSymbologies[t];
   if (row.digitsOnly) {
