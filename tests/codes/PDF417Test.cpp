@@ -43,6 +43,23 @@ std::vector<int> runsOf(const QString& widths) {
   return v;
 }
 
+QImage drawBox(int w, int h, int angle, const QString& text, const QString& charset = {}, int level = 0,
+               int columns = 0, int compaction = 0, int rowHeight = 0, bool truncated = false) {
+  QImage image(w + 40, h + 40, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  zvo::gdi::PainterCanvas canvas(image);
+  DrawPDF417(canvas, 20, 20, w, h, angle, level, columns, compaction, rowHeight, 9, 0, clDefault, truncated, text, charset);
+  return image;
+}
+
+QRect ink(const QImage& image) {
+  int l = image.width(), t = image.height(), r = -1, b = -1;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if ((image.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) l = std::min(l, x), t = std::min(t, y), r = std::max(r, x), b = std::max(b, y);
+  return r < 0 ? QRect() : QRect(QPoint(l, t), QPoint(r, b));
+}
+
 TEST(PDF417Test, EveryPatternIsAValidCodewordOfItsCluster) {
   for (int cluster = 0; cluster < 3; ++cluster) {
     QSet<std::uint32_t> seen;
@@ -146,6 +163,21 @@ TEST(PDF417Test, LevelsAndColumnsDecode) {
   }
 }
 
+// The automatic level, as the reader finds it in the symbol.
+TEST(PDF417Test, AutomaticLevelIsWhatTheReaderSees) {
+  struct Case { int row; int letters; int level; };
+  const Case cases[] = {{1, 10, 2}, {2, 100, 3}, {3, 300, 4}, {4, 700, 5}};
+  for (const Case& c : cases) {
+    const QString text(c.letters, u'Q');
+    const int width = (17 * 20 + 69) * kPx;
+    const QImage image = drawBox(width, 40 * kRowModules * kPx, 0, text, {}, 0, 20, 1, kRowModules);
+    const auto read = readPDF(image);
+    ASSERT_TRUE(read.has_value()) << "row " << c.row;
+    EXPECT_EQ(read->text, text) << "row " << c.row;
+    EXPECT_EQ(read->ecLevel, QString::number(c.level)) << "row " << c.row;
+  }
+}
+
 // At level 0, which corrects nothing a table error would need, each codeword stands twice in
 // each cluster, so a wrong pattern shows as a failed or a wrong reading.
 TEST(PDF417Test, EveryCodewordOfEveryClusterDecodes) {
@@ -199,23 +231,6 @@ TEST(PDF417Test, TruncatedSymbolsEndWithOneBar) {
     }
     EXPECT_EQ(MeasurePDF417("TRUNCATED", 1, 3, true, truncated).width, 17 * 3 + (truncated ? 35 : 69));
   }
-}
-
-QImage drawBox(int w, int h, int angle, const QString& text, const QString& charset = {}, int level = 0,
-               int columns = 0, int compaction = 0, int rowHeight = 0, bool truncated = false) {
-  QImage image(w + 40, h + 40, QImage::Format_RGB32);
-  image.fill(Qt::white);
-  zvo::gdi::PainterCanvas canvas(image);
-  DrawPDF417(canvas, 20, 20, w, h, angle, level, columns, compaction, rowHeight, 9, 0, clDefault, truncated, text, charset);
-  return image;
-}
-
-QRect ink(const QImage& image) {
-  int l = image.width(), t = image.height(), r = -1, b = -1;
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x)
-      if ((image.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) l = std::min(l, x), t = std::min(t, y), r = std::max(r, x), b = std::max(b, y);
-  return r < 0 ? QRect() : QRect(QPoint(l, t), QPoint(r, b));
 }
 
 TEST(PDF417Test, DrawnIntoTheBoxAtAnyQuarterTurn) {
