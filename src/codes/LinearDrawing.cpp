@@ -18,6 +18,7 @@ using zvo::gdi::Rect;
 constexpr ColorRef kRed = 0x0000FF;
 constexpr int kFontPixelsPerInch = 96;  // fonts keep their size in points at screen density
 constexpr int kMaxExtraSpacing = 500;
+constexpr int kMaxPadding = 1 << 15;  // blanks on a side: wider than any page at any density
 
 // GDI's MulDiv: the exact quotient rounded half away from zero.
 int mulDiv(int a, int b, int c) {
@@ -171,14 +172,35 @@ void PaintBarCodeModules(const TBarCode& code, const QString& modules, Canvas& c
   }
   QString text = code.strLastValue;
   if (code.iTxtAlignment == 2 || code.iTxtAlignment == 3) {
-    // Padding stops once a blank no longer widens the text (a font without a blank's width).
-    int width = canvas.textExtent(text).width();
-    while (width < code.BarsWidth) {
-      const QString wider = code.iTxtAlignment == 2 ? u' ' + text + u' ' : u' ' + text;
-      const int next = canvas.textExtent(wider).width();
-      if (next <= width) break;
-      text = wider;
+    // Blanks go on until the text is as wide as the bars. Padding stops once a blank no longer
+    // widens the text (a font without a blank's width) and after kMaxPadding steps; the steps
+    // are first taken many at a time, as one blank widens the text by a steady amount.
+    const bool centre = code.iTxtAlignment == 2;
+    auto pad = [&](int steps) {
+      const QString blanks(steps, u' ');
+      text = centre ? blanks + text + blanks : blanks + text;
+    };
+    int width = canvas.textExtent(text).width(), steps = 0;
+    if (width < code.BarsWidth) {
+      QString probe = text;
+      pad(1);
+      const int step = canvas.textExtent(text).width() - width;
+      text = probe;
+      if (step > 0) {
+        const long long jump = std::min<long long>((static_cast<long long>(code.BarsWidth) - width) / step - 1, kMaxPadding);
+        if (jump > 0) pad(int(jump)), steps = int(jump), width = canvas.textExtent(text).width();
+      }
+    }
+    while (width < code.BarsWidth && steps < kMaxPadding) {
+      const QString before = text;
+      pad(1);
+      const int next = canvas.textExtent(text).width();
+      if (next <= width) {
+        text = before;
+        break;
+      }
       width = next;
+      ++steps;
     }
   }
   TextOutRotated(canvas, textOrigin, code.Angle, 100, text);

@@ -375,6 +375,40 @@ TEST(LinearDrawingTest, AlignmentPaddingEndsWithAFontWithoutBlanks) {
   }
 }
 
+TEST(LinearDrawingTest, AlignedTextIsPaddedToTheSymbolsLength) {
+  struct Case { int row; int width; int alignment; };
+  const Case cases[] = {{1, 400, 2}, {2, 400, 3}, {3, 3000, 2}, {4, 3000, 3}, {5, INT_MAX, 2}, {6, INT_MAX, 3}};
+  for (const Case& c : cases) {
+    TBarCode r = make(QStringLiteral("code39"), QStringLiteral("AB"));
+    r.Width = r.BarsWidth = c.width;
+    r.blShowText = true;
+    r.FontHeight = -12;
+    r.iTxtAlignment = c.alignment;
+    QImage image(10, 10, QImage::Format_RGB32);
+    zvo::gdi::PainterCanvas measure(image);
+    zvo::gdi::LogFont f;
+    f.height = -12;
+    f.weight = 700;
+    measure.setFont(f);
+    RecordingCanvas canvas;
+    canvas.setFont(f);
+    const int length = DrawBarCode(canvas, r);
+    ASSERT_EQ(canvas.texts.size(), 1u) << "row " << c.row;
+    const QString text = canvas.texts[0].text;
+    const int blanksBefore = int(text.indexOf(u'*'));
+    const int blanksAfter = int(text.size() - 1 - text.lastIndexOf(u'*'));
+    EXPECT_EQ(blanksAfter, c.alignment == 2 ? blanksBefore : 0) << "row " << c.row;
+    if (c.width == INT_MAX) {
+      EXPECT_LE(blanksBefore, 1 << 15) << "row " << c.row;  // bounded, and it ended
+      continue;
+    }
+    // Just as wide as the bars: one step fewer would be narrower.
+    EXPECT_GE(measure.textExtent(text).width(), length) << "row " << c.row;
+    const QString fewer = c.alignment == 2 ? text.mid(1, text.size() - 2) : text.mid(1);
+    EXPECT_LT(measure.textExtent(fewer).width(), length) << "row " << c.row;
+  }
+}
+
 TEST(LinearDrawingTest, PostNetShortBarsStandOnTheBottomLine) {
   struct Case { int row; bool show; int barArea; };
   const Case cases[] = {{1, false, 100}, {2, true, 80}, {3, true, 0}};
