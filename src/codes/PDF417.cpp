@@ -158,6 +158,31 @@ struct Frame {
   }
 };
 
+// Rows and data slots of a symbol, without building it: text compaction from its value count,
+// byte compaction from its byte count (rows 0 when it cannot be built).
+PDF417Measure textShape(size_t values, int level, int columns) {
+  PDF417Measure m;
+  const int k = 2 << level;
+  const long data = long(values / 2) + 1;
+  const long rows = std::max(3L, (data + k + columns - 1) / columns);
+  if (rows > kMaxRows || rows * columns > kMaxCodewords) return m;
+  m.rows = int(rows);
+  m.dataCodewords = int(rows) * columns - k;
+  return m;
+}
+
+PDF417Measure byteShape(long n, int level, int columns) {
+  PDF417Measure m;
+  const int k = 2 << level;
+  const long estimate = std::min<long>(5 * n / 6 + n % 6 + k + 2, kMaxCodewords);
+  const long rows = std::max(3L, (estimate + columns - 1) / columns);
+  if (rows > kMaxRows || rows * columns > kMaxCodewords) return m;
+  if (2 + 5 * (n / 6) + n % 6 > rows * columns - k) return m;  // it would not fit whole
+  m.rows = int(rows);
+  m.dataCodewords = int(rows) * columns - k;
+  return m;
+}
+
 }  // namespace
 
 std::span<const int> PDF417Coefficients(int level) {
@@ -198,28 +223,22 @@ void AddPDF417ErrorCorrection(std::vector<int>& codewords, int n, int level) {
 
 PDF417Symbol PDF417TextCompaction(const QByteArray& bytes, int level, int columns) {
   if (level < 0 || level > 8 || columns < 1 || columns > kMaxColumns) return {};
-  const int k = 2 << level;
   const std::vector<int> v = textValues(bytes);
-  const int data = int(v.size()) / 2 + 1;
-  const int rows = rowsFor(data + k, columns);
-  if (rows > kMaxRows || rows * columns > kMaxCodewords) return {};
+  const PDF417Measure shape = textShape(v.size(), level, columns);
+  if (shape.rows == 0) return {};
   std::vector<int> cw(1, 0);
-  cw.reserve(size_t(rows) * columns);
+  cw.reserve(size_t(shape.rows) * columns);
   for (size_t i = 0; i + 1 < v.size(); i += 2) cw.push_back(30 * v[i] + v[i + 1]);
-  return finish(std::move(cw), level, columns, rows);
+  return finish(std::move(cw), level, columns, shape.rows);
 }
 
 PDF417Symbol PDF417ByteCompaction(const QByteArray& bytes, int level, int columns) {
   if (level < 0 || level > 8 || columns < 1 || columns > kMaxColumns) return {};
-  const int k = 2 << level;
   const int n = int(bytes.size());
-  const long estimate = std::min<long>(long(5) * n / 6 + n % 6 + k + 2, kMaxCodewords);
-  const int rows = rowsFor(int(estimate), columns);
-  if (rows > kMaxRows || rows * columns > kMaxCodewords) return {};
-  const long needed = 2 + long(5) * (n / 6) + n % 6;
-  if (needed > rows * columns - k) return {};  // it would not fit whole: no symbol of a part
+  const PDF417Measure shape = byteShape(n, level, columns);
+  if (shape.rows == 0) return {};
   std::vector<int> cw{0, n > 0 && n % 6 == 0 ? 924 : 901};
-  cw.reserve(size_t(rows) * columns);
+  cw.reserve(size_t(shape.rows) * columns);
   const auto* b = reinterpret_cast<const unsigned char*>(bytes.constData());
   int i = 0;
   for (; i + 6 <= n; i += 6) {
@@ -230,7 +249,7 @@ PDF417Symbol PDF417ByteCompaction(const QByteArray& bytes, int level, int column
     cw.insert(cw.end(), digits, digits + 5);
   }
   for (; i < n; ++i) cw.push_back(b[i]);
-  return finish(std::move(cw), level, columns, rows);
+  return finish(std::move(cw), level, columns, shape.rows);
 }
 
 PDF417Symbol PDF417FromCodewords(std::vector<int> data, int level, int columns) {
@@ -242,10 +261,9 @@ PDF417Symbol PDF417FromCodewords(std::vector<int> data, int level, int columns) 
 }
 
 PDF417Measure MeasurePDF417(const QByteArray& bytes, int level, int columns, bool text, bool truncated) {
-  const PDF417Symbol s = text ? PDF417TextCompaction(bytes, level, columns) : PDF417ByteCompaction(bytes, level, columns);
   PDF417Measure m;
-  m.rows = s.rows;
-  m.dataCodewords = s.dataCodewords;
+  if (level >= 0 && level <= 8 && columns >= 1 && columns <= kMaxColumns)
+    m = text ? textShape(textValues(bytes).size(), level, columns) : byteShape(bytes.size(), level, columns);
   m.width = 17 * columns + (truncated ? 35 : 69);
   return m;
 }
@@ -342,8 +360,10 @@ void DrawPDF417(Canvas& canvas, int left, int top, int boxWidth, int boxHeight, 
   int columns = columnsSetting >= 1 && columnsSetting <= kMaxColumns ? columnsSetting : 0;
   if (columns == 0) {
     double best = 0;
+    const size_t values = useText ? textValues(bytes).size() : 0;
     for (int c = 1; c <= kMaxColumns; ++c) {
-      const PDF417Measure m = MeasurePDF417(bytes, level, c, useText, truncated);
+      PDF417Measure m = useText ? textShape(values, level, c) : byteShape(bytes.size(), level, c);
+      m.width = 17 * c + (truncated ? 35 : 69);
       if (m.rows == 0) continue;  // only columns that hold the data
       const double score = std::abs(across / along - 4.0 * m.rows / m.width);
       if (columns == 0 || score < best) columns = c, best = score;

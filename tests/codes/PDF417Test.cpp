@@ -332,8 +332,13 @@ TEST(PDF417Test, RandomSettingsNeitherCrashNorHang) {
                QLatin1String(charsets[randomInt(rng, 0, 8)]));
     const QByteArray bytes = TextToCodeBytes(text, QString());
     for (bool textMode : {false, true}) {
-      const PDF417Measure m = MeasurePDF417(bytes, randomInt(rng, -1, 9), randomInt(rng, -1, 31), textMode, false);
+      const int level = randomInt(rng, -1, 9), columns = randomInt(rng, -1, 31);
+      const PDF417Measure m = MeasurePDF417(bytes, level, columns, textMode, false);
       EXPECT_TRUE(m.rows == 0 || (m.rows >= 3 && m.rows <= 90)) << "case " << i;
+      // The measure, taken without building the symbol, is the symbol's.
+      const PDF417Symbol s = textMode ? PDF417TextCompaction(bytes, level, columns) : PDF417ByteCompaction(bytes, level, columns);
+      EXPECT_EQ(m.rows, s.rows) << "case " << i;
+      EXPECT_EQ(m.dataCodewords, s.dataCodewords) << "case " << i;
     }
   }
 }
