@@ -4,6 +4,8 @@
 #include <algorithm>
 
 #include "codes/LinearDrawing.h"
+#include "platform/emf/MetafilePlayer.h"
+#include "platform/emf/RecordingCanvas.h"
 #include "platform/gdi/PainterCanvas.h"
 
 namespace zvo::codes::test {
@@ -55,6 +57,20 @@ QString moduleBits(const TBarCode& code) {
   }
   while (bits.endsWith(u'0')) bits.chop(1);
   return bits;
+}
+
+QImage throughMetafile(QSize size, const std::function<void(zvo::gdi::Canvas&)>& draw) {
+  const auto device = zvo::gdi::DeviceInfo::printer(size, 600, 600, size, QPoint());
+  zvo::emf::RecordingCanvas recorder(size, device);
+  draw(recorder);
+  const zvo::emf::Metafile picture = recorder.finish();
+  QImage image(size, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  {
+    zvo::gdi::PainterCanvas canvas(image);
+    zvo::emf::playMetafile(picture, canvas, zvo::gdi::Rect{0, 0, size.width(), size.height()});
+  }
+  return image;
 }
 
 }  // namespace zvo::codes::test

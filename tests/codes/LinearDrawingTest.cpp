@@ -436,6 +436,38 @@ TEST(LinearDrawingTest, PostNetShortBarsStandOnTheBottomLine) {
   }
 }
 
+// Through a metafile, as pages and the item's painting draw it: bars, rotated text and all.
+TEST(LinearDrawingTest, DrawsThroughAMetafile) {
+  struct Case { int row; int angle; const char* type; const char* data; const char* format; const char* text; };
+  const Case cases[] = {{1, 0, "ean13", "590123412345", "EAN-13", "5901234123457"},
+                        {2, 90, "128b", "Metafile 90", "Code128", "Metafile 90"},
+                        {3, 180, "code93", "EMF-180", "Code93", "EMF-180"}};
+  for (const Case& c : cases) {
+    TBarCode r = make(QLatin1String(c.type), QLatin1String(c.data), true);
+    r.Width = r.BarsWidth = 600;
+    r.Height = 300;
+    r.FontHeight = -75;
+    r.blShowText = true;
+    r.Angle = c.angle;
+    r.Left = c.angle == 180 ? 700 : 50;
+    r.Top = c.angle == 0 ? 50 : 700;
+    const QImage image = zvo::codes::test::throughMetafile(QSize(800, 800), [&](Canvas& canvas) { DrawBarCode(canvas, r); });
+    zvo::test::ZXingOptions o;
+    o.formats = QLatin1String(c.format);
+    const auto read = zvo::test::readWithZXing(image, o);
+    ASSERT_TRUE(read.has_value()) << "row " << c.row;
+    EXPECT_EQ(read->text, QLatin1String(c.text)) << "row " << c.row;
+    // The text band holds ink under the bars.
+    int textInk = 0;
+    for (int y = 0; y < 800; ++y)
+      for (int x = 0; x < 800; ++x) {
+        const QPoint frame = c.angle == 0 ? QPoint(x - 50, y - 50) : c.angle == 90 ? QPoint(700 - y, x - 50) : QPoint(700 - x, 700 - y);
+        if (frame.x() >= 0 && frame.x() < 600 && frame.y() >= 225 && frame.y() < 300 && qGray(image.pixel(x, y)) < 128) ++textInk;
+      }
+    EXPECT_GT(textInk, 500) << "row " << c.row;
+  }
+}
+
 TEST(LinearDrawingTest, DataThatCannotBeEncodedDrawsTheErrorText) {
   TBarCode r = make(QStringLiteral("ean8"), QString());
   r.Left = 7;

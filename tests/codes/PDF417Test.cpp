@@ -257,6 +257,16 @@ TEST(PDF417Test, DrawnIntoTheBoxAtAnyQuarterTurn) {
   }
 }
 
+TEST(PDF417Test, DrawsThroughAMetafile) {
+  const QImage image = zvo::codes::test::throughMetafile(QSize(900, 400), [](zvo::gdi::Canvas& canvas) {
+    DrawPDF417(canvas, 40, 40, 820, 300, 0, 0, 0, 0, 0, 56, 0, zvo::gdi::rgb(255, 255, 255), false,
+               QStringLiteral("PDF417 through a metafile"), {});
+  });
+  const auto read = readPDF(image);
+  ASSERT_TRUE(read.has_value());
+  EXPECT_EQ(read->text, QStringLiteral("PDF417 through a metafile"));
+}
+
 TEST(PDF417Test, CompactionFollowsTheBytes) {
   struct Case { int row; QString text; QString charset; int compaction; };
   const Case cases[] = {

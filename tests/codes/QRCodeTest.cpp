@@ -225,6 +225,18 @@ TEST(QRCodeTest, QuarterTurnsMoveTheFinders) {
   }
 }
 
+TEST(QRCodeTest, DrawsThroughAMetafile) {
+  for (int angle : {0, 90}) {
+    const QImage image = zvo::codes::test::throughMetafile(QSize(400, 400), [&](zvo::gdi::Canvas& canvas) {
+      DrawQRCode(canvas, 40, 40, 5, 8, angle, QStringLiteral("through a metafile"), QStringLiteral("H"), QStringLiteral("B"), {},
+                 zvo::gdi::rgb(255, 255, 255), 0, 56);
+    });
+    const auto read = readQR(image);
+    ASSERT_TRUE(read.has_value()) << angle;
+    EXPECT_EQ(read->text, QStringLiteral("through a metafile"));
+  }
+}
+
 TEST(QRCodeTest, QuietZoneAndFailureTexts) {
   const int margin = 10 * kPx, side = kPx * 27;
   const QImage red = draw(2, QStringLiteral("zone"), QStringLiteral("M"), QStringLiteral("B"), {}, 0, zvo::gdi::rgb(255, 0, 0));
