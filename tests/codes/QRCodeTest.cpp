@@ -225,6 +225,31 @@ TEST(QRCodeTest, QuarterTurnsMoveTheFinders) {
   }
 }
 
+// 20 bytes at M need version 2; at 600 ppi a module of 4 display pixels is 25 device pixels.
+TEST(QRCodeTest, TwentyBytesAtMAt600Ppi) {
+  const QByteArray bytes(20, 'b');
+  EXPECT_FALSE(QRFits(bytes, 1, u'B', u'M'));
+  EXPECT_TRUE(QRFits(bytes, 2, u'B', u'M'));
+  constexpr int w = 25, left = 30;
+  QImage image(29 * w + 2 * left, 29 * w + 2 * left, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  {
+    zvo::gdi::PainterCanvas canvas(image);
+    DrawQRCode(canvas, left, left, 2, w, 0, QString(20, u'b'), QStringLiteral("M"), QStringLiteral("B"), {}, zvo::gdi::rgb(255, 255, 0), 0, 56);
+  }
+  // The quiet zone of one module, then the finder's 7 dark modules along the top row.
+  const int y = left + w + 1 + w / 2;
+  int x = left;
+  while ((image.pixel(x, y) & 0xFFFFFF) == 0xFFFF00) ++x;
+  EXPECT_EQ(x, left + w + 1);
+  int dark = 0;
+  while (qGray(image.pixel(x + dark, y)) < 64) ++dark;
+  EXPECT_EQ(dark, 7 * w);
+  const auto read = readQR(image);
+  ASSERT_TRUE(read.has_value());
+  EXPECT_EQ(read->text, QString(20, u'b'));
+}
+
 TEST(QRCodeTest, DrawsThroughAMetafile) {
   for (int angle : {0, 90}) {
     const QImage image = zvo::codes::test::throughMetafile(QSize(400, 400), [&](zvo::gdi::Canvas& canvas) {
