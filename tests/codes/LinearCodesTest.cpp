@@ -138,7 +138,7 @@ TEST(LinearCodesTest, DataThatDoesNotFitGivesNoSymbol) {
     r.CodeType = row.type;
     EXPECT_TRUE(GetBarCodeModules(r).isEmpty()) << row.display;
     r.strDefValue = QStringLiteral("   ");
-    if (row.digitsOnly) EXPECT_TRUE(GetBarCodeModules(r).isEmpty()) << row.display;
+    if (row.digitsOnly) { EXPECT_TRUE(GetBarCodeModules(r).isEmpty()) << row.display; }
   }
   TBarCode beyond;
   beyond.CodeType = TBarCodeType(24);
@@ -267,10 +267,11 @@ TEST(LinearCodesTest, ReadersDecodeWhatWasEncoded) {
       const auto read = zvo::test::readWithZXing(image, o);
       ASSERT_TRUE(read.has_value()) << "row " << c.row;
       EXPECT_EQ(read->text, c.zxingText) << "row " << c.row;
-      if (QByteArray(c.type).startsWith("ean128")) EXPECT_EQ(read->symbologyId, QStringLiteral("]C1")) << "row " << c.row;
+      if (QByteArray(c.type).startsWith("ean128")) { EXPECT_EQ(read->symbologyId, QStringLiteral("]C1")) << "row " << c.row; }
     }
-    if (zbar && !c.zbarText.isEmpty())
+    if (zbar && !c.zbarText.isEmpty()) {
       EXPECT_EQ(zvo::test::readWithZbar(image, c.zbarArgs), c.zbarText) << "row " << c.row;
+    }
   }
 }
 

@@ -336,9 +336,9 @@ TEST(LinearDrawingTest, RotatedTextUsesEscapementWeightAndSpacing) {
     } else {
       EXPECT_EQ(t.charExtra, 0) << "row " << c.row;
     }
-    if (c.alignment == 1) EXPECT_EQ(t.text, QStringLiteral("*AB*"));
-    if (c.alignment == 2) EXPECT_TRUE(t.text.startsWith(u' ') && t.text.endsWith(u' ')) << "row " << c.row;
-    if (c.alignment == 3) EXPECT_TRUE(t.text.startsWith(u' ') && t.text.endsWith(u'*')) << "row " << c.row;
+    if (c.alignment == 1) { EXPECT_EQ(t.text, QStringLiteral("*AB*")); }
+    if (c.alignment == 2) { EXPECT_TRUE(t.text.startsWith(u' ') && t.text.endsWith(u' ')) << "row " << c.row; }
+    if (c.alignment == 3) { EXPECT_TRUE(t.text.startsWith(u' ') && t.text.endsWith(u'*')) << "row " << c.row; }
     EXPECT_GT(length, 0);
     EXPECT_EQ(canvas.textCharacterExtra(), 0) << "row " << c.row;  // spacing restored
   }

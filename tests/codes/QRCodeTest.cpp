@@ -176,7 +176,7 @@ TEST(QRCodeTest, TablesCoverEveryModuleOnce) {
       for (int k = 0; k < 15; ++k) ++used[size_t(t.formatY[k]) * n + t.formatX[k]];
       for (size_t i = 0; i < used.size(); ++i) {
         EXPECT_LE(used[i], 1) << "V" << version << " module " << i;
-        if (used[i]) EXPECT_EQ(frame[i], 0) << "V" << version << " module " << i;
+        if (used[i]) { EXPECT_EQ(frame[i], 0) << "V" << version << " module " << i; }
       }
     }
   }
@@ -326,8 +326,8 @@ TEST(QRCodeTest, RandomSettingsNeitherCrashNorHang) {
     EXPECT_TRUE(fits == 0 || fits == 1);
     const QRMatrix m = EncodeQRMatrix(TextToCodeBytes(text, charset), version, mode.isEmpty() ? QChar() : mode[0],
                                       level.isEmpty() ? QChar() : level[0]);
-    if (!m.empty()) EXPECT_EQ(m.size, 17 + 4 * version);
-    if (IsQRVersion(version) && !text.isEmpty()) EXPECT_EQ(m.empty(), fits == 1) << "case " << i;
+    if (!m.empty()) { EXPECT_EQ(m.size, 17 + 4 * version); }
+    if (IsQRVersion(version) && !text.isEmpty()) { EXPECT_EQ(m.empty(), fits == 1) << "case " << i; }
     DrawQRCode(canvas, randomInt(rng, -50, 250), randomInt(rng, -50, 250), version, width, angle, text, level, mode,
                charset, randomInt(rng, 0, 1) ? clDefault : 0xFFFFFF, 0, randomInt(rng, -10, 60));
   }
