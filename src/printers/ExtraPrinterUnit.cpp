@@ -428,9 +428,13 @@ QString PaperNameOfCode(int32_t code) {
 void SelectPrinterIndexChecked(int32_t index) {
   PrinterObject& po = PrinterObject::instance();
   po.setIndex(index);
-  // A printer that no longer answers is refused as the list would refuse it.
+  // A printer that no longer answers, or takes no jobs now, is not ready.
   const QString name = po.name();
-  if (!name.isEmpty() && !po.spooler().printer(name)) throw SpoolerError(zvo::spooler::ErrorCode::NotFound, name);
+  if (name.isEmpty()) return;
+  const auto info = po.spooler().printer(name);
+  if (!info) throw SpoolerError(zvo::spooler::ErrorCode::NotFound, name);
+  if (!info->acceptingJobs)
+    throw SpoolerError(zvo::spooler::ErrorCode::NotPossible, QStringLiteral("%1 takes no jobs now").arg(name));
 }
 
 void SelectDefaultPrinter() {

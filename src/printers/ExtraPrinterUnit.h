@@ -80,7 +80,8 @@ int32_t PaperCodeOfName(const QString& name);
 QString PaperNameOfCode(int32_t code);
 
 // Selects a position (-1 the system default printer); throws std::out_of_range
-// for a position outside the list and SpoolerError for a printer that does not answer.
+// for a position outside the list and SpoolerError for a printer that does not
+// answer or takes no jobs now (not ready).
 void SelectPrinterIndexChecked(int32_t index);
 // What a new task starts with: the system default printer.
 void SelectDefaultPrinter();

@@ -2,6 +2,7 @@
 // printing layer installed over the embedded spooler.
 #include <QCoreApplication>
 #include <QFile>
+#include <QTimer>
 
 #include "control/DisplayUnit.h"
 #include "common/Messages.h"
@@ -104,6 +105,27 @@ TEST_F(PrinterMembersTest, SetPrinterIndexByNameOrPosition) {
   EXPECT_EQ(call("SET_PRINTER_INDEX", {Variant("nope")}), Variant(false));
   EXPECT_EQ(call("SET_PRINTER_INDEXA", {Variant(" ")}), Variant(false)) << "the A form passes the blank text";
   EXPECT_EQ(warnings(), QStringList({"Printer\"nope\" is not exist!", "Printer\" \" is not exist!"}));
+}
+
+TEST_F(PrinterMembersTest, APrinterThatIsNotReadyAsksAndWaits) {
+  QByteArray notReady = kThreePrinters;
+  notReady.replace("[Printer:beta]\nKind=pdf\n", "[Printer:beta]\nKind=pdf\nAccepting=0\n");
+  ASSERT_NE(notReady, kThreePrinters);
+  usePrinters(notReady);
+  data().blTryLinkPrinterNoAlert = true;
+  EXPECT_EQ(call("SET_PRINTER_INDEX", {Variant("beta")}), Variant(false));
+  EXPECT_TRUE(questions().isEmpty()) << "no question when told so";
+  EXPECT_EQ(data().intPrintIndex, 2) << "kept also when the probe fails";
+  // Waiting: the printer becomes ready while the wait window is up.
+  data().blTryLinkPrinterNoAlert = false;
+  messages->answers = {true};
+  QTimer::singleShot(300, [this] { usePrinters(kThreePrinters); });
+  EXPECT_EQ(call("SET_PRINTER_INDEX", {Variant("beta")}), Variant(true));
+  EXPECT_EQ(questions(), QStringList{"Selected (network)Printer is not OK,now waiting?"});
+  EXPECT_FALSE(control->ZvoRecX->WtMessage->Visible()) << "the wait window closes on success";
+  usePrinters(notReady);
+  messages->answers = {false};
+  EXPECT_EQ(call("SET_PRINTER_INDEX", {Variant("beta")}), Variant(false));
 }
 
 TEST_F(PrinterMembersTest, SelectPrinterThroughThePrintDialog) {

@@ -65,6 +65,7 @@ struct LocalSpooler::Config {
   int resolution = 600;
   int paper = 9;
   bool paused = false;
+  bool accepting = true;
 };
 
 struct LocalSpooler::Record {
@@ -186,6 +187,7 @@ std::vector<LocalSpooler::Config> LocalSpooler::readConfigs(bool firstUse) {
     if (c.resolution < 72 || c.resolution > 4800) c.resolution = 600;
     c.paper = file.readInteger(section, QStringLiteral("Paper"), 9);
     c.paused = file.readBool(section, QStringLiteral("Paused"), false);
+    c.accepting = file.readBool(section, QStringLiteral("Accepting"), true);
     list.push_back(std::move(c));
   }
   return list;
@@ -222,6 +224,7 @@ std::vector<PrinterInfo> LocalSpooler::printers() {
     p.state = c.paused ? PrinterState::Paused : printing ? PrinterState::Printing : PrinterState::Idle;
     if (c.raw && c.output.isEmpty()) p.stateMessage = QStringLiteral("no output file is configured");
     p.isDefault = c.name == defaultName;
+    p.acceptingJobs = c.accepting;
     p.textOnly = c.raw;
     list.push_back(std::move(p));
   }
@@ -401,7 +404,8 @@ std::optional<JobInfo> LocalSpooler::job(const QString& printer, int id) {
 // ---- jobs
 
 std::unique_ptr<JobSink> LocalSpooler::createJob(const QString& printer, const QString& title, const DeviceSettings*) {
-  requireConfig(printer);
+  if (!requireConfig(printer).accepting)
+    throw SpoolerError(ErrorCode::NotPossible, QStringLiteral("printer \"%1\" takes no jobs now").arg(printer));
   Lock lock(*this);
   ini::IniFile counter(spoolFolder() + QStringLiteral("/jobs.ini"));
   int id = std::max(1, counter.readInteger(kSpoolerSection, QStringLiteral("NextJob"), 1));

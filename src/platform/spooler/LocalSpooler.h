@@ -14,6 +14,7 @@
 //   Resolution=600               dots per inch of the pages made for it
 //   Paper=9                      its default paper code
 //   Paused=0                     1 while its queue is paused
+//   Accepting=1                  0 while it takes no jobs (not ready: selecting it fails)
 //
 // A file with no printer sections means no printer is installed. Every printer offers the
 // papers of our table (no device margins) and our forms; none makes copies or prints two-sided

@@ -94,6 +94,16 @@ TEST_F(LocalSpoolerTest, JobsWhoseWriterIsGoneFailAtTheNextStart) {
   }
 }
 
+TEST_F(LocalSpoolerTest, APrinterThatTakesNoJobsSaysSoAndRefusesThem) {
+  writePrinters("[Printer:beta]\nKind=pdf\nAccepting=0\n[Printer:gamma]\nKind=raw\nOutput=g.bin\n");
+  LocalSpooler spooler(dir.path());
+  EXPECT_FALSE(spooler.printer(QStringLiteral("beta"))->acceptingJobs);
+  EXPECT_TRUE(spooler.printer(QStringLiteral("gamma"))->acceptingJobs);
+  EXPECT_EQ(errorCodeOf([&] { spooler.beginRawDocument(QStringLiteral("beta"), QStringLiteral("t")); }),
+            ErrorCode::NotPossible);
+  EXPECT_EQ(errorCodeOf([&] { spooler.beginRawDocument(QStringLiteral("gamma"), QStringLiteral("t"))->end(); }), 0);
+}
+
 TEST_F(LocalSpoolerTest, FirstUseWritesOnePdfPrinter) {
   LocalSpooler spooler(dir.path());
   const auto printers = spooler.printers();
