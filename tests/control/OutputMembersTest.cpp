@@ -49,6 +49,8 @@ class OutputMembersTest : public PrinterEnvTest {
 };
 
 TEST_F(OutputMembersTest, PrintAnswersAndRenewsTheTask) {
+  // A paused queue keeps the job where the test reads it; a running one may deliver it first.
+  spooler().pausePrinter(QStringLiteral("zeta"));
   EXPECT_EQ(call("PRINT"), Variant(true));
   EXPECT_GT(newestJob(QStringLiteral("zeta")), 0);
   EXPECT_TRUE(holder().blNeedInit);

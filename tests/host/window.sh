@@ -10,12 +10,28 @@ export ZELVO_SPOOLER=local ZELVO_PROGRAM_FILES="$tmp/programs" XDG_CONFIG_HOME="
 mkdir -p "$ZELVO_PROGRAM_FILES" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$HOME"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+# Each step waits for what the next one looks at (the preview started, the window mapped,
+# the sheet painted), up to 15 seconds each while the program runs.
 xvfb-run -a -s "-screen 0 800x600x24" bash -c '
-  "$0" run "$1/window.js" >"$2/out" 2>&1 & pid=$!
-  for _ in $(seq 50); do grep -q "^PREVIEW" "$2/out" 2>/dev/null && break; sleep 0.1; done
-  sleep 1
-  id=$(xwininfo -root -tree | sed -n "s/^ *\(0x[0-9a-f]*\) \"Zelvo - window.js\".*/\1/p")
-  [ -n "$id" ] && xwininfo -id "$id" >"$2/info" && import -window "$id" "$2/shot.png"
+  zelvo=$0 dir=$1 tmp=$2
+  "$zelvo" run "$dir/window.js" >"$tmp/out" 2>&1 & pid=$!
+  wait_for() {
+    local deadline=$((SECONDS + 15))
+    until "$@"; do
+      kill -0 $pid 2>/dev/null && ((SECONDS < deadline)) || return 1
+      sleep 0.1
+    done
+  }
+  mapped() {
+    id=$(xwininfo -root -tree | sed -n "s/^ *\(0x[0-9a-f]*\) \"Zelvo - window.js\".*/\1/p")
+    [ -n "$id" ] && xwininfo -id "$id" >"$tmp/info" && grep -q "Map State: IsViewable" "$tmp/info"
+  }
+  painted() {
+    import -window "$id" "$tmp/shot.png" || return 1
+    w=$(convert "$tmp/shot.png" -fill black +opaque white -fill white -opaque white -format "%[fx:mean]" info:)
+    awk -v w="$w" "BEGIN { exit !(w > 0.4) }"
+  }
+  wait_for grep -q "^PREVIEW" "$tmp/out" && wait_for mapped && wait_for painted
   kill $pid' "$zelvo" "$dir" "$tmp"
 cat "$tmp/out"
 grep -q "^PREVIEW 0$" "$tmp/out" || { echo "the in-control preview did not start"; exit 1; }

@@ -3,10 +3,12 @@
 #include <QCoreApplication>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QSaveFile>
 
+#include "platform/ini/IniDocument.h"
 #include "platform/ini/IniFile.h"
 #include "platform/spooler/PaperTable.h"
 #include "platform/spooler/SettingsFolder.h"
@@ -314,20 +316,24 @@ void LocalSpooler::purgePrinter(const QString& printer) {
 
 // ---- job records
 
+// The file is read once: the worker replaces a record or removes it at any moment, and values
+// read one by one could come from two versions, or from none once it is gone.
 std::optional<LocalSpooler::Record> LocalSpooler::readRecord(const QString& fileName) const {
-  if (!QFileInfo::exists(fileName)) return std::nullopt;
-  const ini::IniFile file(fileName);
+  QFile file(fileName);
+  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  const ini::IniDocument doc = ini::IniDocument::parse(file.readAll());
+  auto value = [&doc](const char* key) { return doc.value(kJobSection, QLatin1String(key)).value_or(QString()); };
   Record r;
   r.id = QFileInfo(fileName).baseName().toInt();
-  r.printer = file.readString(kJobSection, QStringLiteral("Printer"));
+  r.printer = value("Printer");
   if (r.id <= 0 || r.printer.isEmpty()) return std::nullopt;
-  r.document = file.readString(kJobSection, QStringLiteral("Document"));
-  r.user = file.readString(kJobSection, QStringLiteral("User"));
-  r.status = file.readString(kJobSection, QStringLiteral("Status")).toUInt();
-  r.pages = file.readInteger(kJobSection, QStringLiteral("Pages"), 0);
-  r.submitted = QDateTime::fromString(file.readString(kJobSection, QStringLiteral("Submitted")), Qt::ISODate);
-  r.data = file.readString(kJobSection, QStringLiteral("Data"));
-  r.writer = file.readString(kJobSection, QStringLiteral("Writer"));
+  r.document = value("Document");
+  r.user = value("User");
+  r.status = value("Status").toUInt();
+  r.pages = value("Pages").toInt();
+  r.submitted = QDateTime::fromString(value("Submitted"), Qt::ISODate);
+  r.data = value("Data");
+  r.writer = value("Writer");
   return r;
 }
 

@@ -11,8 +11,14 @@ const steps = [
   ["preview_gonext", undefined, true], ["preview_zoom_width", undefined, true], ["preview_percent", 8, true],
   ["preview_goto", 3, true], ["preview_goto", 9, false], ["preview_print", undefined, true],
   ["preview_close", undefined, true]];
-let step = 0, failure = "";
+let step = 0, failure = "", shown = false;
 const timer = setInterval(() => {
+  // The timer also fires while the pages are built, before the window shows: page 1 is
+  // there to go to only once it is shown.
+  if (!shown) {
+    shown = ZELVO.DO_ACTION("preview_goto", 1);
+    return;
+  }
   const [name, value, expected] = steps[step++];
   const answer = ZELVO.DO_ACTION(name, value);
   if (answer !== expected) failure += `${name} answered ${answer}; `;
@@ -20,6 +26,8 @@ const timer = setInterval(() => {
   if (step === steps.length) clearInterval(timer);
 }, 150);
 const prints = ZELVO.PREVIEW();
+clearInterval(timer);
+check(step === steps.length, `the preview closed after ${step} of ${steps.length} steps`);
 check(failure === "", failure);
 check(prints === 1, "PREVIEW answers the prints made, got " + prints);
 check(ZELVO.GET_VALUE("printsetup_page_count") === 3, "three pages built");

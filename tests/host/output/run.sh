@@ -22,7 +22,9 @@ if [ "$mode" = cups ]; then
   run print.js
   job=$(sed -n 's/^JOB [0-9]*_\([0-9]*\)$/\1/p' "$tmp/print.js.out")
   data="$cupsd/jobs/zelvo-pdf-$job.data"
-  for _ in $(seq 50); do [ -s "$data" ] && break; sleep 0.1; done
+  # The queue's backend writes each job's file in its own time: the four are waited for while
+  # the test may run.
+  for _ in $(seq 600); do [ -s "$data" ] && [ $(($(count) - before)) -ge 4 ] && break; sleep 0.1; done
   [ -s "$data" ] || fail "CUPS has no job $job"
   pdfinfo "$data" | grep -Eq '^Pages: +2$' || fail "job $job is not two pages"
   pdftotext "$data" - | grep -q "second page of the job" || fail "job $job lacks its text"

@@ -17,12 +17,22 @@ check(top("Kept") === 100, "an item without stored values keeps its place");
 task();
 check(ZELVO.PRINTB() === true, "PRINTB");
 check(top("Moved") === 20, "PRINTB keeps the script's place");
+// A timer closes the modal preview. It also fires while the pages are built, before the
+// window shows; it goes on until the shown window takes the close.
+function closedByTimer(preview) {
+  let closed = false;
+  const id = setInterval(() => {
+    closed = ZELVO.DO_ACTION("preview_close", "");
+    if (closed) clearInterval(id);
+  }, 200);
+  preview();
+  clearInterval(id);
+  check(closed, "the timer closed the preview");
+}
 task();
-setTimeout(() => ZELVO.DO_ACTION("preview_close", ""), 200);
-ZELVO.PREVIEW();
+closedByTimer(() => ZELVO.PREVIEW());
 check(top("Moved") === 400, "PREVIEW applies the stored place");
 task();
-setTimeout(() => ZELVO.DO_ACTION("preview_close", ""), 200);
-ZELVO.PREVIEWB();
+closedByTimer(() => ZELVO.PREVIEWB());
 check(top("Moved") === 20, "PREVIEWB keeps the script's place");
 console.log("stored.js: all checks passed");

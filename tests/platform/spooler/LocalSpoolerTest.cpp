@@ -349,6 +349,28 @@ TEST_F(LocalSpoolerTest, JobsGoFromSpoolingThroughQueuedToPrinted) {
   EXPECT_EQ(third->jobId(), id + 2);
 }
 
+TEST_F(LocalSpoolerTest, AJobReadWhileItsRecordMovesIsWhole) {
+  // The worker rewrites a job's record when it starts printing it and moves it to done/ after;
+  // a reader at any moment sees the whole record, before or after, never part of each.
+  LocalSpooler spooler(dir.path());
+  const QString p = QStringLiteral("Zelvo PDF");
+  for (int n = 1; n <= 30; ++n) {
+    const QString title = QStringLiteral("job %1").arg(n);
+    auto raw = spooler.beginRawDocument(p, title);
+    raw->write("bytes");
+    const int id = raw->end();
+    std::optional<JobInfo> j;
+    do {
+      j = spooler.job(p, id);
+      ASSERT_TRUE(j.has_value()) << id;
+      ASSERT_EQ(j->documentName, title);
+      ASSERT_TRUE(j->status == 0 || j->status == JobStatus::Printing || j->status == JobStatus::Printed)
+          << id << ": " << j->status;
+      ASSERT_FALSE(spooler.jobDataFile(id).isEmpty()) << id << ": a pdf printer keeps the data";
+    } while (j->status != JobStatus::Printed);
+  }
+}
+
 TEST_F(LocalSpoolerTest, AbortedAndEmptyDocumentsEndAsDeleted) {
   LocalSpooler spooler(dir.path());
   const QString p = QStringLiteral("Zelvo PDF");
