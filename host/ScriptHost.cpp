@@ -227,8 +227,9 @@ ScriptHost::ScriptHost(zvo::com::ActiveControl* control, const QString& objectNa
     : bridge_(new ControlBridge(this, control)), timers_(new TimerHost(this)), console_(new ConsoleHost) {
   console_->setParent(this);
   QJSValue glue = engine_.evaluate(QString::fromUtf8(kGlue), QString::fromLatin1(kGlueName));
-  QJSValue made = glue.call({engine_.newQObject(bridge_), engine_.newQObject(timers_), engine_.newQObject(console_),
-                             QJSValue(objectName)});
+  glue_ = glue.call({engine_.newQObject(bridge_), engine_.newQObject(timers_), engine_.newQObject(console_),
+                     QJSValue(objectName)});
+  const QJSValue& made = glue_;
   // newQObject would hand ownership to the engine; these belong to the host.
   QJSEngine::setObjectOwnership(bridge_, QJSEngine::CppOwnership);
   QJSEngine::setObjectOwnership(timers_, QJSEngine::CppOwnership);

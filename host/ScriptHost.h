@@ -85,6 +85,10 @@ class ScriptHost : public QObject {
 
  private:
   QJSEngine engine_;
+  // The glue's objects, kept for the engine's life: the engine frees a page of
+  // its value store as soon as no value is left in it, and every member call
+  // would otherwise make a page and free it again (two system calls a call).
+  QJSValue glue_;
   ControlBridge* bridge_;
   TimerHost* timers_;
   ConsoleHost* console_;
