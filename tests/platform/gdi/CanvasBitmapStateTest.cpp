@@ -1,7 +1,7 @@
 // Bitmap copies, clipping, world transforms, save and restore, device capabilities.
 #include <gtest/gtest.h>
 
-#include "CanvasTestSupport.h"
+#include "support/InkProbes.h"
 
 using namespace zvo::gdi;
 using namespace zvo::gdi::test;

@@ -1,7 +1,7 @@
 // GDI edge rules for shapes and lines, pen styles and widths, brushes.
 #include <gtest/gtest.h>
 
-#include "CanvasTestSupport.h"
+#include "support/InkProbes.h"
 
 using namespace zvo::gdi;
 using namespace zvo::gdi::test;

@@ -3,7 +3,7 @@
 
 #include <numeric>
 
-#include "CanvasTestSupport.h"
+#include "support/InkProbes.h"
 
 using namespace zvo::gdi;
 using namespace zvo::gdi::test;
