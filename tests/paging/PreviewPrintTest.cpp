@@ -12,7 +12,7 @@
 #include <QTemporaryDir>
 #include <set>
 
-#include "BuilderTestTask.h"
+#include "support/BuilderTestTask.h"
 #include "printers/ExtraPrinterUnit.h"
 #include "platform/ini/IniFile.h"
 #include "common/Messages.h"

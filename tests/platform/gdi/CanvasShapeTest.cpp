@@ -4,7 +4,7 @@
 #include "support/InkProbes.h"
 
 using namespace zvo::gdi;
-using namespace zvo::gdi::test;
+using namespace zvo::test;
 
 namespace {
 

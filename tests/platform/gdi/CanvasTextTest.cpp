@@ -6,7 +6,7 @@
 #include "support/InkProbes.h"
 
 using namespace zvo::gdi;
-using namespace zvo::gdi::test;
+using namespace zvo::test;
 
 namespace {
 
@@ -48,10 +48,7 @@ TEST(TextMetrics, HeightsFollowGdiSigns) {
       c.setFont(f);
       c.textOut(2, 2, QStringLiteral("MMMM"));
     });
-    int n = 0;
-    for (int y = 0; y < out.height(); ++y)
-      for (int x = 0; x < out.width(); ++x) n += qGray(out.pixel(x, y)) < 128;
-    return n;
+    return darkIn(out, out.rect(), 128);
   };
   EXPECT_GT(inkPixels(bold), inkPixels(arial(-20)) * 5 / 4);
 }
