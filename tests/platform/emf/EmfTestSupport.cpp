@@ -4,6 +4,7 @@
 #include "platform/gdi/PainterCanvas.h"
 #include "platform/emf/RecordingCanvas.h"
 #include "support/InkProbes.h"
+#include "support/LogFonts.h"
 
 namespace zvo::emf::test {
 
@@ -14,11 +15,7 @@ namespace {
 ColorRef ref(QRgb c) { return rgb(qRed(c), qGreen(c), qBlue(c)); }
 
 LogFont face(const char* name, int height, int escapement = 0) {
-  LogFont f;
-  f.faceName = QString::fromUtf8(name);
-  f.height = height;
-  f.escapement = f.orientation = escapement;
-  return f;
+  return zvo::test::logFont(QString::fromUtf8(name), height, escapement);
 }
 
 QImage picture() {

@@ -7,6 +7,7 @@
 #include "EmfTestSupport.h"
 #include "platform/emf/MetafilePlayer.h"
 #include "platform/gdi/PainterCanvas.h"
+#include "support/LogFonts.h"
 #include "support/Tools.h"
 #include "platform/emf/RecordingCanvas.h"
 
@@ -60,13 +61,7 @@ TEST_P(PrimitiveReplay, PixelForPixel) {
   EXPECT_NE(agreement(direct, whiteImage(120, 80), 0), 1.0);  // something was drawn
 }
 
-LogFont sans(int height, int escapement = 0) {
-  LogFont f;
-  f.faceName = QStringLiteral("Tahoma");
-  f.height = height;
-  f.escapement = f.orientation = escapement;
-  return f;
-}
+LogFont sans(int height, int escapement = 0) { return zvo::test::logFont(QStringLiteral("Tahoma"), height, escapement); }
 
 std::function<void(Canvas&)> aligned(int align) {
   return [align](Canvas& cv) {

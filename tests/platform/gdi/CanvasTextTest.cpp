@@ -4,19 +4,14 @@
 #include <numeric>
 
 #include "support/InkProbes.h"
+#include "support/LogFonts.h"
 
 using namespace zvo::gdi;
 using namespace zvo::test;
 
 namespace {
 
-LogFont arial(int height, int escapement = 0) {
-  LogFont f;
-  f.faceName = QStringLiteral("Arial");
-  f.height = height;
-  f.escapement = f.orientation = escapement;
-  return f;
-}
+LogFont arial(int height, int escapement = 0) { return logFont(QStringLiteral("Arial"), height, escapement); }
 
 QImage textImage(int align, const QString& text, int x = 100, int y = 100) {
   return drawn(200, 200, [&](Canvas& cv) {
