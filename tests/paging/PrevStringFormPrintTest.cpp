@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <set>
 
@@ -19,6 +18,7 @@
 #include "paging/PreviewForms.h"
 #include "paging/PrevStringFormUnit.h"
 #include "support/PrinterTestEnv.h"
+#include "support/Tools.h"
 #include "common/SetupFolder.h"
 
 namespace zvox {
@@ -26,12 +26,7 @@ namespace {
 
 namespace ui = zvo::ui;
 
-QByteArray RunTool(const QString& program, const QStringList& args) {
-  QProcess p;
-  p.start(program, args);
-  p.waitForFinished(-1);
-  return p.readAllStandardOutput();
-}
+QByteArray RunTool(const QString& program, const QStringList& args) { return zvo::test::runTool(program, args).out; }
 
 int PdfPages(const QString& pdf) {
   for (const QByteArray& line : RunTool(QStringLiteral("pdfinfo"), {pdf}).split('\n'))

@@ -7,11 +7,11 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 #include <set>
 
+#include "support/Tools.h"
 #include "printers/ExtraPrinterUnit.h"
 #include "support/OnePdfPrinter.h"
 #include "platform/spooler/LocalSpooler.h"
@@ -31,11 +31,9 @@ namespace sp = zvo::spooler;
 namespace gdi = zvo::gdi;
 
 QByteArray RunTool(const QString& program, const QStringList& args, int* exitCode) {
-  QProcess p;
-  p.start(program, args);
-  p.waitForFinished(-1);
-  if (exitCode) *exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-  return p.readAllStandardOutput();
+  const zvo::test::ToolResult r = zvo::test::runTool(program, args);
+  if (exitCode) *exitCode = r.exitCode;
+  return r.out;
 }
 
 const auto* const environment [[maybe_unused]] =
