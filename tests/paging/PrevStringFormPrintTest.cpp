@@ -18,6 +18,7 @@
 #include "paging/PreviewForms.h"
 #include "paging/PrevStringFormUnit.h"
 #include "support/PrinterTestEnv.h"
+#include "support/SpoolerTestSupport.h"
 #include "support/Tools.h"
 #include "common/SetupFolder.h"
 
@@ -28,18 +29,13 @@ namespace ui = zvo::ui;
 
 QByteArray RunTool(const QString& program, const QStringList& args) { return zvo::test::runTool(program, args).out; }
 
-int PdfPages(const QString& pdf) {
-  for (const QByteArray& line : RunTool(QStringLiteral("pdfinfo"), {pdf}).split('\n'))
-    if (line.startsWith("Pages:")) return line.mid(6).trimmed().toInt();
-  return -1;
-}
+int PdfPages(const QString& pdf) { return zvo::spooler::test::pdfPageCount(pdf); }
 
 // The "PAGE-n" marks of a job in page order.
 QStringList PageMarks(const QString& pdf) {
   QStringList marks;
   for (int p = 1; p <= PdfPages(pdf); ++p) {
-    const QString text = QString::fromUtf8(RunTool(QStringLiteral("pdftotext"),
-        {QStringLiteral("-f"), QString::number(p), QStringLiteral("-l"), QString::number(p), pdf, QStringLiteral("-")}));
+    const QString text = zvo::spooler::test::pdfPageText(pdf, p);
     const qsizetype at = text.indexOf(QStringLiteral("PAGE-"));
     marks << (at < 0 ? QStringLiteral("blank") : text.mid(at, 6));
   }

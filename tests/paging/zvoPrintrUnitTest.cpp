@@ -14,6 +14,7 @@
 #include "support/Tools.h"
 #include "printers/ExtraPrinterUnit.h"
 #include "support/OnePdfPrinter.h"
+#include "support/SpoolerTestSupport.h"
 #include "platform/spooler/LocalSpooler.h"
 #include "platform/ui/MessageService.h"
 #include "platform/spooler/SettingsFolder.h"
@@ -64,21 +65,9 @@ QStringList NewJobs(const std::set<QString>& before) {
   return files;
 }
 
-int PdfPages(const QString& pdf) {
-  const QByteArray info = RunTool(QStringLiteral("pdfinfo"), {pdf});
-  for (const QByteArray& line : info.split('\n'))
-    if (line.startsWith("Pages:")) return line.mid(6).trimmed().toInt();
-  return -1;
-}
+int PdfPages(const QString& pdf) { return zvo::spooler::test::pdfPageCount(pdf); }
 
-QImage RenderPage(const QString& pdf, int page) {
-  QTemporaryDir dir;
-  const QString prefix = dir.filePath(QStringLiteral("p"));
-  RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("24"), QStringLiteral("-png"),
-                                   QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
-                                   QString::number(page), QStringLiteral("-singlefile"), pdf, prefix});
-  return QImage(prefix + QStringLiteral(".png"));
-}
+QImage RenderPage(const QString& pdf, int page) { return zvo::spooler::test::renderPdfPage(pdf, page, 24); }
 
 // Page n shows one black square in cell n of a 3 x 2 grid.
 QRectF CellOf(int n) { return QRectF(((n - 1) % 3) / 3.0, ((n - 1) / 3) / 2.0, 1 / 3.0, 1 / 2.0); }
