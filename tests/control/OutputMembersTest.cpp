@@ -11,7 +11,7 @@
 #include "control/DisplayUnit.h"
 #include "common/Messages.h"
 #include "task/PSetupFormUnit.h"
-#include "platform/spooler/SpoolerTestSupport.h"
+#include "support/SpoolerTestSupport.h"
 #include "support/PrinterTestEnv.h"
 
 using zvo::com::Variant;

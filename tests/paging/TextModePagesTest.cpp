@@ -7,7 +7,7 @@
 
 #include "platform/emf/MetafilePlayer.h"
 #include "platform/gdi/PainterCanvas.h"
-#include "BuilderTestTask.h"
+#include "support/BuilderTestTask.h"
 #include "paging/PrevStringFormUnit.h"
 
 namespace zvox {
@@ -18,21 +18,11 @@ struct Task : test::BuilderTask {
     rec->SData.blTextModePrint = true;
   }
   TModiControl* Text(const QString& text, int l, int t, int w, int h, TPRNPageType type = cptPageData) {
-    auto m = std::make_unique<TModiControl>(rec.get());
-    m->SetObjectType(cdtText);
-    m->SetBounds(l, t, w, h);
-    m->Seti10Left(l * 10);
-    m->Seti10Top(t * 10);
-    m->Seti10Width(w * 10);
-    m->Seti10Height(h * 10);
+    TModiControl* m = Add(cdtText, l, t, w, h, type);
     m->TextControl()->Text = text;
     m->TextControl()->FontName = QStringLiteral("Arial");
     m->TextControl()->FontHeight = -12;
-    m->SetptPageType(type);
-    m->PaperItem = &paper;
-    form.PrwItems.push_back(m.get());
-    items.push_back(std::move(m));
-    return items.back().get();
+    return m;
   }
 };
 
@@ -267,16 +257,9 @@ TEST(TextModePages, PreviewPagesShowTheText) {
   TZVPrinter* p = t.form.ZVPrinter();
   ASSERT_EQ(p->PageCount(), int(p->TextDataPages.size()));
   for (int n = 1; n <= p->PageCount(); ++n) {
-    auto mf = p->GetPage(n);
-    ASSERT_TRUE(mf) << n;
-    QImage img(mf->Width() / 8, mf->Height() / 8, QImage::Format_RGB32);
-    img.fill(Qt::white);
-    zvo::gdi::PainterCanvas c(img);
-    zvo::emf::playMetafile(mf->Metafile(), c, zvo::gdi::Rect{0, 0, img.width(), img.height()});
-    int dark = 0;
-    for (int y = 0; y < img.height() / 4; ++y)
-      for (int x = 0; x < img.width() / 4; ++x) dark += qGray(img.pixel(x, y)) < 160;
-    EXPECT_GT(dark, 0) << n;
+    const QImage img = test::ReplayPage(*p, n, 8);
+    ASSERT_FALSE(img.isNull()) << n;
+    EXPECT_GT(zvo::test::darkIn(img, QRect(0, 0, img.width() / 4, img.height() / 4), 160), 0) << n;
   }
 }
 

@@ -8,17 +8,18 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <set>
 
-#include "BuilderTestTask.h"
+#include "support/BuilderTestTask.h"
 #include "printers/ExtraPrinterUnit.h"
 #include "platform/ini/IniFile.h"
 #include "common/Messages.h"
 #include "paging/PreviewForms.h"
 #include "paging/PrevStringFormUnit.h"
 #include "support/PrinterTestEnv.h"
+#include "support/SpoolerTestSupport.h"
+#include "support/Tools.h"
 #include "common/SetupFolder.h"
 
 namespace zvox {
@@ -26,25 +27,15 @@ namespace {
 
 namespace ui = zvo::ui;
 
-QByteArray RunTool(const QString& program, const QStringList& args) {
-  QProcess p;
-  p.start(program, args);
-  p.waitForFinished(-1);
-  return p.readAllStandardOutput();
-}
+QByteArray RunTool(const QString& program, const QStringList& args) { return zvo::test::runTool(program, args).out; }
 
-int PdfPages(const QString& pdf) {
-  for (const QByteArray& line : RunTool(QStringLiteral("pdfinfo"), {pdf}).split('\n'))
-    if (line.startsWith("Pages:")) return line.mid(6).trimmed().toInt();
-  return -1;
-}
+int PdfPages(const QString& pdf) { return zvo::spooler::test::pdfPageCount(pdf); }
 
 // The "PAGE-n" marks of a job in page order.
 QStringList PageMarks(const QString& pdf) {
   QStringList marks;
   for (int p = 1; p <= PdfPages(pdf); ++p) {
-    const QString text = QString::fromUtf8(RunTool(QStringLiteral("pdftotext"),
-        {QStringLiteral("-f"), QString::number(p), QStringLiteral("-l"), QString::number(p), pdf, QStringLiteral("-")}));
+    const QString text = zvo::spooler::test::pdfPageText(pdf, p);
     const qsizetype at = text.indexOf(QStringLiteral("PAGE-"));
     marks << (at < 0 ? QStringLiteral("blank") : text.mid(at, 6));
   }

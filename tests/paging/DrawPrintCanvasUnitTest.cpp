@@ -6,25 +6,15 @@
 
 #include "paging/DrawPrintCanvasUnit.h"
 #include "platform/gdi/PainterCanvas.h"
+#include "support/InkProbes.h"
 
 using namespace zvox;
 using zvo::gdi::PainterCanvas;
 
 namespace {
 
-QImage WhitePage(int w = 200, int h = 200) {
-  QImage img(w, h, QImage::Format_RGB32);
-  img.fill(Qt::white);
-  return img;
-}
-
-int DarkIn(const QImage& img, QRect r) {
-  int n = 0;
-  r = r.intersected(img.rect());
-  for (int y = r.top(); y <= r.bottom(); ++y)
-    for (int x = r.left(); x <= r.right(); ++x) n += qGray(img.pixel(x, y)) < 128;
-  return n;
-}
+QImage WhitePage(int w = 200, int h = 200) { return zvo::test::whiteImage(w, h); }
+int DarkIn(const QImage& img, QRect r) { return zvo::test::darkIn(img, r, 128); }
 
 void Place(TModiControl& item, int left, int top, int width, int height) {
   item.intPrnLeft = left, item.intPrnTop = top, item.intPrnWidth = width, item.intPrnHeight = height;

@@ -6,6 +6,7 @@
 
 #include "EmfTestSupport.h"
 #include "platform/emf/RecordingCanvas.h"
+#include "support/LogFonts.h"
 
 using namespace zvo::emf;
 using namespace zvo::emf::test;
@@ -48,12 +49,7 @@ std::map<quint32, int> census(const Metafile& m) {
   return n;
 }
 
-LogFont arial(int height) {
-  LogFont f;
-  f.faceName = QStringLiteral("Arial");
-  f.height = height;
-  return f;
-}
+LogFont arial(int height) { return zvo::test::logFont(QStringLiteral("Arial"), height); }
 
 TEST(RecordContent, EveryTextCarriesItsAdvancesWithTheCharacterExtra) {
   std::vector<int> expected;

@@ -1,5 +1,5 @@
 #pragma once
-// A task for the page builder tests: a 700 x 1000 pixel paper and items placed on it.
+// A task for the page builder tests and benchmark: a 700 x 1000 pixel paper and items placed on it.
 #include <QImage>
 #include <memory>
 #include <vector>
@@ -8,6 +8,7 @@
 #include "platform/gdi/PainterCanvas.h"
 #include "paging/PrevStringFormUnit.h"
 #include "common/SetupFolder.h"
+#include "support/InkProbes.h"
 
 namespace zvox::test {
 
@@ -72,8 +73,7 @@ struct BuilderTask {
 inline QImage ReplayPage(TZVPrinter& p, int page, int shrink) {
   auto mf = p.GetPage(page);
   if (!mf) return {};
-  QImage img(mf->Width() / shrink, mf->Height() / shrink, QImage::Format_RGB32);
-  img.fill(Qt::white);
+  QImage img = zvo::test::whiteImage(mf->Width() / shrink, mf->Height() / shrink);
   zvo::gdi::PainterCanvas c(img);
   zvo::emf::playMetafile(mf->Metafile(), c, zvo::gdi::Rect{0, 0, img.width(), img.height()});
   return img;

@@ -2,7 +2,7 @@
 #include <QPainter>
 #include <QThread>
 
-#include "CupsTestSupport.h"
+#include "support/CupsTestSupport.h"
 #include "printers/PrintStatusUnit.h"
 
 using namespace zvo::spooler;

@@ -5,12 +5,13 @@
 #include <QTemporaryDir>
 
 #include "platform/spooler/LocalSpooler.h"
-#include "SpoolerTestSupport.h"
+#include "support/SpoolerTestSupport.h"
 
 namespace zvo::spooler {
 namespace {
 
 using test::eventually;
+using test::paperSettings;
 
 class LocalOutputTest : public ::testing::Test {
  protected:
@@ -37,12 +38,7 @@ class LocalOutputTest : public ::testing::Test {
   }
 
   DeviceSettings settings(int code, int orientation = Orientation::Portrait, int w = 0, int l = 0) {
-    DeviceSettings s;
-    s.paperCode = code;
-    s.orientation = orientation;
-    s.paperWidthMM10 = w;
-    s.paperLengthMM10 = l;
-    return s;
+    return paperSettings(code, orientation, w, l);
   }
 };
 

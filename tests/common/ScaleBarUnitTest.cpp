@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "common/ScaleBarUnit.h"
+#include "support/Widgets.h"
 
 using namespace zvox;
 
@@ -73,21 +74,9 @@ int cellMismatches(const QImage& img, const QImage& cell, int x0, int y0) {
   return bad;
 }
 
-void settle() {
-  for (int i = 0; i < 5; ++i) {
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-  }
-}
+using zvo::test::settle;
 
-struct PaintCounter : QObject {
-  explicit PaintCounter(QWidget* w) { w->installEventFilter(this); }
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::Paint) ++count;
-    return false;
-  }
-  int count = 0;
-};
+using PaintCounter = zvo::test::PaintLog;
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 // The member frame: the guard's presets and refusals, new tasks, the window
-// rule, members that never create the task holder, and the last system error.
+// rule, members that never create the task holder, and the last system error;
+// the control hands its client site to the record's address.
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QPointer>
 #include <QTimer>
@@ -7,6 +9,9 @@
 
 #include "support/ControlFixture.h"
 #include "common/TypesUnit.h"
+#include "common/HttpHeader.h"
+#include "common/Messages.h"
+#include "platform/com/ActiveControl.h"
 
 using zvo::com::Variant;
 
@@ -128,4 +133,25 @@ TEST_F(ControlTest, LastSystemErrorIsKeptAfterAMember) {
   errno = ENOENT;
   call("SET_SHOW_MODE", {Variant("language"), Variant(int32_t{1})});
   EXPECT_EQ(control->intSystemLastError, static_cast<uint32_t>(ENOENT));
+}
+
+TEST(HttpHeaderControl, TheRecordReachesItsControlsClientSite) {
+  using namespace zvox;
+  using zvo::com::FixedClientSite;
+  blLanguageFixed = true;
+  {
+    TZelvoX control;
+    FixedClientSite site(QStringLiteral("http://host.example:81/dir/page.htm"));
+    control.setClientSite(&site);
+    ASSERT_NE(control.ZvoRecX, nullptr);
+    EXPECT_EQ(GetHttpHeader(*control.ZvoRecX).strURI, QStringLiteral("http://host.example:81/dir/"));
+    EXPECT_EQ(BURL_HOST_Value(*control.ZvoRecX, control.clientSite()).toText(),
+              QStringLiteral("http://host.example:81"));
+  }
+  QObject owner;
+  TZvoRec detached(&owner);  // no control: no site
+  detached.URLfromNPPlugin = QStringLiteral("http://p/q/");
+  EXPECT_EQ(GetHttpHeader(detached).strHost, QStringLiteral("p"));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  blLanguageFixed = false;
 }

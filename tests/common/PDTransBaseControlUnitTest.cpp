@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "common/PDTransBaseControlUnit.h"
+#include "support/Widgets.h"
 
 using namespace zvox;
 
@@ -27,36 +28,10 @@ class MarkControl : public TPDTransBaseControl {
   void Paint(QPainter& Canvas) override { Canvas.fillRect(QRect(1, 1, 1, 1), kMark); }
 };
 
-// Counts paint events of a widget and collects the regions painted.
-struct PaintLog : QObject {
-  explicit PaintLog(QWidget* w) { w->installEventFilter(this); }
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::Paint) {
-      ++count;
-      region += static_cast<QPaintEvent*>(e)->region();
-    }
-    return false;
-  }
-  int count = 0;
-  QRegion region;
-};
+using zvo::test::PaintLog;
+using zvo::test::settle;
 
-void settle() {
-  for (int i = 0; i < 5; ++i) {
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-  }
-}
-
-std::unique_ptr<QWidget> makeParent(int w, int h) {
-  auto parent = std::make_unique<QWidget>();
-  parent->resize(w, h);
-  QPalette pal = parent->palette();
-  pal.setColor(QPalette::Window, kParent);
-  parent->setPalette(pal);
-  parent->setAutoFillBackground(true);
-  return parent;
-}
+std::unique_ptr<QWidget> makeParent(int w, int h) { return zvo::test::filledParent(w, h, kParent); }
 
 QImage render(QWidget& w) {
   QImage img(w.size(), QImage::Format_RGB32);

@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 
 #include "platform/spooler/CupsSpooler.h"
-#include "SpoolerTestSupport.h"
+#include "support/SpoolerTestSupport.h"
 
 namespace zvo::spooler::test {
 

@@ -1,16 +1,12 @@
 // The host page's address: folders, splitting, the once-per-task cache and the
-// members BURL_HOST and FACE_IN_OUT.
+// values of the members BURL_HOST and FACE_IN_OUT.
 #include <gtest/gtest.h>
 
 #include "support/AddressTestPrint.h"
 
-#include <QCoreApplication>
-
 #include "platform/com/ActiveControl.h"
 #include "platform/text/CodePages.h"
-#include "control/DisplayUnit.h"
 #include "common/HttpHeader.h"
-#include "common/Messages.h"
 
 using zvo::com::FixedClientSite;
 using zvo::com::Variant;
@@ -167,25 +163,6 @@ TEST_F(HttpHeaderCache, NoSourceLeavesEveryPartEmpty) {
   rec.fHttpHeader.strHost = QStringLiteral("stale");
   const Thttpheader h = GetHttpHeader(rec, nullptr);
   for (const QString& part : {h.strHref, h.strURI, h.strProtocol, h.strHost, h.strPort}) EXPECT_TRUE(part.isEmpty());
-}
-
-TEST(HttpHeaderControl, TheRecordReachesItsControlsClientSite) {
-  blLanguageFixed = true;
-  {
-    TZelvoX control;
-    FixedClientSite site(QStringLiteral("http://host.example:81/dir/page.htm"));
-    control.setClientSite(&site);
-    ASSERT_NE(control.ZvoRecX, nullptr);
-    EXPECT_EQ(GetHttpHeader(*control.ZvoRecX).strURI, QStringLiteral("http://host.example:81/dir/"));
-    EXPECT_EQ(BURL_HOST_Value(*control.ZvoRecX, control.clientSite()).toText(),
-              QStringLiteral("http://host.example:81"));
-  }
-  QObject owner;
-  TZvoRec detached(&owner);  // no control: no site
-  detached.URLfromNPPlugin = QStringLiteral("http://p/q/");
-  EXPECT_EQ(GetHttpHeader(detached).strHost, QStringLiteral("p"));
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  blLanguageFixed = false;
 }
 
 struct HostCase {

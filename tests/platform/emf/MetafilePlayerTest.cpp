@@ -2,12 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include "EmfTestSupport.h"
 #include "platform/emf/MetafilePlayer.h"
 #include "platform/gdi/PainterCanvas.h"
+#include "support/LogFonts.h"
+#include "support/Tools.h"
 #include "platform/emf/RecordingCanvas.h"
 
 using namespace zvo::emf;
@@ -60,13 +61,7 @@ TEST_P(PrimitiveReplay, PixelForPixel) {
   EXPECT_NE(agreement(direct, whiteImage(120, 80), 0), 1.0);  // something was drawn
 }
 
-LogFont sans(int height, int escapement = 0) {
-  LogFont f;
-  f.faceName = QStringLiteral("Tahoma");
-  f.height = height;
-  f.escapement = f.orientation = escapement;
-  return f;
-}
+LogFont sans(int height, int escapement = 0) { return zvo::test::logFont(QStringLiteral("Tahoma"), height, escapement); }
 
 std::function<void(Canvas&)> aligned(int align) {
   return [align](Canvas& cv) {
@@ -287,26 +282,10 @@ TEST(Recording, FontsScaleWithThePageNeverTwice) {
 
 // ---- checks by tools nobody here wrote
 
-bool run(const QString& program, const QStringList& args, QString* error) {
-  QProcess p;
-  p.start(program, args);
-  if (!p.waitForFinished(60000)) {
-    *error = program + QStringLiteral(" did not finish");
-    return false;
-  }
-  *error = QString::fromLocal8Bit(p.readAllStandardError());
-  return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
-
 QImage throughSvg(const Metafile& m, const QTemporaryDir& dir, const QString& name) {
-  const QString emf = dir.filePath(name + ".emf"), svg = dir.filePath(name + ".svg"), png = dir.filePath(name + ".png");
+  const QString emf = dir.filePath(name + ".emf");
   m.save(emf);
-  QString error;
-  EXPECT_TRUE(run(QStringLiteral("emf2svg-conv"), {QStringLiteral("-i"), emf, QStringLiteral("-o"), svg}, &error))
-      << error.toStdString();
-  EXPECT_GT(QFileInfo(svg).size(), 0);
-  EXPECT_TRUE(run(QStringLiteral("rsvg-convert"), {svg, QStringLiteral("-o"), png}, &error)) << error.toStdString();
-  return QImage(png).convertToFormat(QImage::Format_RGB32);
+  return zvo::test::emfThroughSvg(emf);
 }
 
 bool near(QRgb a, QRgb b) {

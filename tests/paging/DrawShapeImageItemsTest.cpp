@@ -7,17 +7,14 @@
 #include "common/NotAvailable.h"
 #include "paging/DrawPrintCanvasUnit.h"
 #include "platform/gdi/PainterCanvas.h"
+#include "support/InkProbes.h"
 
 using namespace zvox;
 using zvo::gdi::PainterCanvas;
 
 namespace {
 
-QImage WhitePage(int w = 200, int h = 200) {
-  QImage img(w, h, QImage::Format_RGB32);
-  img.fill(Qt::white);
-  return img;
-}
+QImage WhitePage(int w = 200, int h = 200) { return zvo::test::whiteImage(w, h); }
 
 void Place(TModiControl& item, int left, int top, int width, int height) {
   item.intPrnLeft = left, item.intPrnTop = top, item.intPrnWidth = width, item.intPrnHeight = height;

@@ -9,15 +9,12 @@
 #include <functional>
 
 #include "platform/spooler/Document.h"
+#include "support/Tools.h"
 
 namespace zvo::spooler::test {
 
-struct ToolResult {
-  int exitCode = -1;
-  QByteArray out;
-  QByteArray err;
-};
-ToolResult runTool(const QString& program, const QStringList& args);
+using zvo::test::runTool;
+using zvo::test::ToolResult;
 
 // poppler-utils
 int pdfPageCount(const QString& pdf);
@@ -31,6 +28,17 @@ Document::PagePainter markerPage(int n);
 // The cell whose square a rendered page shows, 0 when none is dark. The image is the whole
 // paper; printable gives the printable area's place on it in the image's pixels.
 int markerOf(const QImage& page, const QRect& printable);
+
+// Device settings asking for a paper code (with a custom size in tenths of a millimetre when
+// the code is the custom one) in an orientation.
+inline DeviceSettings paperSettings(int code, int orientation = Orientation::Portrait, int w = 0, int l = 0) {
+  DeviceSettings s;
+  s.paperCode = code;
+  s.orientation = orientation;
+  s.paperWidthMM10 = w;
+  s.paperLengthMM10 = l;
+  return s;
+}
 
 // Tries the condition up to tries times, 25 ms apart.
 bool eventually(const std::function<bool()>& condition, int tries = 400);

@@ -16,7 +16,7 @@
 #include <QToolButton>
 #include <functional>
 
-#include "BuilderTestTask.h"
+#include "support/BuilderTestTask.h"
 #include "platform/ini/IniFile.h"
 #include "common/Messages.h"
 #include "paging/PrevStringFormUnit.h"

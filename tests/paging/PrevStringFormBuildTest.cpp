@@ -6,7 +6,7 @@
 
 #include "platform/emf/MetafilePlayer.h"
 #include "platform/gdi/PainterCanvas.h"
-#include "BuilderTestTask.h"
+#include "support/BuilderTestTask.h"
 #include "paging/PrevStringFormUnit.h"
 
 namespace zvox {

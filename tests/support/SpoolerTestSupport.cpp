@@ -1,34 +1,12 @@
-#include "SpoolerTestSupport.h"
+#include "support/SpoolerTestSupport.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 
 namespace zvo::spooler::test {
-
-ToolResult runTool(const QString& program, const QStringList& args) {
-  QProcess p;
-  p.start(program, args);
-  ToolResult r;
-  if (!p.waitForStarted(10000)) {
-    r.err = QStringLiteral("%1 did not start").arg(program).toUtf8();
-    return r;
-  }
-  p.closeWriteChannel();
-  if (!p.waitForFinished(60000)) {
-    p.kill();
-    p.waitForFinished();
-    r.err = QStringLiteral("%1 did not finish").arg(program).toUtf8();
-    return r;
-  }
-  r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-  r.out = p.readAllStandardOutput();
-  r.err = p.readAllStandardError();
-  return r;
-}
 
 int pdfPageCount(const QString& pdf) {
   const ToolResult r = runTool(QStringLiteral("pdfinfo"), {pdf});

@@ -7,13 +7,14 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 #include <set>
 
+#include "support/Tools.h"
 #include "printers/ExtraPrinterUnit.h"
 #include "support/OnePdfPrinter.h"
+#include "support/SpoolerTestSupport.h"
 #include "platform/spooler/LocalSpooler.h"
 #include "platform/ui/MessageService.h"
 #include "platform/spooler/SettingsFolder.h"
@@ -31,11 +32,9 @@ namespace sp = zvo::spooler;
 namespace gdi = zvo::gdi;
 
 QByteArray RunTool(const QString& program, const QStringList& args, int* exitCode) {
-  QProcess p;
-  p.start(program, args);
-  p.waitForFinished(-1);
-  if (exitCode) *exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-  return p.readAllStandardOutput();
+  const zvo::test::ToolResult r = zvo::test::runTool(program, args);
+  if (exitCode) *exitCode = r.exitCode;
+  return r.out;
 }
 
 const auto* const environment [[maybe_unused]] =
@@ -66,21 +65,9 @@ QStringList NewJobs(const std::set<QString>& before) {
   return files;
 }
 
-int PdfPages(const QString& pdf) {
-  const QByteArray info = RunTool(QStringLiteral("pdfinfo"), {pdf});
-  for (const QByteArray& line : info.split('\n'))
-    if (line.startsWith("Pages:")) return line.mid(6).trimmed().toInt();
-  return -1;
-}
+int PdfPages(const QString& pdf) { return zvo::spooler::test::pdfPageCount(pdf); }
 
-QImage RenderPage(const QString& pdf, int page) {
-  QTemporaryDir dir;
-  const QString prefix = dir.filePath(QStringLiteral("p"));
-  RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("24"), QStringLiteral("-png"),
-                                   QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
-                                   QString::number(page), QStringLiteral("-singlefile"), pdf, prefix});
-  return QImage(prefix + QStringLiteral(".png"));
-}
+QImage RenderPage(const QString& pdf, int page) { return zvo::spooler::test::renderPdfPage(pdf, page, 24); }
 
 // Page n shows one black square in cell n of a 3 x 2 grid.
 QRectF CellOf(int n) { return QRectF(((n - 1) % 3) / 3.0, ((n - 1) / 3) / 2.0, 1 / 3.0, 1 / 2.0); }

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "CupsTestSupport.h"
+#include "support/CupsTestSupport.h"
 
 namespace zvo::spooler {
 namespace {
@@ -13,12 +13,7 @@ using namespace test;
 class CupsOutputTest : public CupsTest {
  protected:
   DeviceSettings settings(int code, int orientation = Orientation::Portrait, int w = 0, int l = 0) {
-    DeviceSettings s;
-    s.paperCode = code;
-    s.orientation = orientation;
-    s.paperWidthMM10 = w;
-    s.paperLengthMM10 = l;
-    return s;
+    return paperSettings(code, orientation, w, l);
   }
   static int px(int mm10, int dpi) { return static_cast<int>(std::lround(mm10 / 254.0 * dpi)); }
   // The printable area on a page rendered at dpi.
