@@ -1,0 +1,111 @@
+// The process's browser: its profile, its end by pid and its restart.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/browser/BrowserPage.h"
+#include "platform/browser/BrowserProcess.h"
+
+using namespace zvo::browser;
+
+namespace {
+
+bool alive(pid_t pid) {
+  // A zombie is not alive: look at its state.
+  QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+  if (!stat.open(QIODevice::ReadOnly)) return false;
+  const QByteArray text = stat.readAll();
+  const int close = text.lastIndexOf(')');
+  return close > 0 && text.size() > close + 2 && text[close + 2] != 'Z';
+}
+
+pid_t deadPid() {
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return child;
+}
+
+LoadOutcome loadText(BrowserPage& page, const QString& html) {
+  LoadRequest r;
+  r.html = html;
+  r.limitMs = 20000;
+  return page.load(r);
+}
+
+TEST(BrowserProcessTest, ALeftoverProfileOfAGoneProcessIsRemovedAtTheNextStart) {
+  BrowserProcess& b = BrowserProcess::instance();
+  b.stop();
+  const QString leftover = QDir::tempPath() + QStringLiteral("/zelvo-browser-%1-leftover").arg(deadPid());
+  ASSERT_TRUE(QDir().mkpath(leftover + QStringLiteral("/Default")));
+  // A live process's profile stays.
+  const QString living = QDir::tempPath() + QStringLiteral("/zelvo-browser-%1-living").arg(getppid());
+  ASSERT_TRUE(QDir().mkpath(living));
+  b.ensureStarted();
+  EXPECT_FALSE(QFileInfo::exists(leftover));
+  EXPECT_TRUE(QFileInfo::exists(living));
+  QDir(living).removeRecursively();
+  EXPECT_TRUE(QFileInfo(b.profileDir()).isDir());
+  EXPECT_TRUE(QFileInfo(b.profileDir()).fileName().startsWith(QStringLiteral("zelvo-browser-%1-").arg(getpid())));
+}
+
+TEST(BrowserProcessTest, StoppingEndsTheBrowserByItsPidAndRemovesItsProfile) {
+  BrowserProcess& b = BrowserProcess::instance();
+  b.ensureStarted();
+  const pid_t pid = b.pid();
+  const QString profile = b.profileDir();
+  ASSERT_GT(pid, 0);
+  ASSERT_TRUE(alive(pid));
+  b.stop();
+  EXPECT_FALSE(alive(pid));
+  EXPECT_FALSE(QFileInfo::exists(profile));
+  EXPECT_FALSE(b.running());
+}
+
+TEST(BrowserProcessTest, ABrowserKilledByPidIsRestartedByTheNextRequest) {
+  auto page = openPage();
+  ASSERT_TRUE(loadText(*page, QStringLiteral("<p>one</p>")).complete());
+  BrowserProcess& b = BrowserProcess::instance();
+  const pid_t first = b.pid();
+  const int generation = b.generation();
+  const QString profile = b.profileDir();
+  ASSERT_EQ(::kill(first, SIGKILL), 0);
+  for (int i = 0; i < 100 && alive(first); ++i) usleep(20000);
+  ASSERT_FALSE(alive(first));
+  const LoadOutcome out = loadText(*page, QStringLiteral("<p id='two'>two</p>"));
+  EXPECT_TRUE(out.complete()) << out.errorText.toStdString();
+  EXPECT_NE(b.pid(), first);
+  EXPECT_GT(b.generation(), generation);
+  EXPECT_FALSE(QFileInfo::exists(profile)) << "the dead browser's profile went with it";
+  EXPECT_EQ(page->evaluate(QStringLiteral("function () { return document.getElementById('two').textContent; }")),
+            "two");
+}
+
+TEST(BrowserProcessTest, AKillDuringARequestFailsThatRequestOnly) {
+  auto page = openPage();
+  ASSERT_TRUE(loadText(*page, QStringLiteral("<p>one</p>")).complete());
+  BrowserProcess& b = BrowserProcess::instance();
+  const pid_t pid = b.pid();
+  LoadRequest r;
+  r.html = QStringLiteral("<p>slow</p>");
+  r.minimumMs = 5000;
+  r.limitMs = 20000;
+  bool killed = false;
+  r.giveUp = [&] {
+    if (!killed) killed = ::kill(pid, SIGKILL) == 0;
+    return false;
+  };
+  const LoadOutcome out = page->load(r);
+  EXPECT_TRUE(killed);
+  EXPECT_EQ(out.result, LoadResult::BrowserDied) << out.errorText.toStdString();
+  EXPECT_LT(out.elapsedMs, 5000);
+  EXPECT_TRUE(loadText(*page, QStringLiteral("<p>three</p>")).complete());
+}
+
+}  // namespace
