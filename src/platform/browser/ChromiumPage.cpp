@@ -97,6 +97,8 @@ void ChromiumPage::onEvent(const std::string& method, const json& params) {
     // Nobody can answer: every question is declined, and leaving a page is always allowed.
     const bool leave = params.value("type", std::string()) == "beforeunload";
     b.post("Page.handleJavaScriptDialog", {{"accept", leave}}, session_);
+  } else if (method == "Page.loadEventFired") {
+    ++loadEvents_;
   } else if (method == "Page.frameStartedLoading") {
     if (loadingFrames_.insert(params.value("frameId", std::string())).second) ++framesStarted_;
   } else if (method == "Page.frameStoppedLoading") {
@@ -267,6 +269,7 @@ Picture ChromiumPage::captureArea(const QRect& docRect, double scale) {
 
 void ChromiumPage::startNavigation(const QString& url) {
   navigateAnswered_ = false;
+  sameDocument_ = false;
   navigateError_.clear();
   std::weak_ptr<int> alive = life_;
   const int generation = generation_;
@@ -274,6 +277,8 @@ void ChromiumPage::startNavigation(const QString& url) {
                  [this, alive, generation](const json& result, const QString& error) {
                    if (alive.expired() || generation != generation_) return;
                    navigateAnswered_ = true;
+                   // A move within the document brings no load event.
+                   if (error.isEmpty() && !result.contains("loaderId")) sameDocument_ = true;
                    if (!error.isEmpty())
                      navigateError_ = error;
                    else if (result.contains("errorText"))
@@ -281,7 +286,7 @@ void ChromiumPage::startNavigation(const QString& url) {
                  });
 }
 
-LoadResult ChromiumPage::waitLoaded(const LoadRequest& request, Deadline start, Deadline deadline) {
+LoadResult ChromiumPage::waitLoaded(const LoadRequest& request, Deadline start, Deadline deadline, int loadsBefore) {
   BrowserProcess& b = process();
   const Deadline earliest = start + std::chrono::milliseconds(std::max(0, request.minimumMs));
   bool gaveUp = false;
@@ -290,7 +295,7 @@ LoadResult ChromiumPage::waitLoaded(const LoadRequest& request, Deadline start, 
         [&] {
           if (crashed_ || !b.running()) return true;
           if (request.giveUp && request.giveUp()) return gaveUp = true;
-          return navigateAnswered_ && loadingFrames_.empty() && Clock::now() >= earliest;
+          return navigateAnswered_ && loadingFrames_.empty() && (loadEvents_ > loadsBefore || sameDocument_) && Clock::now() >= earliest;
         },
         deadline);
     if (crashed_) return LoadResult::Crashed;
@@ -301,6 +306,8 @@ LoadResult ChromiumPage::waitLoaded(const LoadRequest& request, Deadline start, 
       return LoadResult::GaveUp;
     }
     if (!navigateError_.isEmpty()) return LoadResult::Failed;
+    // A written document says "complete" while its pictures still load; its load event
+    // comes after them.
     const json state = runInWorld(QString::fromLatin1(readyStateScript), json::array(),
                                   earlier(deadline, deadlineIn(limits().callMs)));
     if (state.is_string() && state.get<std::string>() == "complete") return LoadResult::Complete;
@@ -340,12 +347,14 @@ LoadOutcome ChromiumPage::loadPage(const LoadRequest& request) {
       // resolve there; it has ten seconds at most.
       const QString base = folder_.isEmpty() ? QStringLiteral("about:blank")
                                              : QUrl::fromLocalFile(folder_ + QLatin1Char('/')).toString();
+      int loads = loadEvents_;
       startNavigation(base);
       LoadRequest blank;
       blank.giveUp = request.giveUp;
-      result = waitLoaded(blank, start, earlier(deadline, deadlineIn(limits().blankMs)));
+      result = waitLoaded(blank, start, earlier(deadline, deadlineIn(limits().blankMs)), loads);
       if (result == LoadResult::Complete) {
         const Deadline d = deadline;
+        loads = loadEvents_;
         runInWorld(QStringLiteral("function () { document.open(); }"), json::array(), d);
         const int slice = std::max(1, limits().htmlSliceChars);
         const QString& html = request.html;
@@ -358,14 +367,14 @@ LoadOutcome ChromiumPage::loadPage(const LoadRequest& request) {
           from += n;
         }
         runInWorld(QStringLiteral("function () { document.close(); }"), json::array(), d);
-        result = waitLoaded(request, start, deadline);
+        result = waitLoaded(request, start, deadline, loads);
       } else if (result == LoadResult::TimedOut) {
         out.errorText = QStringLiteral("the empty page did not load");
       }
     } else {
-      QString url = request.url;
-      startNavigation(url);
-      result = waitLoaded(request, start, deadline);
+      const int loads = loadEvents_;
+      startNavigation(request.url);
+      result = waitLoaded(request, start, deadline, loads);
     }
   } catch (const BrowserError& e) {
     out.errorText = e.message();

@@ -50,9 +50,9 @@ class ChromiumPage : public BrowserPage {
   void startNavigation(const QString& url);
   int worldContext(Deadline deadline);
   nlohmann::json runInWorld(const QString& function, const nlohmann::json& arguments, Deadline deadline);
-  // Waits for the load begun: the navigation answered, no frame loading, the minimum time
-  // passed and the document complete.
-  LoadResult waitLoaded(const LoadRequest& request, Deadline start, Deadline deadline);
+  // Waits for the load begun: the navigation answered, no frame loading, a load event after
+  // loadsBefore of them, the minimum time passed and the document complete.
+  LoadResult waitLoaded(const LoadRequest& request, Deadline start, Deadline deadline, int loadsBefore);
 
   std::string targetId_;
   std::string session_;
@@ -63,7 +63,9 @@ class ChromiumPage : public BrowserPage {
   std::set<std::string> loadingFrames_;
   int framesStarted_ = 0;
   int framesFinished_ = 0;
+  int loadEvents_ = 0;
   bool navigateAnswered_ = true;
+  bool sameDocument_ = false;
   QString navigateError_;
   QStringList refused_;
   QString folder_;

@@ -107,18 +107,44 @@ const char* snapshotScript() {
     }
     return [o, true];
   }
+  const NP = PROPS.length;
+  const iColours = COLOURS.map(p => PROPS.indexOf(p)).filter(i => i >= 0);
+  const iWriting = PROPS.indexOf('writing-mode'), iAlign = PROPS.indexOf('text-align');
+  const iDeco = PROPS.indexOf('text-decoration');
+  const colourCache = new Map();
+  function colourOf(v) {
+    let c = colourCache.get(v);
+    if (c === undefined) { c = colour(v); colourCache.set(v, c); }
+    return c;
+  }
+  // Styles repeat: the table holds each once, keyed by its values.
+  function styleOf(cs, deco) {
+    const vals = new Array(NP);
+    for (let k = 0; k < NP; ++k) vals[k] = cs.getPropertyValue(PROPS[k]);
+    for (const k of iColours) vals[k] = colourOf(vals[k]);
+    if (iWriting >= 0) vals[iWriting] = writingMode(vals[iWriting]);
+    if (iAlign >= 0) vals[iAlign] = textAlign(vals[iAlign], cs.direction === 'rtl');
+    if (iDeco >= 0) vals[iDeco] = deco;
+    const key = vals.join('\u0001');
+    let i = styleIndex.get(key);
+    if (i === undefined) {
+      const st = {};
+      for (let k = 0; k < NP; ++k) st[PROPS[k]] = vals[k];
+      i = styles.length; styles.push(st); styleIndex.set(key, i);
+    }
+    return i;
+  }
+  // The decoration lines of an element and its ancestors, sorted, as one text.
+  function decoration(parentDeco, own) {
+    if (own === 'none' || own === '') return parentDeco;
+    const set = new Set(parentDeco === 'none' ? [] : parentDeco.split(' '));
+    for (const d of own.split(' ')) if (d !== 'none' && d !== '') set.add(d);
+    return [...set].sort().join(' ');
+  }
   function element(el, parentDeco) {
     const cs = getComputedStyle(el);
-    const st = {};
-    for (const p of PROPS) st[p] = cs.getPropertyValue(p);
-    for (const p of COLOURS) st[p] = colour(st[p]);
-    const rtl = cs.direction === 'rtl';
-    st['writing-mode'] = writingMode(st['writing-mode']);
-    st['text-align'] = textAlign(st['text-align'], rtl);
-    const deco = new Set(parentDeco);
-    for (const d of cs.textDecorationLine.split(' ')) if (d !== 'none' && d !== '') deco.add(d);
-    st['text-decoration'] = deco.size ? [...deco].sort().join(' ') : 'none';
-    const o = {t: 1, n: el.nodeName.toLowerCase(), s: intern(st)};
+    const deco = decoration(parentDeco, cs.textDecorationLine);
+    const o = {t: 1, n: el.nodeName.toLowerCase(), s: styleOf(cs, deco)};
     if (el.style && el.style.length) {
       const inl = {};
       let any = false;
@@ -168,7 +194,7 @@ const char* snapshotScript() {
           bodyScroll: body ? [body.scrollWidth, body.scrollHeight] : [0, 0],
           htmlScroll: root ? [root.scrollWidth, root.scrollHeight] : [0, 0]},
     styles: styles,
-    root: root ? element(root, [])[0] : null,
+    root: root ? element(root, 'none')[0] : null,
   };
   globalThis.__zelvoSnapshot = JSON.stringify(result);
   return globalThis.__zelvoSnapshot.length;
