@@ -40,7 +40,6 @@ const char* snapshotScript() {
     return rtl ? 'right' : 'left';
   }
   function box(r) { return [R(r.left + sx), R(r.top + sy), R(r.right + sx), R(r.bottom + sy)]; }
-  function same(a, b) { return a[0] === b[0] && a[1] === b[1] && a[2] === b[2] && a[3] === b[3]; }
   function firstRect(list) {
     for (let k = 0; k < list.length; ++k) if (list[k].width > 0 || list[k].height > 0) return list[k];
     return null;
@@ -85,10 +84,11 @@ const char* snapshotScript() {
     for (let k = i; k < end; ++k) { const l = lineOf(node, k, lines, vertical); if (l >= 0) return l; }
     return lines.length;
   }
+  // parentStyle: the parent's entry of the style table.
   function textNode(node, parentStyle) {
     const v = node.data, o = {t: 3, v: v};
     if (!/[^\x00-\x20]/.test(v)) return [o, false];
-    const vertical = parentStyle !== null && parentStyle.writingMode.startsWith('vertical');
+    const vertical = parentStyle['writing-mode'] !== 'lr-tb';
     const lines = lineBoxes(node, vertical);
     if (lines.length === 0) return [o, false];
     const starts = [0];
@@ -101,7 +101,7 @@ const char* snapshotScript() {
       starts.push(lo);
     }
     o.l = lines.map((r, j) => ({r: box(r), s: starts[j], e: j + 1 < lines.length ? starts[j + 1] : v.length}));
-    if (parentStyle !== null && parentStyle.textAlign === 'justify') {
+    if (parentStyle['text-align'] === 'justify') {
       o.ch = [];
       for (let i = 0; i < v.length; ++i) { const r = charRect(node, i); o.ch.push(r ? box(r) : null); }
     }
@@ -151,16 +151,24 @@ const char* snapshotScript() {
       for (const p of INLINE) { const v = el.style.getPropertyValue(p); if (v !== '') { inl[p] = v; any = true; } }
       if (any) o.i = intern(inl);
     }
-    if (el.attributes.length) {
+    if (el.hasAttributes()) {
       const a = {};
       let any = false;
-      for (const at of el.attributes) { const n = at.name.toLowerCase(); if (ATTRS.has(n)) { a[n] = at.value; any = true; } }
+      for (const n of el.getAttributeNames()) {
+        const l = n.toLowerCase();
+        if (ATTRS.has(l)) { a[l] = el.getAttribute(n); any = true; }
+      }
       if (any) o.a = a;
     }
     const cr = el.getClientRects();
-    // An element without boxes (display: none) has an empty rectangle at the origin.
-    o.r = cr.length ? box(el.getBoundingClientRect()) : [0, 0, 0, 0];
-    if (cr.length !== 1 || !same(box(cr[0]), o.r)) { o.cr = []; for (const r of cr) o.cr.push(box(r)); }
+    // An element without boxes (display: none) has an empty rectangle at the origin; with one
+    // box, that box is its bounding rectangle.
+    if (cr.length === 1) o.r = box(cr[0]);
+    else {
+      o.r = cr.length ? box(el.getBoundingClientRect()) : [0, 0, 0, 0];
+      o.cr = [];
+      for (const r of cr) o.cr.push(box(r));
+    }
     if (el.offsetLeft || el.offsetTop) o.o = [el.offsetLeft, el.offsetTop];
     const name = o.n;
     if (name === 'input') { o.type = el.type; o.value = el.value; }
@@ -177,7 +185,7 @@ const char* snapshotScript() {
         const child = kids[k];
         let r;
         if (child.nodeType === 1) r = element(child, deco);
-        else if (child.nodeType === 3) r = textNode(child, cs);
+        else if (child.nodeType === 3) r = textNode(child, styles[o.s]);
         else r = [{t: child.nodeType}, false];
         o.c.push(r[0]);
         hasText = hasText || r[1];
