@@ -198,10 +198,11 @@ void BrowserProcess::start() {
     call("Target.setDiscoverTargets", {{"discover", true}}, {}, deadlineIn(limits().startMs));
     call("Browser.setDownloadBehavior", {{"behavior", "deny"}}, {}, deadlineIn(limits().callMs));
     // Nothing may ask the user: every permission a page can request is refused beforehand.
-    for (const char* name : {"geolocation", "notifications", "midi", "midi-sysex", "camera", "microphone",
-                             "clipboard-read", "clipboard-write", "background-sync", "persistent-storage",
-                             "screen-wake-lock", "storage-access", "idle-detection", "window-management",
-                             "local-fonts", "display-capture", "payment-handler", "sensors"})
+    for (const char* name : {"geolocation", "notifications", "midi", "camera", "microphone",
+                             "clipboard-read", "clipboard-write", "background-sync", "background-fetch",
+                             "persistent-storage", "screen-wake-lock", "storage-access", "idle-detection",
+                             "window-management", "local-fonts", "display-capture", "payment-handler",
+                             "accelerometer", "gyroscope", "magnetometer", "ambient-light-sensor"})
       post("Browser.setPermission", {{"permission", {{"name", name}}}, {"setting", "denied"}}, {});
   } catch (const BrowserError& e) {
     stop();
@@ -414,20 +415,18 @@ void BrowserProcess::onMessage(std::string&& text) {
 }
 
 void BrowserProcess::wakeWaiters() {
-  for (Waiter* w : waiters_)
-    if ((*w->done)()) w->loop->quit();
+  // Each waiter looks at its condition in its own frame, never inside a message's dispatch.
+  for (Waiter* w : waiters_) w->loop->quit();
 }
 
 bool BrowserProcess::waitUntil(const std::function<bool()>& done, Deadline deadline, int pollMs) {
   checkThread();
   if (done()) return true;
   QEventLoop loop;
-  Waiter waiter{&done, &loop};
+  Waiter waiter{&loop};
   waiters_.push_back(&waiter);
   QTimer poll;
-  QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-    if (done() || Clock::now() >= deadline) loop.quit();
-  });
+  QObject::connect(&poll, &QTimer::timeout, &loop, &QEventLoop::quit);
   poll.start(pollMs);
   bool ok = false;
   while (!(ok = done()) && Clock::now() < deadline) loop.exec();

@@ -74,8 +74,9 @@ class BrowserProcess {
   // While a target of ours is being created, a new page target may be it.
   void creatingTarget(bool creating);
 
-  // Runs the nested loop until done() answers true (checked on every message and every
-  // pollMs) or the deadline passes; answers whether done() did.
+  // Runs the nested loop until done() answers true (checked after every message and every
+  // pollMs, outside the message's handling, so done() may itself call) or the deadline
+  // passes; answers whether done() did.
   bool waitUntil(const std::function<bool()>& done, Deadline deadline, int pollMs = 25);
 
   // Ends the browser by its pid and removes its profile.
@@ -101,7 +102,6 @@ class BrowserProcess {
     QEventLoop* loop = nullptr;
   };
   struct Waiter {
-    const std::function<bool()>* done;
     QEventLoop* loop;
   };
 

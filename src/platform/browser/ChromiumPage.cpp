@@ -93,6 +93,8 @@ void ChromiumPage::onCrashed() {
 
 void ChromiumPage::onEvent(const std::string& method, const json& params) {
   BrowserProcess& b = process();
+  qCDebug(lcBrowser) << "event" << method.c_str()
+                     << (method == "Network.loadingFailed" ? params.dump().c_str() : "");
   if (method == "Page.javascriptDialogOpening") {
     // Nobody can answer: every question is declined, and leaving a page is always allowed.
     const bool leave = params.value("type", std::string()) == "beforeunload";
@@ -277,10 +279,13 @@ void ChromiumPage::startNavigation(const QString& url) {
                  [this, alive, generation](const json& result, const QString& error) {
                    if (alive.expired() || generation != generation_) return;
                    navigateAnswered_ = true;
+                   qCDebug(lcBrowser) << "navigated" << error << result.dump().c_str();
                    // A move within the document brings no load event.
                    if (error.isEmpty() && !result.contains("loaderId")) sameDocument_ = true;
                    if (!error.isEmpty())
                      navigateError_ = error;
+                   else if (result.value("isDownload", false))
+                     navigateError_ = QStringLiteral("the address is a download, which is refused");
                    else if (result.contains("errorText"))
                      navigateError_ = QString::fromStdString(result.value("errorText", std::string()));
                  });
@@ -295,7 +300,9 @@ LoadResult ChromiumPage::waitLoaded(const LoadRequest& request, Deadline start, 
         [&] {
           if (crashed_ || !b.running()) return true;
           if (request.giveUp && request.giveUp()) return gaveUp = true;
-          return navigateAnswered_ && loadingFrames_.empty() && (loadEvents_ > loadsBefore || sameDocument_) && Clock::now() >= earliest;
+          if (navigateAnswered_ && !navigateError_.isEmpty()) return true;
+          return navigateAnswered_ && loadingFrames_.empty() && (loadEvents_ > loadsBefore || sameDocument_) &&
+                 Clock::now() >= earliest;
         },
         deadline);
     if (crashed_) return LoadResult::Crashed;

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
+#include <vector>
 
 namespace zvo::browser {
 
@@ -55,8 +56,8 @@ void DevToolsPipe::writeReady() {
 }
 
 void DevToolsPipe::readReady() {
-  char buffer[sliceBytes];
-  const ssize_t n = ::read(readFd_, buffer, sizeof buffer);
+  readBuffer_.resize(sliceBytes);
+  const ssize_t n = ::read(readFd_, readBuffer_.data(), readBuffer_.size());
   if (n == 0) {
     close();
     return;
@@ -66,19 +67,21 @@ void DevToolsPipe::readReady() {
     close();
     return;
   }
-  size_t scanFrom = inbox_.size();
-  inbox_.append(buffer, size_t(n));
+  const size_t scanFrom = inbox_.size();
+  inbox_.append(readBuffer_.data(), size_t(n));
+  // Whole messages leave the inbox before any is handed on: a handler that runs the event
+  // loop may come back here.
+  std::vector<std::string> messages;
   size_t start = 0;
-  for (;;) {
-    const size_t end = inbox_.find('\0', scanFrom);
-    if (end == std::string::npos) break;
-    std::string message = inbox_.substr(start, end - start);
+  for (size_t end = inbox_.find('\0', scanFrom); end != std::string::npos; end = inbox_.find('\0', start)) {
+    messages.push_back(inbox_.substr(start, end - start));
     start = end + 1;
-    scanFrom = start;
-    if (onMessage_) onMessage_(std::move(message));
-    if (!open_) return;
   }
   if (start > 0) inbox_.erase(0, start);
+  for (std::string& message : messages) {
+    if (!open_) return;
+    if (onMessage_) onMessage_(std::move(message));
+  }
 }
 
 void DevToolsPipe::close() {

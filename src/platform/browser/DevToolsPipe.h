@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace zvo::browser {
 
@@ -43,6 +44,7 @@ class DevToolsPipe : public QObject {
   std::unique_ptr<QSocketNotifier> readNotifier_;
   std::unique_ptr<QSocketNotifier> writeNotifier_;
   std::string inbox_;
+  std::vector<char> readBuffer_;
   std::deque<std::string> outbox_;
   size_t outOffset_ = 0;
   size_t queued_ = 0;

@@ -2,6 +2,8 @@
 // deadlines, refused files, crashes, pictures.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -9,6 +11,7 @@
 #include <QRawFont>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QUrl>
 #include <cmath>
 #include <vector>
@@ -42,6 +45,74 @@ const json& styleOf(const Snapshot& s, const json& node) { return s.doc["styles"
 
 QRect rectOf(const json& r) {
   return QRect(QPoint(r[0].get<int>(), r[1].get<int>()), QPoint(r[2].get<int>() - 1, r[3].get<int>() - 1));
+}
+
+// A local server on 127.0.0.1 that answers each request by its path (any other path: the
+// first answer), after that answer's delay; it lives as long as the test.
+class LocalServer {
+ public:
+  struct Answer {
+    QByteArray path;
+    QByteArray response;
+    int delayMs = 0;
+  };
+  LocalServer(QByteArray response, int delayMs) : LocalServer(std::vector<Answer>{{"/", std::move(response), delayMs}}) {}
+  explicit LocalServer(std::vector<Answer> answers) : answers_(std::move(answers)) {
+    EXPECT_TRUE(server_.listen(QHostAddress::LocalHost));
+    QObject::connect(&server_, &QTcpServer::newConnection, [this] {
+      while (QTcpSocket* s = server_.nextPendingConnection()) {
+        auto answer = [this, s] {
+          if (s->property("answered").toBool() || !s->canReadLine()) return;
+          s->setProperty("answered", true);
+          const QList<QByteArray> request = s->readLine().split(' ');
+          const QByteArray path = request.value(1);
+          if (path != "/favicon.ico") paths_.push_back(path);  // the browser asks for it by itself
+          const Answer* a = &answers_.front();
+          for (const Answer& x : answers_)
+            if (x.path == path) a = &x;
+          QTimer::singleShot(a->delayMs, s, [s, a] {
+            s->write(a->response);
+            s->disconnectFromHost();
+          });
+        };
+        QObject::connect(s, &QTcpSocket::readyRead, s, answer);
+        answer();
+      }
+    });
+  }
+  QString url(const QString& path = QStringLiteral("/")) const {
+    return QStringLiteral("http://127.0.0.1:%1%2").arg(server_.serverPort()).arg(path);
+  }
+  // The paths asked for, in order (the icon the browser looks for by itself left out).
+  const std::vector<QByteArray>& paths() const { return paths_; }
+
+ private:
+  QTcpServer server_;
+  std::vector<Answer> answers_;
+  std::vector<QByteArray> paths_;
+};
+
+QByteArray httpResponse(const QByteArray& status, const QByteArray& headers, const QByteArray& body) {
+  return "HTTP/1.1 " + status + "\r\nContent-Type: text/html\r\nContent-Length: " + QByteArray::number(body.size()) +
+         "\r\nConnection: close\r\n" + headers + "\r\n" + body;
+}
+
+void click(ChromiumPage& page, int x, int y) {
+  for (const char* type : {"mousePressed", "mouseReleased"})
+    BrowserProcess::instance().call("Input.dispatchMouseEvent",
+                                    {{"type", type}, {"x", x}, {"y", y}, {"button", "left"}, {"clickCount", 1}},
+                                    page.sessionId(), deadlineIn(5000));
+}
+
+// Runs the loop until the function answers a non-null value, for at most ms.
+json waitForValue(BrowserPage& page, const QString& function, int ms) {
+  const Deadline end = deadlineIn(ms);
+  json v = page.evaluate(function);
+  while (v.is_null() && Clock::now() < end) {
+    BrowserProcess::instance().waitUntil([] { return false; }, deadlineIn(50));
+    v = page.evaluate(function);
+  }
+  return v;
 }
 
 // The limits the tests wait by: short, so a stall shows in seconds.
@@ -150,7 +221,9 @@ TEST_F(BrowserPageTest, LineBoxesOfAWrappedTextHoldTheirCharacters) {
     const QRect r = rectOf(lines[k].at("r"));
     EXPECT_EQ(r.left(), 12);
     EXPECT_NEAR(r.width(), advance * QString::fromLatin1(expected[k]).size(), 1.0);
-    if (k > 0) EXPECT_EQ(r.top(), rectOf(lines[k - 1].at("r")).bottom() + 1) << "lines stack without gaps";
+    if (k > 0) {
+      EXPECT_EQ(r.top(), rectOf(lines[k - 1].at("r")).bottom() + 1) << "lines stack without gaps";
+    }
   }
   EXPECT_EQ(rectOf(lines[0].at("r")).top(), 8);
   EXPECT_EQ(lines[2].at("e").get<size_t>(), v.size());
@@ -373,6 +446,114 @@ TEST_F(BrowserPageTest, ThePagePictureComesInTilesOfTheViewport) {
     }
   }
   page->resumeScripts();
+}
+
+}  // namespace
+
+namespace {
+
+// ---- what nobody can answer
+
+TEST_F(BrowserPageTest, LoginsAreRefusedAndTheRefusalPageLoads) {
+  LocalServer server(httpResponse("401 Unauthorized", "WWW-Authenticate: Basic realm=\"zelvo\"\r\n",
+                                  "<p id='d'>denied</p>"),
+                     0);
+  auto page = openPage();
+  const LoadOutcome out = loadUrl(*page, server.url(), 10000);
+  ASSERT_TRUE(out.complete()) << out.errorText.toStdString();
+  EXPECT_EQ(page->evaluate(QStringLiteral("function () { return document.getElementById('d').textContent; }")),
+            "denied");
+}
+
+TEST_F(BrowserPageTest, PermissionsAreRefused) {
+  auto page = openPage();
+  ASSERT_TRUE(loadHtml(*page, QStringLiteral("<p>p</p>")).complete());
+  EXPECT_EQ(page->evaluate(QStringLiteral("function () { return Notification.permission; }")), "denied");
+}
+
+TEST_F(BrowserPageTest, ADownloadIsRefusedAndWritesNothing) {
+  LocalServer server(
+      httpResponse("200 OK", "Content-Disposition: attachment; filename=\"zelvo-refused.bin\"\r\n", "data"), 0);
+  auto page = openPage();
+  const LoadOutcome out = loadUrl(*page, server.url(), 10000);
+  EXPECT_EQ(out.result, LoadResult::Failed) << out.errorText.toStdString();
+  EXPECT_EQ(server.paths().size(), 1u);
+  QDirIterator it(BrowserProcess::instance().profileDir(), {QStringLiteral("zelvo-refused*")}, QDir::Files,
+                  QDirIterator::Subdirectories);
+  EXPECT_FALSE(it.hasNext());
+  EXPECT_FALSE(QFileInfo::exists(QDir::homePath() + QStringLiteral("/Downloads/zelvo-refused.bin")));
+}
+
+TEST_F(BrowserPageTest, ANewWindowIsClosed) {
+  ChromiumPage page;
+  page.setViewport(QSize(400, 300));
+  ASSERT_TRUE(loadHtml(page, QStringLiteral(
+      "<body style='margin:0'><div id='k' style='width:400px;height:300px' onclick=\""
+      "const w = window.open('about:blank#opened'); document.body.setAttribute('opened', w ? 'yes' : 'no');"
+      "const t = setInterval(() => { if (w && w.closed) { document.body.setAttribute('closed', 'yes'); clearInterval(t); } }, 20);"
+      "\"></div></body>")).complete());
+  click(page, 100, 100);
+  const json closed = waitForValue(page, QStringLiteral("function () { return document.body.getAttribute('closed'); }"), 5000);
+  EXPECT_EQ(page.evaluate(QStringLiteral("function () { return document.body.getAttribute('opened'); }")), "yes");
+  EXPECT_EQ(closed, "yes");
+}
+
+TEST_F(BrowserPageTest, LeavingAPageThatAsksIsAllowed) {
+  ChromiumPage page;
+  ASSERT_TRUE(loadHtml(page, QStringLiteral(
+      "<body style='margin:0;height:300px' onbeforeunload=\"return 'stay'\"><p>asks</p></body>")).complete());
+  click(page, 10, 10);  // a page the user touched may ask before it goes
+  const LoadOutcome out = loadHtml(page, QStringLiteral("<p id='next'>next</p>"), 8000);
+  EXPECT_TRUE(out.complete()) << out.errorText.toStdString();
+}
+
+// ---- frames, our own world, paused scripts
+
+TEST_F(BrowserPageTest, ASlowFrameHoldsTheLoadUntilItIsComplete) {
+  // The frame comes from the page's own server: a written document may not reach the
+  // loopback address (the browser's local network checks).
+  LocalServer server({{"/", httpResponse("200 OK", "", "<p>outer</p><iframe id='f' src='/slow'></iframe>"), 0},
+                      {"/slow", httpResponse("200 OK", "", "<p id='inner'>inner</p>"), 700}});
+  auto page = openPage();
+  const LoadOutcome out = loadUrl(*page, server.url(), 10000);
+  ASSERT_TRUE(out.complete()) << out.errorText.toStdString();
+  EXPECT_GE(out.elapsedMs, 700);
+  EXPECT_GE(out.framesStarted, 2);
+  EXPECT_EQ(out.framesFinished, out.framesStarted);
+  EXPECT_EQ(server.paths(), (std::vector<QByteArray>{"/", "/slow"}));
+  EXPECT_EQ(page->readyState(), "complete");
+}
+
+TEST_F(BrowserPageTest, PageScriptsCannotReachTheSnapshot) {
+  auto page = openPage();
+  ASSERT_TRUE(loadHtml(*page, QStringLiteral(
+      "<div id='x' style='width:40px;height:30px'>x</div><script>"
+      "window.getComputedStyle = () => null; JSON.stringify = () => 'spoiled';"
+      "Element.prototype.getClientRects = () => []; Range.prototype.getClientRects = () => [];"
+      "</script>")).complete());
+  const Snapshot snap = page->snapshot();
+  const json* x = findById(snap.doc["root"], "x");
+  ASSERT_NE(x, nullptr);
+  EXPECT_EQ(rectOf(x->at("r")).size(), QSize(40, 30));
+  EXPECT_EQ(x->at("c").at(0).at("l").size(), 1u);
+  EXPECT_EQ(styleOf(snap, *x).at("display"), "block");
+}
+
+TEST_F(BrowserPageTest, PageScriptsArePausedFromTheSnapshotUntilResumed) {
+  auto page = openPage();
+  ASSERT_TRUE(loadHtml(*page, QStringLiteral(
+      "<p id='n'>0</p><script>let n = 0; setInterval(() => { document.getElementById('n').textContent = ++n; }, 10);"
+      "</script>")).complete());
+  const QString read = QStringLiteral("function () { return document.getElementById('n').textContent; }");
+  page->snapshot();
+  const json before = page->evaluate(read);
+  BrowserProcess::instance().waitUntil([] { return false; }, deadlineIn(300));
+  EXPECT_EQ(page->evaluate(read), before) << "no timer ran while paused";
+  page->capture(QRect(0, 0, 50, 50));
+  EXPECT_EQ(page->evaluate(read), before) << "nor while pictures are taken";
+  page->resumeScripts();
+  BrowserProcess::instance().waitUntil([] { return false; }, deadlineIn(300));
+  EXPECT_NE(page->evaluate(read), before);
 }
 
 }  // namespace
