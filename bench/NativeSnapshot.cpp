@@ -133,6 +133,7 @@ std::string lower(std::string s) {
 }
 
 struct Converter {
+  Converter(const json& s, const json& n, const json& l) : strings(s), nodes(n), layout(l) {}
   const json& strings;
   const json& nodes;
   const json& layout;
@@ -352,7 +353,7 @@ Snapshot nativeSnapshot(ChromiumPage& page) {
   json& layout = doc["layout"];
   layout["__textBoxes"] = std::move(doc["textBoxes"]);
   const json& nodes = doc["nodes"];
-  Converter cv{raw.doc["strings"], nodes, layout, {}, 0, 0, {}, {}, {}, {}, {}, {}, {}};
+  Converter cv(raw.doc["strings"], nodes, layout);
   cv.names = BrowserPage::snapshotStyleNames();
   cv.iDirection = cv.names.size();
   cv.names.push_back("direction");

@@ -33,7 +33,8 @@ class BrowserPage {
   // ---- loading
   // Loads the request and waits until the document and all its frames are complete and
   // request.minimumMs has passed, until request.giveUp answers true, or until request.limitMs
-  // has passed (loading is then stopped and a script still running is ended). HTML text goes
+  // has passed (loading is then stopped and a script still running is ended); the time counts
+  // from when the page is ready to load (a browser being started has Limits::startMs). HTML text goes
   // into an empty document whose address is the allowed folder (about:blank without one), so
   // that its relative file references resolve there; it is written as call arguments in
   // slices of Limits::htmlSliceChars, never as script text. Page scripts run while loading.

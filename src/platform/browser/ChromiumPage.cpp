@@ -325,8 +325,6 @@ LoadResult ChromiumPage::waitLoaded(const LoadRequest& request, Deadline start, 
 }
 
 LoadOutcome ChromiumPage::loadPage(const LoadRequest& request) {
-  const Deadline start = Clock::now();
-  const Deadline deadline = start + std::chrono::milliseconds(std::max(0, request.limitMs));
   LoadOutcome out;
   LoadResult result = LoadResult::Failed;
   lastStall_ = Stall::Answering;
@@ -344,6 +342,10 @@ LoadOutcome ChromiumPage::loadPage(const LoadRequest& request) {
     out.errorText = e.message();
     return out;
   }
+  // The request's time starts once the page is there: starting the browser has a limit of
+  // its own.
+  const Deadline start = Clock::now();
+  const Deadline deadline = start + std::chrono::milliseconds(std::max(0, request.limitMs));
   refused_.clear();
   framesStarted_ = framesFinished_ = 0;
   loadingFrames_.clear();
