@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <cmath>
+#include <thread>
 #include <vector>
 
 #include "TestSupport.h"
@@ -193,6 +194,11 @@ TEST_F(BrowserPageTest, RectanglesOfVisibleElementsMatchTheirLayoutAndTheirPixel
   const json& f = styleOf(snap, *findById(snap.doc["root"], "f"));
   EXPECT_EQ(f.at("background-color"), "transparent");
   EXPECT_EQ(f.at("border-left-color"), "#123456");
+  // Inline styles hold only what the element's style attribute sets.
+  const json* an = findById(snap.doc["root"], "a");
+  const json& inlineA = snap.doc["styles"].at(an->at("i").get<size_t>());
+  EXPECT_EQ(inlineA.at("border-top-width"), "2px");
+  EXPECT_FALSE(inlineA.contains("margin-top"));
   EXPECT_EQ(snap.doc["doc"].at("compatMode"), "CSS1Compat");
   EXPECT_EQ(snap.doc["doc"].at("dpi"), 96);
 }
@@ -403,11 +409,29 @@ TEST_F(BrowserPageTest, LargeHtmlGoesInSlicesThatKeepEveryCharacter) {
   // A pair of surrogates on every possible cut.
   QString text;
   for (int i = 0; i < 40; ++i) text += QString::fromUtf8("a\U0001F600\u4e2d");
+  // Text that would end a script or a string if it were ever spliced into one.
+  text += QStringLiteral("\" ' \\ ` ${1} ");
   ASSERT_TRUE(loadHtml(*page, QStringLiteral("<p id='p'>") + text + QStringLiteral("</p>")).complete());
   l.resultSliceChars = 5;
   setLimits(l);
   const Snapshot snap = page->snapshot();
   EXPECT_EQ(QString::fromStdString(findById(snap.doc["root"], "p")->at("c").at(0).at("v").get<std::string>()), text);
+  EXPECT_EQ(page->evaluate(QStringLiteral("function () { return document.scripts.length; }")), 0);
+}
+
+TEST_F(BrowserPageTest, CallsFromAnotherThreadAreRefused) {
+  auto page = openPage();
+  ASSERT_TRUE(loadHtml(*page, QStringLiteral("<p>p</p>")).complete());
+  ErrorKind kind = ErrorKind::Protocol;
+  std::thread other([&] {
+    try {
+      page->evaluate(QStringLiteral("function () { return 1; }"));
+    } catch (const BrowserError& e) {
+      kind = e.kind();
+    }
+  });
+  other.join();
+  EXPECT_EQ(kind, ErrorKind::WrongThread);
 }
 
 TEST_F(BrowserPageTest, ASnapshotPastTheSizeLimitIsRefused) {

@@ -4,6 +4,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QCoreApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QThread>
 #include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -106,6 +110,74 @@ TEST(BrowserProcessTest, AKillDuringARequestFailsThatRequestOnly) {
   EXPECT_EQ(out.result, LoadResult::BrowserDied) << out.errorText.toStdString();
   EXPECT_LT(out.elapsedMs, 5000);
   EXPECT_TRUE(loadText(*page, QStringLiteral("<p>three</p>")).complete());
+}
+
+// Run by the two tests below as a program of its own: loads a page, tells its browser's pid
+// and profile, then ends normally ("exit") or waits to be killed ("wait").
+TEST(BrowserProcessTest, ChildHoldsABrowser) {
+  const QByteArray mode = qgetenv("ZELVO_BROWSER_CHILD");
+  if (mode.isEmpty()) GTEST_SKIP() << "run by the tests that end it";
+  auto page = openPage();
+  ASSERT_TRUE(loadText(*page, QStringLiteral("<p>child</p>")).complete());
+  std::printf("browser %d %s\n", int(BrowserProcess::instance().pid()),
+              qPrintable(BrowserProcess::instance().profileDir()));
+  std::fflush(stdout);
+  if (mode == "wait") QThread::sleep(60);
+}
+
+struct Child {
+  QProcess process;
+  pid_t browser = 0;
+  QString profile;
+  explicit Child(const char* mode) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ZELVO_BROWSER_CHILD"), QString::fromLatin1(mode));
+    process.setProcessEnvironment(env);
+    process.start(QCoreApplication::applicationFilePath(),
+                  {QStringLiteral("--gtest_filter=BrowserProcessTest.ChildHoldsABrowser")});
+    for (int i = 0; i < 600 && browser == 0; ++i) {
+      process.waitForReadyRead(100);
+      while (process.canReadLine()) {
+        const QStringList parts = QString::fromLocal8Bit(process.readLine()).trimmed().split(QLatin1Char(' '));
+        if (parts.size() == 3 && parts[0] == QLatin1String("browser")) {
+          browser = pid_t(parts[1].toInt());
+          profile = parts[2];
+        }
+      }
+      if (process.state() == QProcess::NotRunning) break;
+    }
+  }
+};
+
+bool gone(pid_t pid) {
+  for (int i = 0; i < 250; ++i) {
+    if (!alive(pid)) return true;
+    usleep(20000);
+  }
+  return false;
+}
+
+TEST(BrowserProcessTest, AProgramThatEndsTakesItsBrowserAndProfileWithIt) {
+  Child child("exit");
+  ASSERT_GT(child.browser, 0);
+  ASSERT_TRUE(child.process.waitForFinished(30000));
+  EXPECT_EQ(child.process.exitCode(), 0);
+  EXPECT_TRUE(gone(child.browser));
+  EXPECT_FALSE(QFileInfo::exists(child.profile));
+}
+
+TEST(BrowserProcessTest, AKilledProgramsBrowserDiesAndItsProfileGoesAtTheNextStart) {
+  Child child("wait");
+  ASSERT_GT(child.browser, 0);
+  ASSERT_TRUE(alive(child.browser));
+  ASSERT_TRUE(QFileInfo(child.profile).isDir());
+  ::kill(pid_t(child.process.processId()), SIGKILL);
+  ASSERT_TRUE(child.process.waitForFinished(10000));
+  EXPECT_TRUE(gone(child.browser)) << "the browser dies with the program that started it";
+  EXPECT_TRUE(QFileInfo(child.profile).isDir()) << "nobody was left to remove it";
+  BrowserProcess::instance().stop();
+  BrowserProcess::instance().ensureStarted();
+  EXPECT_FALSE(QFileInfo::exists(child.profile));
 }
 
 }  // namespace
