@@ -6,8 +6,8 @@
 //
 // Thread contract: every call belongs to the thread of the first browser call (the
 // user-interface thread). Waits run a nested event loop, so timers and script calls of that
-// thread run meanwhile; a load or snapshot asked for while this page is loading is refused
-// (BrowserError Busy), never nested.
+// thread run meanwhile; a load, snapshot, script or picture asked for while this page is
+// loading is refused (BrowserError Busy), never nested.
 // Errors: load() answers its outcome and throws only Busy or WrongThread. Every other call
 // throws BrowserError: Timeout past its deadline, Crashed when the renderer crashed or
 // stopped answering (the page then gets a new target, and an empty document, at its next
@@ -34,8 +34,8 @@ class BrowserPage {
   // Loads the request and waits until the document and all its frames are complete and
   // request.minimumMs has passed, until request.giveUp answers true, or until request.limitMs
   // has passed (loading is then stopped and a script still running is ended); the time counts
-  // from when the page is ready to load (a browser being started has Limits::startMs). HTML text goes
-  // into an empty document whose address is the allowed folder (about:blank without one), so
+  // from when the page is ready to load (a browser being started has Limits::startMs). HTML
+  // text goes into an empty document whose address is the allowed folder (about:blank without one), so
   // that its relative file references resolve there; it is written as call arguments in
   // slices of Limits::htmlSliceChars, never as script text. Page scripts run while loading.
   LoadOutcome load(const LoadRequest& request);
@@ -71,7 +71,8 @@ class BrowserPage {
   //    "styles": [ {property: value, ...}, ... ],   the shared style table
   //    "root": node of the html element}
   // node, element: {"t": 1, "n": lower-case name, "s": index of its computed style,
-  //   "i": index of its inline style (only the properties it sets; absent without any),
+  //   "i": index of its inline style (of snapshotInlineNames() only those it sets, as the
+  //   browser writes them; absent without any),
   //   "a": {attribute: text} (only those of snapshotAttributes() it has),
   //   "r": [l, t, r, b] bounding rectangle, "cr": [[l, t, r, b], ...] client rectangles
   //   (absent when there is exactly one and it equals "r"), "o": [offsetLeft, offsetTop]

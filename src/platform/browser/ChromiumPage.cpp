@@ -337,6 +337,7 @@ LoadOutcome ChromiumPage::loadPage(const LoadRequest& request) {
       ensureTarget();
     }
   } catch (const BrowserError& e) {
+    if (e.kind() == ErrorKind::WrongThread) throw;
     out.result = e.kind() == ErrorKind::BrowserDied || e.kind() == ErrorKind::StartFailed ? LoadResult::BrowserDied
                                                                                            : LoadResult::Failed;
     out.errorText = e.message();

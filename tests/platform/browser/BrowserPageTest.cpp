@@ -422,16 +422,28 @@ TEST_F(BrowserPageTest, LargeHtmlGoesInSlicesThatKeepEveryCharacter) {
 TEST_F(BrowserPageTest, CallsFromAnotherThreadAreRefused) {
   auto page = openPage();
   ASSERT_TRUE(loadHtml(*page, QStringLiteral("<p>p</p>")).complete());
-  ErrorKind kind = ErrorKind::Protocol;
-  std::thread other([&] {
-    try {
-      page->evaluate(QStringLiteral("function () { return 1; }"));
-    } catch (const BrowserError& e) {
-      kind = e.kind();
-    }
-  });
-  other.join();
-  EXPECT_EQ(kind, ErrorKind::WrongThread);
+  struct Row {
+    int row;
+    std::function<void()> call;
+  } rows[] = {
+      {1, [&] { page->evaluate(QStringLiteral("function () { return 1; }")); }},
+      {2, [&] { loadHtml(*page, QStringLiteral("<p>q</p>")); }},
+      {3, [&] { page->snapshot(); }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.row);
+    ErrorKind kind = ErrorKind::Protocol;
+    std::thread other([&] {
+      try {
+        row.call();
+      } catch (const BrowserError& e) {
+        kind = e.kind();
+      }
+    });
+    other.join();
+    EXPECT_EQ(kind, ErrorKind::WrongThread);
+  }
+  EXPECT_TRUE(loadHtml(*page, QStringLiteral("<p>still</p>")).complete());
 }
 
 TEST_F(BrowserPageTest, ASnapshotPastTheSizeLimitIsRefused) {
