@@ -241,6 +241,21 @@ TEST_F(BrowserPageTest, LineBoxesOfAWrappedTextHoldTheirCharacters) {
   const json& c0 = jt.at("ch").at(0);
   const json& c1 = jt.at("ch").at(1);
   EXPECT_EQ(c0.at(2), c1.at(0)) << "neighbouring characters share an edge";
+  // An inline element over two lines has a client rectangle on each.
+  const json* span = findById(snap.doc["root"], "sp");
+  ASSERT_TRUE(span->contains("cr"));
+  ASSERT_EQ(span->at("cr").size(), 2u);
+  EXPECT_EQ(rectOf(span->at("cr")[1]).top(), rectOf(span->at("cr")[0]).bottom() + 1);
+  EXPECT_EQ(rectOf(span->at("r")), rectOf(span->at("cr")[0]) | rectOf(span->at("cr")[1]));
+  // Vertical writing: lines are columns, the first on the right.
+  const json* vp = findById(snap.doc["root"], "v");
+  EXPECT_EQ(styleOf(snap, *vp).at("writing-mode"), "tb-rl");
+  const json& vl = vp->at("c").at(0).at("l");
+  ASSERT_EQ(vl.size(), 2u);
+  EXPECT_EQ(vl[0].at("s"), 0);
+  EXPECT_EQ(vl[0].at("e"), 5);
+  EXPECT_EQ(vl[1].at("e"), 8);
+  EXPECT_GT(rectOf(vl[0].at("r")).left(), rectOf(vl[1].at("r")).left());
   // Decorations are OR-ed from the ancestors.
   EXPECT_EQ(styleOf(snap, *findById(snap.doc["root"], "ub")).at("text-decoration"), "underline");
   EXPECT_EQ(styleOf(snap, *findById(snap.doc["root"], "ub")).at("font-weight"), "700");
