@@ -112,6 +112,45 @@ TEST(BrowserProcessTest, AKillDuringARequestFailsThatRequestOnly) {
   EXPECT_TRUE(loadText(*page, QStringLiteral("<p>three</p>")).complete());
 }
 
+TEST(BrowserProcessTest, TheBrowserRunsHeadlessOnItsPipesWithItsOwnProfile) {
+  auto page = openPage();
+  ASSERT_TRUE(loadText(*page, QStringLiteral("<p>flags</p>")).complete());
+  BrowserProcess& b = BrowserProcess::instance();
+  QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(b.pid()));
+  ASSERT_TRUE(cmdline.open(QIODevice::ReadOnly));
+  const QList<QByteArray> args = cmdline.readAll().split('\0');
+  const QByteArray profile = "--user-data-dir=" + b.profileDir().toLocal8Bit();
+  struct Row {
+    int row;
+    QByteArray flag;
+    bool present;
+  } rows[] = {
+      {1, "--headless", true},
+      {2, "--remote-debugging-pipe", true},
+      {3, profile, true},
+      {4, "--hide-scrollbars", true},
+      {5, "--force-device-scale-factor=1", true},
+      {6, "--no-first-run", true},
+      {7, "--disable-background-networking", true},
+      {8, "--disable-sync", true},
+      {9, "--disable-extensions", true},
+      {10, "--disable-component-update", true},
+      {11, "--no-sandbox", geteuid() == 0},  // only as root
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.row);
+    EXPECT_EQ(args.contains(row.flag), row.present) << row.flag.constData();
+  }
+  // The protocol runs on its descriptors 3 and 4, which are pipes.
+  for (int fd : {3, 4}) {
+    char target[256] = {};
+    const QByteArray link = QStringLiteral("/proc/%1/fd/%2").arg(b.pid()).arg(fd).toLocal8Bit();
+    ASSERT_GT(readlink(link.constData(), target, sizeof target - 1), 0) << fd;
+    EXPECT_EQ(QByteArray(target).left(5), "pipe:") << fd;
+  }
+  EXPECT_EQ(page->evaluate(QStringLiteral("function () { return window.devicePixelRatio; }")), 1);
+}
+
 // Run by the two tests below as a program of its own: loads a page, tells its browser's pid
 // and profile, then ends normally ("exit") or waits to be killed ("wait").
 TEST(BrowserProcessTest, ChildHoldsABrowser) {
