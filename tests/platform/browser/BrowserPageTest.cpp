@@ -359,12 +359,14 @@ TEST_F(BrowserPageTest, DialogsPrintAndNewWindowsNeverStopALoad) {
   const LoadOutcome out = loadHtml(*page, QStringLiteral(
       "<p id='r'></p><script>alert('a'); window.print(); var w = window.open('about:blank');"
       "document.getElementById('r').setAttribute('value', String(confirm('c')) + ',' + String(prompt('p')));"
+      "document.getElementById('r').setAttribute('format', /native code/.test(String(window.print)) ? 'native' : 'ours');"
       "</script>"));
   ASSERT_TRUE(out.complete()) << out.errorText.toStdString();
   const Snapshot snap = page->snapshot();
   const json* r = findById(snap.doc["root"], "r");
   ASSERT_NE(r, nullptr);
   EXPECT_EQ(r->at("a").at("value"), "false,null") << r->dump();
+  EXPECT_EQ(r->at("a").at("format"), "ours") << "window.print is a function that does nothing";
 }
 
 TEST_F(BrowserPageTest, LocalFilesOutsideTheFolderAreRefusedByName) {
