@@ -106,7 +106,8 @@ void BrowserProcess::removeLeftoverProfiles() {
     const bool alive = owner != getpid() && (::kill(owner, 0) == 0 || errno == EPERM);
     if (alive) continue;
     if (QFileInfo(temp.filePath(name)).ownerId() != getuid()) continue;
-    QDir(temp.filePath(name)).removeRecursively();
+    // A helper of the gone browser may still be writing its last files: look again shortly.
+    for (int attempt = 0; attempt < 5 && !QDir(temp.filePath(name)).removeRecursively(); ++attempt) usleep(50000);
   }
 }
 
@@ -148,6 +149,19 @@ void BrowserProcess::start() {
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
+  // The browser keeps its crash reports and caches under the configuration and cache folders:
+  // those are inside its profile, so nothing of it stays in the user's folders.
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) {
+    const std::string entry = *e;
+    if (entry.rfind("XDG_CONFIG_HOME=", 0) == 0 || entry.rfind("XDG_CACHE_HOME=", 0) == 0) continue;
+    env.push_back(entry);
+  }
+  env.push_back("XDG_CONFIG_HOME=" + (profile_ + QStringLiteral("/config")).toStdString());
+  env.push_back("XDG_CACHE_HOME=" + (profile_ + QStringLiteral("/cache")).toStdString());
+  std::vector<char*> envp;
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
 
   int toBrowser[2], fromBrowser[2];
   if (pipe2(toBrowser, O_CLOEXEC) != 0) throw BrowserError(ErrorKind::StartFailed, QStringLiteral("no pipe"));
@@ -172,13 +186,15 @@ void BrowserProcess::start() {
     // Only async-signal-safe calls until exec.
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (getppid() != parent) _exit(1);
+    // Its helpers share its process group, so ending it by its pid can end them too.
+    setpgid(0, 0);
     dup2(devNull, 0);
     dup2(devNull, 1);
     dup2(devNull, 2);
     dup2(childRead, 3);
     dup2(childWrite, 4);
     close_range(5, ~0U, 0);
-    execv(argv[0], argv.data());
+    execve(argv[0], argv.data(), envp.data());
     _exit(127);
   }
   for (int fd : {childRead, childWrite, devNull}) ::close(fd);
@@ -212,30 +228,33 @@ void BrowserProcess::start() {
 
 void BrowserProcess::reap(bool wait) {
   if (pid_ <= 0) return;
-  int status = 0;
+  // Until it is reaped the pid (and with it the group id) cannot be taken by anyone else, so
+  // its group's stragglers are ended first: no helper writes into the profile afterwards.
+  const auto exited = [this] {
+    siginfo_t info{};
+    if (waitid(P_PID, id_t(pid_), &info, WEXITED | WNOHANG | WNOWAIT) != 0) return errno == ECHILD;
+    return info.si_pid == pid_;
+  };
+  const auto finish = [this] {
+    ::kill(-pid_, SIGKILL);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = 0;
+    dead_ = true;
+  };
   if (!wait) {
-    pid_t r = waitpid(pid_, &status, WNOHANG);
     // A killed browser whose threads are still going shows as a zombie a moment before
-    // waitpid can take it; then it is only a matter of waiting for it.
-    if (r == 0 && isZombie(pid_)) r = waitpid(pid_, &status, 0);
-    if (r == pid_ || (r < 0 && errno == ECHILD)) {
-      pid_ = 0;
-      dead_ = true;
+    // it can be waited for; then it is only a matter of waiting.
+    if (exited() || isZombie(pid_)) {
+      for (int i = 0; i < 500 && !exited(); ++i) usleep(2000);
+      finish();
     }
     return;
   }
   ::kill(pid_, SIGTERM);
-  for (int i = 0; i < 100; ++i) {
-    const pid_t r = waitpid(pid_, &status, WNOHANG);
-    if (r == pid_ || (r < 0 && errno == ECHILD)) {
-      pid_ = 0;
-      return;
-    }
-    usleep(20000);
-  }
+  for (int i = 0; i < 100 && !exited(); ++i) usleep(20000);
   ::kill(pid_, SIGKILL);
-  waitpid(pid_, &status, 0);
-  pid_ = 0;
+  finish();
 }
 
 void BrowserProcess::stop() {

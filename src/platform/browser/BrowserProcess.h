@@ -3,7 +3,8 @@
 // first use and is kept; it runs with a temporary profile of its own, which is removed when it
 // ends (a profile left by a killed process is removed at the next start). The browser dies with
 // the thread that started it (the user-interface thread, which lives as long as the process) and
-// is ended by its pid. As root it runs without its sandbox, which is logged once.
+// is ended by its pid; its helpers, in the process group it leads, go with it. As root it runs
+// without its sandbox, which is logged once.
 //
 // Pages (ChromiumPage) use it; system code uses BrowserPage instead.
 //

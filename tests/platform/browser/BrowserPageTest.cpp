@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <cmath>
+#include <csignal>
 #include <thread>
 #include <vector>
 
@@ -416,6 +417,35 @@ TEST_F(BrowserPageTest, ACrashedRendererFailsItsRequestAndTheTargetIsReplaced) {
   EXPECT_TRUE(out.complete()) << out.errorText.toStdString();
   EXPECT_NE(page.targetId(), before);
   EXPECT_NE(findById(page.snapshot().doc["root"], "after"), nullptr);
+}
+
+TEST_F(BrowserPageTest, ASilentRendererFailsItsCallAndTheTargetIsReplaced) {
+  ChromiumPage page;
+  ASSERT_TRUE(loadHtml(page, QStringLiteral("<p>before</p>")).complete());
+  const QString before = page.targetId();
+  // Every renderer of this program's browser stops; none answers any more.
+  const json info = BrowserProcess::instance().call("SystemInfo.getProcessInfo", {}, {}, deadlineIn(5000));
+  std::vector<pid_t> renderers;
+  for (const json& p : info.at("processInfo"))
+    if (p.value("type", std::string()) == "renderer") renderers.push_back(pid_t(p.at("id").get<int>()));
+  ASSERT_FALSE(renderers.empty());
+  for (pid_t r : renderers) ::kill(r, SIGSTOP);
+  Limits l = limits();
+  l.callMs = 1500;
+  l.answerMs = 1000;
+  setLimits(l);
+  ErrorKind kind = ErrorKind::Protocol;
+  try {
+    page.evaluate(QStringLiteral("function () { return 1; }"));
+  } catch (const BrowserError& e) {
+    kind = e.kind();
+  }
+  for (pid_t r : renderers) ::kill(r, SIGCONT);
+  EXPECT_EQ(kind, ErrorKind::Crashed);
+  setLimits(saved_);
+  const LoadOutcome out = loadHtml(page, QStringLiteral("<p id='after'>after</p>"));
+  EXPECT_TRUE(out.complete()) << out.errorText.toStdString();
+  EXPECT_NE(page.targetId(), before);
 }
 
 TEST_F(BrowserPageTest, LargeHtmlGoesInSlicesThatKeepEveryCharacter) {

@@ -1,7 +1,9 @@
 // The process's browser: its profile, its end by pid and its restart.
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QCoreApplication>
@@ -26,6 +28,22 @@ bool alive(pid_t pid) {
   const QByteArray text = stat.readAll();
   const int close = text.lastIndexOf(')');
   return close > 0 && text.size() > close + 2 && text[close + 2] != 'Z';
+}
+
+// Processes of the group the pid leads (the browser and its helpers).
+int groupMembers(pid_t group) {
+  int n = 0;
+  for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+    bool ok = false;
+    const int pid = entry.toInt(&ok);
+    if (!ok) continue;
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) continue;
+    const QByteArray text = stat.readAll();
+    const QList<QByteArray> rest = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    if (rest.size() > 2 && rest[0] != "Z" && rest[2].toInt() == group) ++n;
+  }
+  return n;
 }
 
 pid_t deadPid() {
@@ -56,6 +74,8 @@ TEST(BrowserProcessTest, ALeftoverProfileOfAGoneProcessIsRemovedAtTheNextStart) 
   EXPECT_TRUE(QFileInfo::exists(living));
   QDir(living).removeRecursively();
   EXPECT_TRUE(QFileInfo(b.profileDir()).isDir());
+  // The browser's own configuration (crash reports) is in its profile, not the user's.
+  EXPECT_FALSE(QFileInfo::exists(QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME")) + QStringLiteral("/chromium")));
   EXPECT_TRUE(QFileInfo(b.profileDir()).fileName().startsWith(QStringLiteral("zelvo-browser-%1-").arg(getpid())));
 }
 
@@ -66,8 +86,10 @@ TEST(BrowserProcessTest, StoppingEndsTheBrowserByItsPidAndRemovesItsProfile) {
   const QString profile = b.profileDir();
   ASSERT_GT(pid, 0);
   ASSERT_TRUE(alive(pid));
+  ASSERT_GT(groupMembers(pid), 1) << "the browser leads a group with its helpers";
   b.stop();
   EXPECT_FALSE(alive(pid));
+  EXPECT_EQ(groupMembers(pid), 0);
   EXPECT_FALSE(QFileInfo::exists(profile));
   EXPECT_FALSE(b.running());
 }
@@ -158,8 +180,9 @@ TEST(BrowserProcessTest, ChildHoldsABrowser) {
   if (mode.isEmpty()) GTEST_SKIP() << "run by the tests that end it";
   auto page = openPage();
   ASSERT_TRUE(loadText(*page, QStringLiteral("<p>child</p>")).complete());
-  std::printf("browser %d %s\n", int(BrowserProcess::instance().pid()),
-              qPrintable(BrowserProcess::instance().profileDir()));
+  std::printf("browser %d %s %s\n", int(BrowserProcess::instance().pid()),
+              qPrintable(BrowserProcess::instance().profileDir()),
+              qPrintable(QFileInfo(QString::fromLocal8Bit(qgetenv("ZELVO_PROGRAM_FILES"))).path()));
   std::fflush(stdout);
   if (mode == "wait") QThread::sleep(60);
 }
@@ -168,6 +191,7 @@ struct Child {
   QProcess process;
   pid_t browser = 0;
   QString profile;
+  QString settings;  // the program's temporary settings folder
   explicit Child(const char* mode) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("ZELVO_BROWSER_CHILD"), QString::fromLatin1(mode));
@@ -178,9 +202,10 @@ struct Child {
       process.waitForReadyRead(100);
       while (process.canReadLine()) {
         const QStringList parts = QString::fromLocal8Bit(process.readLine()).trimmed().split(QLatin1Char(' '));
-        if (parts.size() == 3 && parts[0] == QLatin1String("browser")) {
+        if (parts.size() == 4 && parts[0] == QLatin1String("browser")) {
           browser = pid_t(parts[1].toInt());
           profile = parts[2];
+          settings = parts[3];
         }
       }
       if (process.state() == QProcess::NotRunning) break;
@@ -213,10 +238,15 @@ TEST(BrowserProcessTest, AKilledProgramsBrowserDiesAndItsProfileGoesAtTheNextSta
   ::kill(pid_t(child.process.processId()), SIGKILL);
   ASSERT_TRUE(child.process.waitForFinished(10000));
   EXPECT_TRUE(gone(child.browser)) << "the browser dies with the program that started it";
+  // Its helpers notice on their own, a moment later.
+  for (int i = 0; i < 250 && groupMembers(child.browser) > 0; ++i) usleep(20000);
+  EXPECT_EQ(groupMembers(child.browser), 0);
   EXPECT_TRUE(QFileInfo(child.profile).isDir()) << "nobody was left to remove it";
   BrowserProcess::instance().stop();
   BrowserProcess::instance().ensureStarted();
   EXPECT_FALSE(QFileInfo::exists(child.profile));
+  // What the killed test program could not remove of its own.
+  QDir(child.settings).removeRecursively();
 }
 
 }  // namespace
