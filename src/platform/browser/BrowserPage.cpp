@@ -19,6 +19,16 @@ struct LoadingFlag {
   bool& flag_;
 };
 
+// An answer of the browser without the fields we read is the browser refusing the call.
+template <typename F>
+auto guarded(F&& f) -> decltype(f()) {
+  try {
+    return f();
+  } catch (const json::exception& e) {
+    throw BrowserError(ErrorKind::Protocol, QStringLiteral("unexpected answer: ") + QString::fromUtf8(e.what()));
+  }
+}
+
 }  // namespace
 
 BrowserPage::~BrowserPage() = default;
@@ -72,9 +82,11 @@ LoadOutcome BrowserPage::load(const LoadRequest& request) {
 void BrowserPage::stop() { stopPage(); }
 
 QString BrowserPage::readyState() {
-  return QString::fromStdString(callFunction(QStringLiteral("function () { return document.readyState; }"),
-                                             json::array(), limits().callMs)
-                                    .get<std::string>());
+  return guarded([&] {
+    return QString::fromStdString(callFunction(QStringLiteral("function () { return document.readyState; }"),
+                                               json::array(), limits().callMs)
+                                      .get<std::string>());
+  });
 }
 
 void BrowserPage::setAllowedFolder(const QString& folder) {
@@ -94,11 +106,16 @@ void BrowserPage::setViewport(const QSize& size) {
 
 json BrowserPage::evaluate(const QString& function, const json& arguments) {
   refuseWhileLoading("a script is");
-  return callFunction(function, arguments.is_array() ? arguments : json::array({arguments}), limits().callMs);
+  return guarded(
+      [&] { return callFunction(function, arguments.is_array() ? arguments : json::array({arguments}), limits().callMs); });
 }
 
 Snapshot BrowserPage::snapshot() {
   refuseWhileLoading("a snapshot is");
+  return guarded([&] { return takeSnapshot(); });
+}
+
+Snapshot BrowserPage::takeSnapshot() {
   setScriptsPaused(true);
   const Limits& lim = limits();
   const json request = {{"styles", snapshotStyleNames()},
@@ -133,7 +150,9 @@ Snapshot BrowserPage::snapshot() {
   return result;
 }
 
-void BrowserPage::resumeScripts() { setScriptsPaused(false); }
+void BrowserPage::resumeScripts() {
+  guarded([&] { setScriptsPaused(false); });
+}
 
 std::vector<Picture> BrowserPage::capture(const QRect& docRect) {
   refuseWhileLoading("a picture is");
@@ -143,7 +162,7 @@ std::vector<Picture> BrowserPage::capture(const QRect& docRect) {
   for (int y = docRect.top(); y <= docRect.bottom(); y += h)
     for (int x = docRect.left(); x <= docRect.right(); x += w) {
       const QRect tile = QRect(x, y, w, h) & docRect;
-      tiles.push_back(captureArea(tile, 2.0));
+      tiles.push_back(guarded([&] { return captureArea(tile, 2.0); }));
     }
   return tiles;
 }

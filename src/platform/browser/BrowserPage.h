@@ -116,6 +116,7 @@ class BrowserPage {
 
  private:
   void refuseWhileLoading(const char* what) const;
+  Snapshot takeSnapshot();
 
   bool loading_ = false;
   QString allowedFolder_;

@@ -1,13 +1,15 @@
 #pragma once
 // The one headless browser of the process, driven over --remote-debugging-pipe. It starts on
-// first use and is kept; it runs with a temporary profile of its own, which is removed when it
-// ends (a profile left by a killed process is removed at the next start). The browser dies with
+// first use and is kept; it runs with a temporary profile of its own (its configuration and cache
+// folders too), which is removed when it ends (a profile left by a killed process is removed at the next start). The browser dies with
 // the thread that started it (the user-interface thread, which lives as long as the process) and
 // is ended by its pid; its helpers, in the process group it leads, go with it. As root it runs
 // without its sandbox, which is logged once.
 //
 // Pages (ChromiumPage) use it; system code uses BrowserPage instead.
 //
+// Needs a QCoreApplication (the pipe is watched by the event loop); the browser is ended when
+// it goes, or at exit.
 // Thread contract: everything belongs to the thread of the first call; calls from another
 // thread throw BrowserError(WrongThread). Waits run a nested QEventLoop on the pipe, so timers
 // and other work of that thread go on while a call waits.

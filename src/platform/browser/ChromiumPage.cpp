@@ -68,21 +68,27 @@ void ChromiumPage::ensureTarget() {
   crashed_ = false;
   scriptsPaused_ = false;
   loadingFrames_.clear();
-  session_ = b.call("Target.attachToTarget", {{"targetId", targetId_}, {"flatten", true}}, {}, d)
-                 .at("sessionId")
-                 .get<std::string>();
-  b.setSessionHandler(session_, [this](const std::string& m, const json& p) { onEvent(m, p); });
-  pageCall("Page.enable", {}, d);
-  pageCall("Inspector.enable", {}, d);
-  pageCall("Network.enable", {{"maxTotalBufferSize", 0}, {"maxResourceBufferSize", 0}}, d);
-  pageCall("Network.setCacheDisabled", {{"cacheDisabled", true}}, d);
-  pageCall("Fetch.enable", {{"patterns", json::array({{{"urlPattern", "*"}}})}, {"handleAuthRequests", true}}, d);
-  const QSize v = viewport();
-  pageCall("Emulation.setDeviceMetricsOverride",
-           {{"width", v.width()}, {"height", v.height()}, {"deviceScaleFactor", 1}, {"mobile", false}}, d);
-  pageCall("Page.addScriptToEvaluateOnNewDocument", {{"source", printOff}}, d);
-  pageCall("Runtime.evaluate", {{"expression", printOff}}, d);
-  mainFrame_ = pageCall("Page.getFrameTree", {}, d).at("frameTree").at("frame").at("id").get<std::string>();
+  // A target left half set up is closed, so the next call makes a whole one.
+  try {
+    session_ = b.call("Target.attachToTarget", {{"targetId", targetId_}, {"flatten", true}}, {}, d)
+                   .at("sessionId")
+                   .get<std::string>();
+    b.setSessionHandler(session_, [this](const std::string& m, const json& p) { onEvent(m, p); });
+    pageCall("Page.enable", {}, d);
+    pageCall("Inspector.enable", {}, d);
+    pageCall("Network.enable", {{"maxTotalBufferSize", 0}, {"maxResourceBufferSize", 0}}, d);
+    pageCall("Network.setCacheDisabled", {{"cacheDisabled", true}}, d);
+    pageCall("Fetch.enable", {{"patterns", json::array({{{"urlPattern", "*"}}})}, {"handleAuthRequests", true}}, d);
+    const QSize v = viewport();
+    pageCall("Emulation.setDeviceMetricsOverride",
+             {{"width", v.width()}, {"height", v.height()}, {"deviceScaleFactor", 1}, {"mobile", false}}, d);
+    pageCall("Page.addScriptToEvaluateOnNewDocument", {{"source", printOff}}, d);
+    pageCall("Runtime.evaluate", {{"expression", printOff}}, d);
+    mainFrame_ = pageCall("Page.getFrameTree", {}, d).at("frameTree").at("frame").at("id").get<std::string>();
+  } catch (...) {
+    closeTarget();
+    throw;
+  }
 }
 
 void ChromiumPage::onCrashed() {
@@ -336,6 +342,10 @@ LoadOutcome ChromiumPage::loadPage(const LoadRequest& request) {
       if (e.kind() != ErrorKind::BrowserDied) throw;
       ensureTarget();
     }
+  } catch (const json::exception& e) {
+    out.result = LoadResult::Failed;
+    out.errorText = QStringLiteral("unexpected answer: ") + QString::fromUtf8(e.what());
+    return out;
   } catch (const BrowserError& e) {
     if (e.kind() == ErrorKind::WrongThread) throw;
     out.result = e.kind() == ErrorKind::BrowserDied || e.kind() == ErrorKind::StartFailed ? LoadResult::BrowserDied
@@ -386,7 +396,11 @@ LoadOutcome ChromiumPage::loadPage(const LoadRequest& request) {
       startNavigation(request.url);
       result = waitLoaded(request, start, deadline, loads);
     }
+  } catch (const json::exception& e) {
+    out.errorText = QStringLiteral("unexpected answer: ") + QString::fromUtf8(e.what());
+    result = LoadResult::Failed;
   } catch (const BrowserError& e) {
+    if (e.kind() == ErrorKind::WrongThread) throw;
     out.errorText = e.message();
     switch (e.kind()) {
       case ErrorKind::Timeout: result = LoadResult::TimedOut; break;
