@@ -135,6 +135,18 @@ void ChromiumPage::onRequestPaused(const json& params) {
   BrowserProcess& b = process();
   const std::string id = params.value("requestId", std::string());
   const QUrl url(QString::fromStdString(params.at("request").value("url", std::string())));
+  if (!blankAddress_.isEmpty() && url == QUrl(blankAddress_) &&
+      params.value("resourceType", std::string()) == "Document") {
+    // The empty document at the folder's address comes from us: the folder itself is not read.
+    blankAddress_.clear();
+    b.post("Fetch.fulfillRequest",
+           {{"requestId", id},
+            {"responseCode", 200},
+            {"responseHeaders", json::array({{{"name", "Content-Type"}, {"value", "text/html; charset=utf-8"}}})},
+            {"body", QByteArray("<!DOCTYPE html><html><head></head><body></body></html>").toBase64().toStdString()}},
+           session_);
+    return;
+  }
   if (url.scheme().compare(QLatin1String("file"), Qt::CaseInsensitive) == 0) {
     const QString path = url.toLocalFile();
     const QFileInfo info(path);
@@ -368,6 +380,7 @@ LoadOutcome ChromiumPage::loadPage(const LoadRequest& request) {
       const QString base = folder_.isEmpty() ? QStringLiteral("about:blank")
                                              : QUrl::fromLocalFile(folder_ + QLatin1Char('/')).toString();
       int loads = loadEvents_;
+      blankAddress_ = folder_.isEmpty() ? QString() : base;
       startNavigation(base);
       LoadRequest blank;
       blank.giveUp = request.giveUp;

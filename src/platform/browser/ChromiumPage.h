@@ -69,6 +69,7 @@ class ChromiumPage : public BrowserPage {
   QString navigateError_;
   QStringList refused_;
   QString folder_;
+  QString blankAddress_;  // the folder address whose request gets an empty document
   bool scriptsPaused_ = false;
   bool inStallCheck_ = false;
   Stall lastStall_ = Stall::Answering;
