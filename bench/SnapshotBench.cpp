@@ -12,6 +12,7 @@
 //   3375 / 3176 / 2648   ratio 0.94
 //   4046 / 4027 / 3208   ratio 1.00
 //   6914 / 7561 / 5822   ratio 1.09 (beside the browser test suite)
+//   3696 / 4057 / 3158   ratio 1.10 (the final script)
 // The native call alone takes 80 % of the whole native way (it sends 20 MB: every requested
 // style of every layout object, text included). Neither way is faster beyond the noise; the
 // injected script is kept: one mechanism, character offsets into the node's own text, and no

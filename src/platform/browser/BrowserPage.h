@@ -76,12 +76,14 @@ class BrowserPage {
   //   "a": {attribute: text} (only those of snapshotAttributes() it has),
   //   "r": [l, t, r, b] bounding rectangle, "cr": [[l, t, r, b], ...] client rectangles
   //   (absent when there is exactly one and it equals "r"), "o": [offsetLeft, offsetTop]
-  //   (absent when both are 0), "e": 1 when its inner text is empty,
+  //   (absent when both are 0), "e": 1 when its inner text is empty (no non-blank text with
+  //   line boxes below it); an element without boxes has "r" [0, 0, 0, 0] and "cr" [],
   //   form controls: "type", "value" (input), "value", "rows" (textarea), "size",
   //   "multiple", "selectedIndex", "options": [{"text", "selected"}] (select),
   //   "c": [children, one per DOM child]}
   // node, text: {"t": 3, "v": its text, "l": [{"r": [l, t, r, b], "s": first, "e": end}, ...]
-  //   (its line boxes and the characters [s, e) each holds; absent for blank text),
+  //   (its line boxes and the characters [s, e) each holds; absent for blank or unrendered
+  //   text),
   //   "ch": [[l, t, r, b] or null per character] (only under justified text)}
   // node, other: {"t": node type}.
   // Computed styles hold snapshotStyleNames(): colours "#rrggbb" or "transparent",
