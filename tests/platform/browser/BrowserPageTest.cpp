@@ -464,6 +464,7 @@ TEST_F(BrowserPageTest, LargeHtmlGoesInSlicesThatKeepEveryCharacter) {
   const Snapshot snap = page->snapshot();
   EXPECT_EQ(QString::fromStdString(findById(snap.doc["root"], "p")->at("c").at(0).at("v").get<std::string>()), text);
   EXPECT_EQ(page->evaluate(QStringLiteral("function () { return document.scripts.length; }")), 0);
+  EXPECT_EQ(snap.doc["doc"].at("compatMode"), "BackCompat") << "written without a document type";
 }
 
 TEST_F(BrowserPageTest, CallsFromAnotherThreadAreRefused) {
