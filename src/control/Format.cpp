@@ -13,6 +13,7 @@
 #include "common/NumberFormat.h"
 #include "common/Pinyin.h"
 #include "common/TextCheck.h"
+#include "common/WaitingUnit.h"
 #include "control/ControlTrace.h"
 
 namespace zvox {
@@ -62,16 +63,20 @@ Variant charKind(const QString& kind, const QString& value) {
   return Variant();
 }
 
-Variant fileKind(const QString& kind) {
-  if (kind == QLatin1String("encodebase64") || kind.contains(QLatin1String("decodebase64,")) ||
-      kind.contains(QLatin1String("wave,")))
-    throw NotAvailable(QStringLiteral("FORMAT"));
-  return Variant();
+Variant fileKind(const QString& kind, const QString& value, TZvoRec* rec) {
+  if (kind.contains(QLatin1String("wave,"))) throw NotAvailable(QStringLiteral("FORMAT"));
+  const bool encode = kind == QLatin1String("encodebase64");
+  if (!encode && !kind.contains(QLatin1String("decodebase64,"))) return Variant();
+  if (!rec) throw std::logic_error("FORMAT has no control record");
+  TNormalForm form(qobject_cast<QWidget*>(rec->ActiveOcxForm));
+  form.ZvoWait = rec;
+  if (encode) return Variant(form.FileEncodeToBase64String(value));
+  return Variant(form.Base64StringDecodeToFile(value, without(kind, "decodebase64,")));
 }
 
 }  // namespace
 
-Variant FORMAT(const QString& oType, const Variant& oValue, [[maybe_unused]] TZvoRec* rec) {
+Variant FORMAT(const QString& oType, const Variant& oValue, TZvoRec* rec) {
   const QString type = oType.toLower();
   QString value = oValue.isEmptyOrNull() ? QString() : oValue.toText();
   Variant result;
@@ -90,7 +95,7 @@ Variant FORMAT(const QString& oType, const Variant& oValue, [[maybe_unused]] TZv
     } else if (type.contains(QLatin1String("char:"))) {
       result = charKind(without(type, "char:"), value);
     } else if (type.contains(QLatin1String("file:"))) {
-      result = fileKind(without(type, "file:"));
+      result = fileKind(without(type, "file:"), value, rec);
     } else if (type.contains(QLatin1String("color:"))) {
       result = FormatColorValue(value, without(type, "color:"));
     } else if (type.contains(QLatin1String("voice:"))) {

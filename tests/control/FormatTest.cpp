@@ -1,4 +1,5 @@
-// The member FORMAT: every kind, its failures and the kinds not available yet.
+// The member FORMAT: every kind, its failures and the kinds not available yet
+// (the file kinds are tested with the file members).
 #include <gtest/gtest.h>
 
 #include <QDateTime>
@@ -93,9 +94,9 @@ TEST(Format, CurrentDateAndTime) {
   EXPECT_EQ(format("time:yyyy-mm-dd", Variant("time")), Variant("1899-12-30"));
 }
 
-TEST(Format, FileAndSpeechKindsAreNotAvailableYet) {
+TEST(Format, SpeechKindsAreNotAvailableYet) {
   zvo::ui::ScopedRecordingMessages messages;
-  for (const char* type : {"file:encodebase64", "FILE:decodebase64,/tmp/Out.bin", "file:wave,/tmp/a.wav", "voice:rate=1"}) {
+  for (const char* type : {"file:wave,/tmp/a.wav", "voice:rate=1"}) {
     try {
       format(type, Variant("x"));
       ADD_FAILURE() << type << " did not throw";
