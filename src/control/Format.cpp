@@ -9,9 +9,9 @@
 #include "common/DateTimeFormat.h"
 #include "common/DateTimeText.h"
 #include "common/Messages.h"
-#include "common/NotAvailable.h"
 #include "common/NumberFormat.h"
 #include "common/Pinyin.h"
+#include "common/SpokenOutput.h"
 #include "common/TextCheck.h"
 #include "common/WaitingUnit.h"
 #include "control/ControlTrace.h"
@@ -64,11 +64,14 @@ Variant charKind(const QString& kind, const QString& value) {
 }
 
 Variant fileKind(const QString& kind, const QString& value, TZvoRec* rec) {
-  if (kind.contains(QLatin1String("wave,"))) throw NotAvailable(QStringLiteral("FORMAT"));
   const bool encode = kind == QLatin1String("encodebase64");
-  if (!encode && !kind.contains(QLatin1String("decodebase64,"))) return Variant();
+  const bool decode = !encode && kind.contains(QLatin1String("decodebase64,"));
+  const bool wave = !encode && !decode && kind.contains(QLatin1String("wave,"));
+  if (!encode && !decode && !wave) return Variant();
   if (!rec) throw std::logic_error("FORMAT has no control record");
-  TNormalForm form(qobject_cast<QWidget*>(rec->ActiveOcxForm));
+  QWidget* owner = qobject_cast<QWidget*>(rec->ActiveOcxForm);
+  if (wave) return Variant(SpeakText(value, without(kind, "wave,"), false, rec, owner));
+  TNormalForm form(owner);
   form.ZvoWait = rec;
   if (encode) return Variant(form.FileEncodeToBase64String(value));
   return Variant(form.Base64StringDecodeToFile(value, without(kind, "decodebase64,")));
@@ -99,12 +102,11 @@ Variant FORMAT(const QString& oType, const Variant& oValue, TZvoRec* rec) {
     } else if (type.contains(QLatin1String("color:"))) {
       result = FormatColorValue(value, without(type, "color:"));
     } else if (type.contains(QLatin1String("voice:"))) {
-      throw NotAvailable(QStringLiteral("FORMAT"));
+      result = Variant(SpeakText(value, without(type, "voice:"), true, rec,
+                                 rec ? qobject_cast<QWidget*>(rec->ActiveOcxForm) : nullptr));
     } else {
       result = Variant(value);
     }
-  } catch (const NotAvailable&) {
-    throw;  // the kinds whose units are not part of the control yet
   } catch (...) {
     zvo::trace::dropped(controlTrace(), "FORMAT");
     ShowWarning(QStringLiteral("Invalid value:") + value);

@@ -388,3 +388,24 @@ TEST_F(FileMembersTest, DialogValues) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FileMembersTest, FormatSpeechKindsWriteWaveFiles) {
+  messages->defaultConsent = {true, false};
+  const QString previous = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(root));
+  const auto back = qScopeGuard([&] { QDir::setCurrent(previous); });
+  // The kind is read in lower case: the file is out.wav.
+  EXPECT_EQ(call("FORMAT", {Variant("FILE:wave,Out.WAV"), Variant("spoken")}), Variant(true));
+  EXPECT_TRUE(QFileInfo(file("out.wav")).isFile());
+  EXPECT_EQ(bytesOf(file("out.wav")).left(4), QByteArray("RIFF"));
+  EXPECT_EQ(call("FORMAT", {Variant("file:wave,out.txt"), Variant("spoken")}), Variant(false));
+  EXPECT_EQ(warnings(), QStringList{QStringLiteral("invalid WAVE file name!")});
+  messages->defaultConsent = {};
+  EXPECT_EQ(call("FORMAT", {Variant("file:wave,refused.wav"), Variant("spoken")}), Variant(false));
+  EXPECT_FALSE(QFile::exists(file("refused.wav")));
+  EXPECT_EQ(call("FORMAT", {Variant("voice:99"), Variant("spoken")}), Variant(false)) << "a rate out of range";
+}
+
+}  // namespace
