@@ -81,14 +81,20 @@ bool TNormalForm::FileReadWriteInLaw(const QString& strFullFileName) {
   if (strFullFileName.isEmpty()) return false;
   const QString key = GrantKey(strFullFileName);
   if (!GrantKeyAllowed(key)) return false;
-  return GrantedOrAsk(key);
+  return GrantedOrAsk(key, true);
 }
 
-bool TNormalForm::GrantedOrAsk(const QString& key) {
+bool TNormalForm::PortReadWriteInLaw(const QString& portName) {
+  const QString key = QStringLiteral("port:") + portName.toUpper();
+  if (portName.isEmpty() || !GrantKeyAllowed(key)) return false;
+  return GrantedOrAsk(key, false);
+}
+
+bool TNormalForm::GrantedOrAsk(const QString& key, bool isFile) {
   if (!ZvoWait) throw std::logic_error("the utility form has no control record");
   // A failed settings folder refuses: the store is never placed elsewhere.
   const QString store = FileAccessSetupsFileName();
-  if (store.isEmpty() || IsConsentStore(key, store)) return false;
+  if (store.isEmpty() || (isFile && IsConsentStore(key, store))) return false;
   QString host = GetHttpHeader(*ZvoWait).strHost.toLower();
   if (host.isEmpty()) host = QStringLiteral("LocalHtmFile");
   const zvo::ini::IniFile ini(store);

@@ -22,6 +22,8 @@ class TNormalForm : public QWidget {
   bool FileReadWriteInLaw(const QString& strFullFileName);
   // The consent dialog for the file; a grant ticked "always" is stored (a
   // failure to store it is ignored).
+  // The same consent for a port ("COM1"), keyed "port:COM1" under the page's host.
+  bool PortReadWriteInLaw(const QString& portName);
   bool AskAccessFile(const QString& strHostName, const QString& strFullFileName, const QString& strBaseRightFilename);
 
   // The file's text, every line followed by CR LF; empty when refused or
@@ -49,7 +51,7 @@ class TNormalForm : public QWidget {
   TZvoRec* ZvoWait = nullptr;
 
  private:
-  bool GrantedOrAsk(const QString& key);
+  bool GrantedOrAsk(const QString& key, bool isFile);
 };
 
 // GET_FILE_TIME: the last write time in local time as "yyyy-mm-dd hh:mm:ss";
