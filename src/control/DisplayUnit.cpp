@@ -16,6 +16,7 @@
 #include "platform/com/ComError.h"
 #include "common/Messages.h"
 #include "common/NotAvailable.h"
+#include "common/SystemInfoUnit.h"
 #include "common/TextFont.h"
 #include "common/WaitMessageUnit.h"
 #include "control/ZvoxTLB.h"
@@ -218,7 +219,7 @@ bool TZelvoX::EnsureSetupForm(int code) {
   return false;
 }
 
-void TZelvoX::AfterOneFuncOrProc() { intSystemLastError = static_cast<uint32_t>(errno); }
+void TZelvoX::AfterOneFuncOrProc() { intSystemLastError = WindowsErrorCode(errno); }
 
 int32_t TZelvoX::getDisp960PXs(const Variant& v) const { return zvox::getDisp960PXs(v, ZvoRecX->iPixelsPerInch); }
 

@@ -90,7 +90,7 @@ ZVOX_METHOD(READ_PORT_DATA,         0x10d, Result,   GuardEvenOuting(2),  preset
 ZVOX_METHOD(SET_PRINT_MODE,         0x10e, Result,   GuardEvenOuting(1),  presetEmpty,    SET_PRINT_MODE, {"strModeType", V}, {"varModeValue", V})
 ZVOX_METHOD(SAVE_TO_FILE,           0x10f, Result,   Guard(4),            presetEmpty,    SAVE_TO_FILE, {"strFileName", V})
 ZVOX_METHOD(SET_SAVE_MODE,          0x110, Result,   GuardEvenOuting(1),  presetEmpty,    SET_SAVE_MODE, {"varModeName", V}, {"varModeValue", V})
-ZVOX_PENDING(GET_SYSTEM_INFO,       0x111, Result,   NoGuard,             presetEmpty,    {"InfoType", V})
+ZVOX_METHOD(GET_SYSTEM_INFO,        0x111, Result,   NoGuard,             presetEmpty,    GET_SYSTEM_INFO, {"InfoType", V})
 ZVOX_PENDING(ADD_PRINT_BARCODE,     0x112, NoResult, Guard(1),            presetEmpty,    {"oTop", V}, {"oLeft", V}, {"oWidth", V}, {"oHeight", V}, {"oCodeType", V}, {"oCodeValue", V})
 ZVOX_PENDING(ADD_PRINT_BARCODEA,    0x113, NoResult, Guard(1),            presetEmpty,    {"strItemName", B}, {"oTop", V}, {"oLeft", V}, {"oWidth", V}, {"oHeight", V}, {"oCodeType", V}, {"oCodeValue", V})
 ZVOX_PENDING(ADD_PRINT_CHART,       0x114, NoResult, Guard(1),            presetEmpty,    {"oTop", V}, {"oLeft", V}, {"oWidth", V}, {"oHeight", V}, {"oType", V}, {"strHtml", V})
