@@ -76,7 +76,9 @@ class FileMembersTest : public ControlTest {
     ASSERT_TRUE(ini.writeString(section, key, value));
   }
 
-  QTemporaryDir sandbox;
+  // Root writes anywhere, so a test acts as nobody for a folder it may not
+  // write; nobody must reach the sandbox then, so it lies in /tmp itself.
+  QTemporaryDir sandbox{::geteuid() == 0 ? QStringLiteral("/tmp/zvo-files-XXXXXX") : QDir::tempPath() + QStringLiteral("/zvo-files-XXXXXX")};
   QString root, store;
   QByteArray savedBase;
 };
