@@ -57,6 +57,9 @@ zvo::speech::SpeechSettings SpeakingSettings(const QString& settings) {
 
 namespace {
 
+// The control (by its record) whose speech the speakers play now.
+const TZvoRec* latestSpeaker = nullptr;
+
 bool speakToFile(const QString& text, const QString& settings, TZvoRec* rec, QWidget* owner) {
   const QString name = settings.trimmed();
   if (!name.endsWith(QLatin1String(".wav"))) {
@@ -74,6 +77,7 @@ bool speakToFile(const QString& text, const QString& settings, TZvoRec* rec, QWi
     if (!AskYesNo(question)) return false;
   }
   zvo::speech::Speech& speech = zvo::speech::processSpeech();
+  latestSpeaker = nullptr;  // writing the file stopped what was spoken
   speech.speakToFile(text, SelectVoiceByLanguage(text, speech.voices()), target);
   return true;
 }
@@ -86,8 +90,12 @@ bool speakToSpeakers(const QString& text, const QString& settings, TZvoRec* rec,
     // A page hears only files it may read.
     TNormalForm consent(owner);
     consent.ZvoWait = rec;
-    if (consent.FileReadWriteInLaw(named)) return speech.playWave(GrantKey(named));
+    if (consent.FileReadWriteInLaw(named)) {
+      latestSpeaker = rec;
+      return speech.playWave(GrantKey(named));
+    }
   }
+  latestSpeaker = rec;
   return speech.speak(text, SelectVoiceByLanguage(text, speech.voices()), s);
 }
 
@@ -101,6 +109,12 @@ bool SpeakText(const QString& text, const QString& settings, bool toSpeakers, TZ
     zvo::trace::dropped(commonTrace(), "SpeakText");
   }
   return false;
+}
+
+void StopSpeechOf(const TZvoRec* rec) {
+  if (!rec || latestSpeaker != rec) return;
+  latestSpeaker = nullptr;
+  zvo::speech::processSpeech().cancel();
 }
 
 }  // namespace zvox

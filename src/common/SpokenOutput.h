@@ -29,4 +29,8 @@ zvo::speech::SpeechSettings SpeakingSettings(const QString& settings);
 // The running speech stops first. False on any failure of the speech.
 bool SpeakText(const QString& text, const QString& settings, bool toSpeakers, TZvoRec* rec, QWidget* owner);
 
+// A control's speech ends with the control: stops what the record's control
+// started to the speakers, when it is still the latest speech.
+void StopSpeechOf(const TZvoRec* rec);
+
 }  // namespace zvox

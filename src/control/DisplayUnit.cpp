@@ -16,6 +16,7 @@
 #include "platform/com/ComError.h"
 #include "common/Messages.h"
 #include "common/NotAvailable.h"
+#include "common/SpokenOutput.h"
 #include "common/SystemInfoUnit.h"
 #include "common/TextFont.h"
 #include "common/WaitMessageUnit.h"
@@ -145,6 +146,7 @@ TZelvoX::~TZelvoX() {
   if (FPSetpForm) delete FPSetpForm->form();
   FPSetpForm = nullptr;
   for (const QPointer<QWidget>& released : FReleasedForms) delete released.data();
+  StopSpeechOf(ZvoRecX);
   delete ZvoRecX;
   ZvoRecX = nullptr;
 }

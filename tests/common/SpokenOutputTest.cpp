@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include "common/Messages.h"
 #include "common/SpokenOutput.h"
@@ -14,6 +15,20 @@
 using namespace zvox;
 
 namespace {
+
+// The speakers of this test program are ALSA's null device, set before ALSA
+// reads its configuration (it reads it once per process).
+const bool alsaDefaultIsNull = [] {
+  static QTemporaryDir dir;
+  if (!dir.isValid()) return false;
+  const QString name = dir.filePath(QStringLiteral("alsa.conf"));
+  QFile conf(name);
+  if (!conf.open(QIODevice::WriteOnly)) return false;
+  conf.write("</usr/share/alsa/alsa.conf>\npcm.!default { type null }\n");
+  conf.close();
+  qputenv("ALSA_CONFIG_PATH", QFile::encodeName(name));
+  return true;
+}();
 
 TEST(SpeakingSettings, RateAndVolume) {
   const struct {
@@ -162,6 +177,28 @@ TEST_F(SpokenFiles, OnlyARealWaveFileIsPlayedAndOnlyAfterConsent) {
   zvo::speech::processSpeech().cancel();
   // A rate the engine refuses answers false.
   EXPECT_FALSE(SpeakText(QStringLiteral("x"), QStringLiteral("99"), true, &rec, nullptr));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SpokenFiles, SpeechToTheSpeakersEndsWithItsControl) {
+  ASSERT_TRUE(alsaDefaultIsNull);
+  const QString longText = QStringLiteral("This sentence is long enough to be still spoken when the control ends. ").repeated(20);
+  ASSERT_TRUE(SpeakText(longText, QStringLiteral("-10;80"), true, &rec, nullptr));
+  zvo::speech::Speech& speech = zvo::speech::processSpeech();
+  EXPECT_TRUE(speech.isSpeaking());
+  TZvoRec other{nullptr};
+  StopSpeechOf(&other);
+  EXPECT_TRUE(speech.isSpeaking()) << "another control's end leaves this speech";
+  StopSpeechOf(&rec);
+  EXPECT_FALSE(speech.isSpeaking());
+  // A new call stops the speech still running.
+  ASSERT_TRUE(SpeakText(longText, QString(), true, &rec, nullptr));
+  ASSERT_TRUE(SpeakText(QStringLiteral("short"), QString(), true, &other, nullptr));
+  EXPECT_TRUE(speech.waitUntilDone(20000)) << "only the short text was left to speak";
+  StopSpeechOf(&rec);
 }
 
 }  // namespace
