@@ -411,3 +411,24 @@ TEST_F(FileMembersTest, FormatSpeechKindsWriteWaveFiles) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FileMembersTest, NoSettingsFolderRefusesWithoutAQuestion) {
+  // The settings base is a plain file: no folder, so no store can be placed.
+  const QString blocked = file("base-is-a-file");
+  writeBytes(blocked, "x");
+  qputenv("ZELVO_PROGRAM_FILES", blocked.toLocal8Bit());
+  messages->defaultConsent = {true, true};
+  EXPECT_EQ(write(QStringLiteral("utf-8"), file("w.txt"), QStringLiteral("w")), Variant(QStringLiteral("do nothing")));
+  EXPECT_EQ(asked(), 0);
+  EXPECT_FALSE(QFile::exists(file("w.txt")));
+  // A page's root does not move the store either.
+  qputenv("ZELVO_PROGRAM_FILES", (root + QStringLiteral("/base")).toLocal8Bit());
+  control->ZvoRecX->strLogoRootDir = QStringLiteral("pageroot");
+  messages->defaultConsent = {true, true};
+  EXPECT_EQ(write(QStringLiteral("utf-8"), file("w.txt"), QStringLiteral("w")), Variant(QStringLiteral("ok")));
+  EXPECT_EQ(zvo::ini::IniFile(store).readString(QStringLiteral("shop.example"), file("w.txt")), QStringLiteral("1"));
+}
+
+}  // namespace

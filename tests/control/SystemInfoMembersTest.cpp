@@ -124,8 +124,9 @@ TEST_F(SystemInfoTest, DrivesAsTheMountTableShows) {
     EXPECT_EQ(info(QStringLiteral("%1.%2.label").arg(QLatin1String(cls)).arg(count + 1)), Variant(QString()));
   }
   EXPECT_LE(typed, expected);
-  // "/" is C, and a fixed drive on this machine.
+  // "/" is C, and a fixed drive on this machine; "01" is the first.
   EXPECT_EQ(info(QStringLiteral("diskdrive.1.label")), Variant(QStringLiteral("C")));
+  EXPECT_EQ(info(QStringLiteral("diskdrive.01.label")), Variant(QStringLiteral("C")));
 }
 
 TEST_F(SystemInfoTest, AdaptersAsIpLinkShows) {
@@ -149,7 +150,9 @@ TEST_F(SystemInfoTest, AdaptersAsIpLinkShows) {
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\.\\d+\\.\\d+$"))
                     .match(info(QStringLiteral("networkadapter.%1.subnetmask").arg(n)).toText()).hasMatch());
   }
-  // Two digits are read as one number: no adapter 12 here unless there are twelve.
+  // Two digits are read as one number: "03" is the third adapter, and there is
+  // no adapter 12 here unless there are twelve.
+  EXPECT_EQ(info(QStringLiteral("networkadapter.0%1.physicaladdress").arg(macs.size())), Variant(macs.last()));
   EXPECT_EQ(info(QStringLiteral("networkadapter.12.physicaladdress")),
             macs.size() >= 12 ? Variant(macs[11]) : Variant(QString()));
   EXPECT_EQ(info(QStringLiteral("networkadapter.%1.physicaladdress").arg(macs.size() + 1)), Variant(QString()));
