@@ -43,7 +43,9 @@ TEST_F(ControlTest, RefusedWhileAnOutputRunsWithPresets) {
     EXPECT_EQ(errorOf(member), QString()) << member << " runs while an output runs";
   EXPECT_EQ(call("GET_VALUE", {Variant("printtaskname"), Variant()}), Variant(QStringLiteral("kept")))
       << "the query runs while an output runs";
-  EXPECT_EQ(errorOf("READ_PORT_DATA"), QStringLiteral("READ_PORT_DATA is not available yet"));
+  // The port member's body runs: it reads the name and warns of it.
+  EXPECT_EQ(call("READ_PORT_DATA", {Variant("USB1")}), Variant(QString()));
+  EXPECT_EQ(warnings().value(warnings().size() - 1), QStringLiteral("the port \"USB1\" can not found!"));
 }
 
 TEST_F(ControlTest, TimerDuringAnOutputIsRefused) {

@@ -41,6 +41,13 @@ class OutputMembersTest : public PrinterEnvTest {
     return control->invoke(QString::fromLatin1(name), zvo::com::InvokeKind::Method, std::move(args));
   }
   TPSetupForm& holder() { return *static_cast<TPSetupForm*>(control->FPSetpForm); }
+  // The files the consent dialog named, in order.
+  QStringList consents() const {
+    QStringList shown;
+    for (const auto& c : messages->calls)
+      if (c.kind == zvo::ui::MessageKind::ConsentDialog) shown << c.text;
+    return shown;
+  }
   int itemCount() { return call("GET_VALUE", {Variant("itemcounths"), Variant()}).toText().toInt(); }
 
   std::unique_ptr<TZelvoX> control;
@@ -157,18 +164,19 @@ TEST_F(OutputMembersTest, SaveToFileNames) {
       {"notes.txt", false, nullptr},      {"x.pdf", false, nullptr},      {"photo.tif", false, nullptr},
   };
   for (const Case& c : cases) {
-    messages->answers = {true};  // the user lets the page write the file
+    messages->consents = {{true, false}};  // the user lets the page write the file
     EXPECT_EQ(call("SAVE_TO_FILE", {Variant(c.name)}), Variant(c.saved)) << c.name;
     if (c.file) EXPECT_TRUE(QFile::exists(dir.filePath(QString::fromLatin1(c.file)))) << c.file;
   }
   // Refused by the user: nothing is written.
-  messages->answers = {false};
+  messages->consents = {{false, false}};
   EXPECT_EQ(call("SAVE_TO_FILE", {Variant("refused.png")}), Variant(false));
   EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("refused.png"))));
-  EXPECT_TRUE(questions().last().contains(QStringLiteral("shop.example"))) << questions().last().toStdString();
+  EXPECT_EQ(messages->lastConsentRequest.host, QStringLiteral("shop.example"));
+  EXPECT_TRUE(questions().isEmpty()) << "the consent is the only question";
 
   call("SET_SAVE_MODE", {Variant("RETURN_FILE_NAME"), Variant(true)});
-  messages->answers = {true};
+  messages->consents = {{true, false}};
   EXPECT_EQ(call("SAVE_TO_FILE", {Variant("e.wmf")}), Variant(QStringLiteral("e.wmf.emf")));
   EXPECT_EQ(call("SAVE_TO_FILE", {Variant("report.xls")}), Variant(false));
   EXPECT_EQ(warnings().last(), QStringLiteral("The table item no found!"));
@@ -179,7 +187,7 @@ TEST_F(OutputMembersTest, SaveToFileNames) {
   EXPECT_EQ(warnings().last(), QStringLiteral("SAVE_TO_FILE Error:the spreadsheet export is not available yet"));
 }
 
-TEST_F(OutputMembersTest, SaveNamesAreWhatTheQuestionShows) {
+TEST_F(OutputMembersTest, SaveNamesAreWhatTheConsentShows) {
   call("SET_PRINT_MODE", {Variant("NOCLEAR_AFTER_PRINT"), Variant(true)});
   call("SET_SAVE_MODE", {Variant("FILE_PROMPT"), Variant(false)});
   // A folder "sub" that is a link into another folder.
@@ -187,17 +195,19 @@ TEST_F(OutputMembersTest, SaveNamesAreWhatTheQuestionShows) {
   ASSERT_TRUE(QFile::link(elsewhere.path(), dir.filePath(QStringLiteral("sub"))));
   const QString here = QFileInfo(dir.path()).canonicalFilePath();
   const QString there = QFileInfo(elsewhere.path()).canonicalFilePath();
+  // "sub/../y.png" is where the kernel puts it: beside the folder the link points to.
+  const QString kernel = QFileInfo(there + QStringLiteral("/..")).canonicalFilePath() + QStringLiteral("/y.png");
   const struct {
     QString name;
     bool asked;
-    QString shown;    // the path the question names
+    QString shown;    // the path the consent names
     QString written;  // the file made, empty when none
   } cases[] = {
       /*1*/ {QStringLiteral("run.sh") + QChar(0) + QStringLiteral(".bmp"), false, {}, {}},
       /*2*/ {QStringLiteral("two\nlines.png"), false, {}, {}},
       /*3*/ {QStringLiteral("tab\t.png"), false, {}, {}},
       /*4*/ {QStringLiteral("x.wmf"), true, here + QStringLiteral("/x.wmf.emf"), here + QStringLiteral("/x.wmf.emf")},
-      /*5*/ {QStringLiteral("sub/../y.png"), true, there + QStringLiteral("/../y.png"), {}},
+      /*5*/ {QStringLiteral("sub/../y.png"), true, kernel, kernel},
       /*6*/ {QStringLiteral("sub/z.png"), true, there + QStringLiteral("/z.png"), there + QStringLiteral("/z.png")},
       /*7*/ {QStringLiteral("a") + QChar(0x202E) + QStringLiteral("gnp.png"), true,
              here + QStringLiteral("/a\\u202Egnp.png"), here + QStringLiteral("/a") + QChar(0x202E) + QStringLiteral("gnp.png")},
@@ -205,21 +215,20 @@ TEST_F(OutputMembersTest, SaveNamesAreWhatTheQuestionShows) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name.toStdString());
     messages->calls.clear();
-    messages->answers = {true};
+    messages->consents = {{true, false}};
     const Variant saved = call("SAVE_TO_FILE", {Variant(c.name)});
-    EXPECT_EQ(questions().size(), c.asked ? 1 : 0);
+    EXPECT_EQ(consents().size(), c.asked ? 1 : 0);
     if (!c.asked) {
       EXPECT_EQ(saved, Variant(false));
       EXPECT_EQ(warnings().size(), 1) << "a name with control characters is refused";
       EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("run.sh"))));
       continue;
     }
-    if (!c.shown.contains(QStringLiteral("/../")))
-      EXPECT_TRUE(questions().value(0).contains(QLatin1Char('"') + c.shown + QLatin1Char('"'))) << questions().value(0).toStdString();
-    if (!c.written.isEmpty()) EXPECT_TRUE(QFile::exists(c.written));
+    EXPECT_EQ(consents().value(0), c.shown);
+    if (!c.written.isEmpty()) {
+      EXPECT_TRUE(QFile::exists(c.written));
+    }
   }
-  // "sub/../y.png" is where the kernel puts it: beside the folder the link points to.
-  const QString kernel = QFileInfo(there + QStringLiteral("/..")).canonicalFilePath() + QStringLiteral("/y.png");
   EXPECT_TRUE(QFile::exists(kernel));
   EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("y.png"))));
   QFile::remove(kernel);

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QColorDialog>
+#include <QLabel>
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
@@ -260,3 +262,87 @@ TEST(QtSaveDialog, FilterSuffixAndProposedName) {
   whenOpen([](QDialog* d) { d->reject(); });
   EXPECT_TRUE(qt.saveFileName(nullptr, r).isEmpty());
 }
+
+namespace {
+
+TEST(QtOpenDialog, FilterPresetAndPicturePreview) {
+  QtMessageService qt;
+  QTemporaryDir dir;
+  const QString picture = dir.filePath(QStringLiteral("logo.png"));
+  {
+    QFile f(picture);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  OpenFileRequest r;
+  r.filter = QStringLiteral("All (*.png)|*.png");
+  r.proposedName = picture;
+  r.picture = true;
+  whenOpen([](QDialog* d) {
+    auto* fd = qobject_cast<QFileDialog*>(d);
+    ASSERT_NE(fd, nullptr);
+    EXPECT_EQ(fd->acceptMode(), QFileDialog::AcceptOpen);
+    EXPECT_EQ(fd->fileMode(), QFileDialog::ExistingFile);
+    EXPECT_EQ(fd->nameFilters(), QStringList{QStringLiteral("All (*.png) (*.png)")});
+    EXPECT_NE(fd->findChild<QLabel*>(QStringLiteral("preview")), nullptr);
+    EXPECT_TRUE(d->windowFlags() & Qt::WindowStaysOnTopHint);
+    d->accept();
+  });
+  EXPECT_EQ(qt.openFileName(nullptr, r), picture);
+  // The plain dialog has no preview; cancelled it answers nothing.
+  r.picture = false;
+  whenOpen([](QDialog* d) {
+    EXPECT_EQ(d->findChild<QLabel*>(QStringLiteral("preview")), nullptr);
+    d->reject();
+  });
+  EXPECT_TRUE(qt.openFileName(nullptr, r).isEmpty());
+}
+
+TEST(QtColorDialog, StartsOnTheColourAndAnswersTheChoice) {
+  QtMessageService qt;
+  whenOpen([](QDialog* d) {
+    auto* cd = qobject_cast<QColorDialog*>(d);
+    ASSERT_NE(cd, nullptr);
+    EXPECT_EQ(cd->currentColor(), QColor(255, 0, 0));
+    cd->setCurrentColor(QColor(0x12, 0xAB, 0xEF));
+    d->accept();
+  });
+  EXPECT_EQ(qt.chooseColor(nullptr, QColor(255, 0, 0)), std::optional(QColor(0x12, 0xAB, 0xEF)));
+  whenOpen([](QDialog* d) { d->reject(); });
+  EXPECT_EQ(qt.chooseColor(nullptr, QColor(255, 0, 0)), std::nullopt);
+}
+
+TEST(ConsentDialogs, QtRunsTheSystemsDialogHeadlessAnswersRecordingQueues) {
+  ConsentRequest r;
+  r.resource = QStringLiteral("/tmp/a.txt");
+  r.host = QStringLiteral("shop.example");
+  int shown = 0;
+  r.dialog = [&shown] {
+    ++shown;
+    return ConsentAnswer{true, true};
+  };
+  QtMessageService qt;
+  const ConsentAnswer a = qt.askConsent(nullptr, r);
+  EXPECT_EQ(shown, 1);
+  EXPECT_TRUE(a.allowed && a.always);
+  // Headless: the fixed answer, never remembered, and the system's dialog never shown.
+  for (bool answer : {true, false}) {
+    HeadlessMessageService headless(answer);
+    const ConsentAnswer h = headless.askConsent(nullptr, r);
+    EXPECT_EQ(h.allowed, answer);
+    EXPECT_FALSE(h.always);
+    EXPECT_TRUE(headless.openFileName(nullptr, OpenFileRequest{}).isEmpty());
+    EXPECT_EQ(headless.chooseColor(nullptr, QColor(1, 2, 3)), std::nullopt);
+  }
+  EXPECT_EQ(shown, 1);
+  // Recording: the queue, then the default; the request kept.
+  ScopedRecordingMessages rec;
+  rec->consents = {{true, false}};
+  EXPECT_TRUE(messages().askConsent(nullptr, r).allowed);
+  EXPECT_FALSE(messages().askConsent(nullptr, r).allowed) << "refused once the queue is empty";
+  EXPECT_EQ(rec->lastConsentRequest.resource, r.resource);
+  ASSERT_EQ(rec->calls.size(), 2u);
+  EXPECT_EQ(rec->calls[0].kind, MessageKind::ConsentDialog);
+  EXPECT_EQ(shown, 1);
+}
+
+}  // namespace
