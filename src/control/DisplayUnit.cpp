@@ -153,6 +153,18 @@ TZelvoX::~TZelvoX() {
 
 const zvo::com::DispatchTable& TZelvoX::dispatchTable() const { return IZelvoXTable(); }
 
+void TZelvoX::setClientSite(zvo::com::ClientSite* site) {
+  FClientSite = site;
+  onSiteStateChanged();
+}
+
+void TZelvoX::onSiteStateChanged() {
+  if (!ZvoRecX) return;
+  // Without a site nothing is known of the container: a person may answer, as ever.
+  ZvoRecX->Presence.set(FClientSite ? FClientSite->personPresent() : true,
+                        FClientSite ? FClientSite->scriptPending() : false);
+}
+
 const zvo::com::DispatchTable& TZelvoX::eventTable() const { return IZelvoXEventsTable(); }
 
 void TZelvoX::ActiveFormCreate() {

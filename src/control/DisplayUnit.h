@@ -29,7 +29,7 @@ class TZelvoX : public QWidget, public zvo::com::ActiveControl {
   QWidget* surface() override { return this; }
   zvo::com::ConnectionPoint& eventSource() override { return FEvents; }
   const zvo::com::DispatchTable& eventTable() const override;
-  void setClientSite(zvo::com::ClientSite* site) override { FClientSite = site; }
+  void setClientSite(zvo::com::ClientSite* site) override;
   zvo::com::ClientSite* clientSite() const override { return FClientSite; }
 
   void ApplyLanguage();
@@ -64,6 +64,8 @@ class TZelvoX : public QWidget, public zvo::com::ActiveControl {
  protected:
   Variant invokeMember(const zvo::com::MemberInfo& member, zvo::com::InvokeKind kind,
                        std::vector<Variant>& args) override;
+  // The record's presence follows the site: who can answer a modal window.
+  void onSiteStateChanged() override;
 
   bool event(QEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;

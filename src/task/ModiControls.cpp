@@ -397,7 +397,8 @@ int TModiControl::paperHeight10() const { return PaperItem ? PaperItem->Height()
 Variant TModiControl::getOleBound(const QString& index, int unit) const {
   const int ppi = ZvoMCon ? ZvoMCon->iPixelsPerInch : 96;
   const int pw = paperWidth10(), ph = paperHeight10();
-  const int left = FLeft * 10, top = FTop * 10, width = FWidth * 10, height = FHeight * 10;
+  // The tenths the item holds, not its whole-pixel control bounds: a length reads back as it was set.
+  const int left = F10Left, top = F10Top, width = F10Width, height = F10Height;
   const TBDUnit4& u = p4BoundUnit4;
   const auto* shape = ShapeControl();
   const bool blackLine = shape && Color() == 0 &&

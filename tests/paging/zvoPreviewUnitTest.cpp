@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -519,6 +520,132 @@ TEST_F(PreviewView, NewPrinterStartsOnPageOne) {
   EXPECT_EQ(view->PageNumber(), 1);
   EXPECT_EQ(view->VImage->Metafile(), nullptr) << "nothing stored yet: a white sheet, not the old page";
   view->SetZVPrinter(nullptr);
+}
+
+}  // namespace
+}  // namespace zvox
+
+namespace zvox {
+namespace {
+
+// Where the test's pictures go: $ZELVO_TEST_OUTPUT_DIR, else test-output in the working folder.
+QString OutputFolder() {
+  const QByteArray env = qgetenv("ZELVO_TEST_OUTPUT_DIR");
+  const QString folder = env.isEmpty() ? QDir::current().filePath(QStringLiteral("test-output")) : QString::fromLocal8Bit(env);
+  QDir().mkpath(folder);
+  return folder;
+}
+
+// Along a line of pixels: how many carry the colour, and how many runs of it there are.
+struct Ink {
+  int length = 0, inked = 0, runs = 0;
+};
+
+Ink InkAlong(const QImage& shot, QPoint from, QPoint step, int n, const QColor& colour, const QRect& within) {
+  Ink ink;
+  bool previous = false;
+  for (int i = 0; i < n; ++i, from += step) {
+    if (!within.contains(from)) continue;
+    ++ink.length;
+    const bool on = shot.pixelColor(from) == colour;
+    ink.inked += on;
+    ink.runs += on && !previous;
+    previous = on;
+  }
+  return ink;
+}
+
+// The sheet as the view shows it at every zoom, in a view whose scroll bars come as
+// needed (as in the preview window), for an A4 page with 10 mm margins: the four
+// dash-dot-dot margin lines on the paper along the printable area's edges, the shadow
+// right of and below the sheet, and on the board nothing but its bevels. A fitting zoom
+// fits: at the page's height no scroll bar, at its width no horizontal one.
+TEST_F(PreviewView, SheetMarginLinesShadowAndBoardAtEveryZoom) {
+  view->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  view->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  printer = Record(1, 0, view);
+  const int paperW = printer->PaperWidthMM10(), paperH = printer->PaperHeightMM10();
+  ASSERT_EQ(paperW, 2100);
+  ASSERT_EQ(paperH, 2970);
+  printer->SetLeftMM10(100);
+  printer->SetTopMM10(100);
+  printer->SetDWidthMM10(paperW - 200);
+  printer->SetDHeightMM10(paperH - 200);
+  view->LoadPreviewPage();
+  const QColor shadow = gdi::toQColor(gdi::ColorRef(view->FShadowColor));
+  const QString folder = OutputFolder();
+  for (int state = cZoomHeight; state <= cZoom500; ++state) {
+    SCOPED_TRACE(state);
+    view->SetZoomState(TZoomState(state));
+    DeliverPosted();
+    const QImage shot = view->grab().toImage();
+    EXPECT_TRUE(shot.save(folder + QStringLiteral("/preview-view-zoom%1.png").arg(state)));
+    const QRect port(view->viewport()->mapTo(view, QPoint(0, 0)), view->viewport()->size());
+    const QRect sheet(view->MainScrl->mapTo(view, QPoint(0, 0)), view->MainScrl->size());
+    const QRect area(view->VImage->mapTo(view, QPoint(0, 0)), view->VImage->size());
+    if (state == cZoomHeight) {
+      EXPECT_FALSE(view->verticalScrollBar()->isVisible()) << "the whole page fits";
+      EXPECT_FALSE(view->horizontalScrollBar()->isVisible()) << "the whole page fits";
+    }
+    if (state == cZoomWidth) EXPECT_FALSE(view->horizontalScrollBar()->isVisible()) << "the page's width fits";
+
+    // The printable area lies 10 mm in from every edge of the sheet.
+    const double across = sheet.width() / 210.0, down = sheet.height() / 297.0;
+    EXPECT_NEAR(area.left() - sheet.left(), 10 * across, 1.0);
+    EXPECT_NEAR(area.top() - sheet.top(), 10 * down, 1.0);
+    // The far margins take what the rounded sheet, image and near margin leave.
+    EXPECT_NEAR(sheet.right() - area.right(), 10 * across, 2.0);
+    EXPECT_NEAR(sheet.bottom() - area.bottom(), 10 * down, 2.0);
+
+    // Dashed lines just outside the printable area, where the view shows them.
+    struct Line {
+      const char* name;
+      QPoint from, step;
+      int n;
+    } lines[] = {
+        {"top", QPoint(area.left(), area.top() - 1), QPoint(1, 0), area.width()},
+        {"bottom", QPoint(area.left(), area.bottom() + 1), QPoint(1, 0), area.width()},
+        {"left", QPoint(area.left() - 1, area.top()), QPoint(0, 1), area.height()},
+        {"right", QPoint(area.right() + 1, area.top()), QPoint(0, 1), area.height()},
+    };
+    for (const Line& l : lines) {
+      const Ink ink = InkAlong(shot, l.from, l.step, l.n, shadow, port);
+      if (ink.length < 40) continue;  // scrolled out of the view
+      EXPECT_GT(ink.inked, ink.length / 3) << l.name;
+      EXPECT_LT(ink.inked, ink.length * 9 / 10) << l.name;
+      EXPECT_GT(ink.runs, ink.length / 20) << l.name << ": dashes and dots, not one stroke";
+      // Inside the line the margin is white paper.
+      const QPoint in = l.from - l.step.transposed() * (l.name[0] == 't' || l.name[0] == 'l' ? 2 : -2) +
+                        l.step * (l.n / 2);
+      if (port.contains(in) && sheet.contains(in)) EXPECT_EQ(shot.pixelColor(in), QColor(Qt::white)) << l.name;
+    }
+
+    // The shadow: two pixels right of the sheet and two below it.
+    const QRect right(sheet.right() + 1, sheet.top(), 2, sheet.height() + 2);
+    const QRect below(sheet.left(), sheet.bottom() + 1, sheet.width(), 2);
+    int shadowSeen = 0, shadowWrong = 0;
+    for (const QRect& r : {right, below})
+      for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+          if (port.contains(x, y)) shot.pixelColor(x, y) == shadow ? ++shadowSeen : ++shadowWrong;
+    EXPECT_EQ(shadowWrong, 0);
+    if (sheet.right() + 2 <= port.right()) EXPECT_GT(shadowSeen, 0);
+
+    // The board: its own colour everywhere but the sheet, the shadow and the bevels.
+    std::vector<QRect> bevels;
+    for (const QFrame* b : view->Bevels)
+      if (!b->isHidden()) bevels.emplace_back(b->mapTo(view, QPoint(0, 0)), b->size());
+    int stray = 0;
+    QPoint firstStray;
+    for (int y = port.top(); y <= port.bottom(); ++y)
+      for (int x = port.left(); x <= port.right(); ++x) {
+        const QPoint p(x, y);
+        if (sheet.contains(p) || right.contains(p) || below.contains(p)) continue;
+        if (std::any_of(bevels.begin(), bevels.end(), [&](const QRect& b) { return b.contains(p); })) continue;
+        if (shot.pixelColor(p) != Board() && !stray++) firstStray = p;
+      }
+    EXPECT_EQ(stray, 0) << "first at " << firstStray.x() << "," << firstStray.y();
+  }
 }
 
 }  // namespace
