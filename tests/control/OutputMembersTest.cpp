@@ -7,12 +7,17 @@
 #include <algorithm>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QApplication>
+#include <QProcess>
+#include <QTimer>
 
 #include "control/DisplayUnit.h"
 #include "common/Messages.h"
 #include "task/PSetupFormUnit.h"
 #include "platform/spooler/SpoolerTestSupport.h"
 #include "support/PrinterTestEnv.h"
+#include "paging/zvoPreviewUnit.h"
+#include "support/CodeReaders.h"
 
 using zvo::com::Variant;
 using namespace zvox;
@@ -257,3 +262,92 @@ TEST_F(OutputMembersTest, PreviewInsideTheControl) {
 }
 
 }  // namespace
+
+namespace {
+
+// One code of each family; each must read back from every output road.
+struct PlacedCode {
+  const char* type;
+  const char* value;
+  int top, left, width, height;
+  const char* format;  // as ZXing names it
+};
+const PlacedCode kPlacedCodes[] = {
+    /*1*/ {"128Auto", "AB1234C5", 60, 20, 260, 70, "Code128"},
+    /*2*/ {"EAN13", "5901234123457", 60, 400, 300, 70, "EAN-13"},  // 3 pixels a module at 96 ppi
+    /*3*/ {"QRCode", "zelvo qr code", 200, 20, 150, 150, "QRCode"},
+    /*4*/ {"PDF417", "zelvo pdf417 code", 200, 300, 300, 120, "PDF417"},
+};
+
+// The one symbol of a format in the picture, read by ZXing; empty when none reads.
+QString readIn(const QImage& picture, const char* format) {
+  zvo::test::ZXingOptions o;
+  o.formats = QString::fromLatin1(format);
+  const auto reading = zvo::test::readWithZXing(picture.convertToFormat(QImage::Format_RGB32), o);
+  return reading ? reading->text : QString();
+}
+
+}  // namespace
+
+TEST_F(OutputMembersTest, BarcodesReadBackFromPagesJobsPreviewAndLiveCopies) {
+  call("PRINT_INIT", {Variant("codes")});
+  call("SET_PRINT_PAGESIZE", {Variant(1), Variant("800px"), Variant("600px"), Variant("")});
+  for (const PlacedCode& c : kPlacedCodes)
+    call("ADD_PRINT_BARCODE", {Variant(c.top), Variant(c.left), Variant(c.width), Variant(c.height),
+                               Variant(c.type), Variant(c.value)});
+  call("SET_PRINT_MODE", {Variant("NOCLEAR_AFTER_PRINT"), Variant(true)});
+  call("SET_SAVE_MODE", {Variant("FILE_PROMPT"), Variant(false)});
+  EXPECT_EQ(call("GET_VALUE", {Variant("ItemFontName"), Variant(3)}), Variant(QStringLiteral("QRCode")));
+  EXPECT_EQ(call("GET_VALUE", {Variant("ItemContent"), Variant(2)}), Variant(QStringLiteral("5901234123457")));
+
+  // 1. The saved page, at the screen's 96 ppi.
+  messages->answers = {true};  // the user lets the page write the file
+  ASSERT_EQ(call("SAVE_TO_FILE", {Variant("codes.png")}), Variant(true)) << warnings().join(QLatin1Char('|')).toStdString();
+  const QImage saved(dir.filePath(QStringLiteral("codes.png")));
+  ASSERT_FALSE(saved.isNull());
+  for (const PlacedCode& c : kPlacedCodes)
+    EXPECT_EQ(readIn(saved, c.format), QString::fromLatin1(c.value))
+        << "saved page: " << c.type;
+
+  // 2. The job the embedded spooler got, rasterised by poppler.
+  const QStringList before = QDir(spooler().spoolFolder()).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+  ASSERT_EQ(call("PRINT"), Variant(true));
+  QStringList pdfs = QDir(spooler().spoolFolder()).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+  for (const QString& b : before) pdfs.removeAll(b);
+  ASSERT_EQ(pdfs.size(), 1);
+  const QString png = dir.filePath(QStringLiteral("job"));
+  ASSERT_EQ(QProcess::execute(QStringLiteral("pdftoppm"),
+                              {QStringLiteral("-r"), QStringLiteral("200"), QStringLiteral("-png"), QStringLiteral("-singlefile"),
+                               QDir(spooler().spoolFolder()).filePath(pdfs[0]), png}),
+            0);
+  const QImage job(png + QStringLiteral(".png"));
+  ASSERT_FALSE(job.isNull());
+  for (const PlacedCode& c : kPlacedCodes)
+    EXPECT_EQ(readIn(job, c.format), QString::fromLatin1(c.value)) << "job: " << c.type;
+
+  // 3. The preview window at 200 %.
+  QImage shot;
+  QTimer grabber;
+  QObject::connect(&grabber, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    auto* view = modal ? modal->findChild<TzvoPreview*>() : nullptr;
+    if (!view || !view->VImage || !view->VImage->Metafile()) return;
+    grabber.stop();
+    view->SetZoomState(cZoom200);
+    view->LoadPreviewPage();
+    shot = view->VImage->grab().toImage();
+    modal->close();
+  });
+  grabber.start(50);
+  call("PREVIEW");
+  ASSERT_FALSE(shot.isNull());
+  for (const PlacedCode& c : kPlacedCodes)
+    EXPECT_EQ(readIn(shot, c.format), QString::fromLatin1(c.value)) << "preview: " << c.type;
+
+  // 4. SHOW_CHART puts live copies on the control's own surface.
+  control->resize(800, 600);
+  call("SHOW_CHART");
+  const QImage live = control->grab().toImage();
+  for (const PlacedCode& c : kPlacedCodes)
+    EXPECT_EQ(readIn(live, c.format), QString::fromLatin1(c.value)) << "live copy: " << c.type;
+}
