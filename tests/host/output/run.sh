@@ -71,4 +71,12 @@ done
 (cd "$tmp/out" && "$zelvo" run "$examples/hello.js" --headless --answer yes) >"$tmp/hello.out" 2>&1 ||
   { cat "$tmp/hello.out" >&2; fail "hello.js"; }
 identify "$tmp/out/hello.png" >/dev/null || fail "hello.png"
+(cd "$tmp/out" && "$zelvo" run "$examples/labels.js" --headless --answer yes) >"$tmp/labels.out" 2>&1 ||
+  { cat "$tmp/labels.out" >&2; fail "labels.js"; }
+# Every label's three codes read back by zbar: 8 EAN-13, 8 Code 128 and 8 QR Codes.
+codes=$(zbarimg -q "$tmp/out/labels.png" 2>/dev/null || true)
+for kind in EAN-13 CODE-128 QR-Code; do
+  [ "$(echo "$codes" | grep -c "^$kind:")" -eq 8 ] || fail "labels.png: expected 8 $kind symbols, read: $codes"
+done
+echo "$codes" | grep -qx "QR-Code:https://shop.example/item/NB-A5-R" || fail "labels.png: the first QR Code"
 echo "all output checks passed"
