@@ -53,6 +53,18 @@ for f in page.emf vector.wmf.emf; do
 done
 [ ! -e "$tmp/out/notes.txt" ] && [ ! -e "$tmp/out/notes.txt.emf" ] || fail "a refused name was written"
 
+# One code of each family, read back by ZXing from the saved page and from the PDF job.
+read_codes() { "$ZELVO_ZXING_READ" "$1" Code128 EAN-13 QRCode PDF417 | sort; }
+expected_codes=$(printf '%s\n' "Code128:AB1234C5" "EAN-13:5901234123457" "PDF417:zelvo pdf417 code" \
+  "QRCode:zelvo qr code" | sort)
+before=$(find "$ZELVO_PROGRAM_FILES" -name '*.pdf' | sort)
+run barcodes.js
+[ "$(read_codes "$tmp/out/codes.png")" = "$expected_codes" ] || fail "codes.png reads: $(read_codes "$tmp/out/codes.png")"
+job=$(comm -13 <(echo "$before") <(find "$ZELVO_PROGRAM_FILES" -name '*.pdf' | sort))
+[ -n "$job" ] || fail "barcodes.js made no job"
+pdftoppm -r 300 -png -singlefile "$job" "$tmp/codes-job"
+[ "$(read_codes "$tmp/codes-job.png")" = "$expected_codes" ] || fail "the job reads: $(read_codes "$tmp/codes-job.png")"
+
 run preview.js
 run inpage.js
 
