@@ -351,3 +351,59 @@ TEST_F(OutputMembersTest, BarcodesReadBackFromPagesJobsPreviewAndLiveCopies) {
   for (const PlacedCode& c : kPlacedCodes)
     EXPECT_EQ(readIn(live, c.format), QString::fromLatin1(c.value)) << "live copy: " << c.type;
 }
+
+// On the printed page at 600 ppi: an EAN-13 40 mm wide has modules of 9 pixels and is 855
+// pixels long; a QR Code 30 mm wide with 20 bytes at M has modules of 25 pixels.
+TEST_F(OutputMembersTest, BarcodeGeometryOnThePrintedPage) {
+  call("PRINT_INIT", {Variant("geometry")});
+  call("ADD_PRINT_BARCODE", {Variant("10mm"), Variant("10mm"), Variant("40mm"), Variant("20mm"), Variant("EAN13"),
+                             Variant("5901234123457")});
+  call("SET_PRINT_STYLEA", {Variant(0), Variant("ShowBarText"), Variant(false)});
+  call("ADD_PRINT_BARCODE", {Variant("50mm"), Variant("10mm"), Variant("30mm"), Variant("30mm"), Variant("QRCode"),
+                             Variant("abcdefghijklmnopqrst")});
+  const QStringList before = QDir(spooler().spoolFolder()).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+  ASSERT_EQ(call("PRINT"), Variant(true));
+  QStringList pdfs = QDir(spooler().spoolFolder()).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+  for (const QString& b : before) pdfs.removeAll(b);
+  ASSERT_EQ(pdfs.size(), 1);
+  const QString png = dir.filePath(QStringLiteral("geometry"));
+  ASSERT_EQ(QProcess::execute(QStringLiteral("pdftoppm"),
+                              {QStringLiteral("-r"), QStringLiteral("600"), QStringLiteral("-gray"), QStringLiteral("-png"),
+                               QStringLiteral("-W"), QStringLiteral("2400"), QStringLiteral("-H"), QStringLiteral("2400"),
+                               QStringLiteral("-singlefile"), QDir(spooler().spoolFolder()).filePath(pdfs[0]), png}),
+            0);
+  const QImage page(png + QStringLiteral(".png"));
+  ASSERT_FALSE(page.isNull());
+  // Dark runs along a row: (start, length).
+  auto runs = [&](int y) {
+    std::vector<std::pair<int, int>> out;
+    for (int x = 0; x < page.width(); ++x) {
+      if (qGray(page.pixel(x, y)) >= 128) continue;
+      const int start = x;
+      while (x < page.width() && qGray(page.pixel(x, y)) < 128) ++x;
+      out.emplace_back(start, x - start);
+    }
+    return out;
+  };
+  // The EAN-13's row through its bars, 15 mm down the page (where a printable margin moves
+  // both codes alike, lengths stay).
+  int eanRow = -1;
+  for (int y = 0; y < page.height() / 3 && eanRow < 0; ++y)
+    if (runs(y).size() >= 25) eanRow = y + 40;
+  ASSERT_GE(eanRow, 0);
+  const auto ean = runs(eanRow);
+  ASSERT_GE(ean.size(), 30u);
+  EXPECT_EQ(ean.front().second, 9) << "the first guard bar is one module";
+  EXPECT_EQ(ean.back().first + ean.back().second - ean.front().first, 855);
+  // The QR Code's first row of finder modules: 7 dark modules of 25 pixels.
+  int below = eanRow;
+  while (below < page.height() && !runs(below).empty()) ++below;  // past the EAN-13's bars
+  int qrRow = -1;
+  for (int y = below; y < page.height() && qrRow < 0; ++y)
+    if (!runs(y).empty()) qrRow = y + 5;
+  ASSERT_GE(qrRow, 0);
+  const auto qr = runs(qrRow);
+  ASSERT_FALSE(qr.empty());
+  EXPECT_EQ(qr.front().second, 7 * 25);
+  EXPECT_NEAR(qr.front().first - ean.front().first, 0 + 25, 2) << "one quiet module in from the item's left edge";
+}
