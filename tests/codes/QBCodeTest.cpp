@@ -386,3 +386,38 @@ TEST_F(QBCodeTest, PaintShowsWhatThePrinterDraws) {
   EXPECT_EQ(reading->text, QStringLiteral("on screen"));
   EXPECT_GT(TQBCode::PrinterRatio(), 0);
 }
+
+// At 30 degrees a linear code is drawn slanted; turned back upright it decodes. A QR Code at 45
+// degrees is not turned at all (quarter turns only).
+TEST_F(QBCodeTest, LinearCodesTurnByAnyAngleTwoDimensionalOnesByQuarters) {
+  TQBCode code;
+  code.SetBounds(0, 0, 240, 240);
+  zvox::TRotateBound r;
+  r.iAngle = 30, r.iAngle90 = 0, r.iWidth = 200, r.iHeight = 60, r.iTopOffset = 120;
+  code.SetQBRotateBound(r);
+  code.SetCodeType(QStringLiteral("128B"));
+  code.SetValue(QStringLiteral("Slant 30"));
+  const QImage slanted = drawn(code, 100);
+  // Upright again: turned 30 degrees clockwise on the screen.
+  const QImage upright = slanted.transformed(QTransform().rotate(30), Qt::SmoothTransformation);
+  QImage flat(upright.size(), QImage::Format_RGB32);
+  flat.fill(Qt::white);
+  {
+    QPainter p(&flat);
+    p.drawImage(0, 0, upright);
+  }
+  const auto reading = readWithZXing(flat, ZXingOptions{QStringLiteral("Code128")});
+  ASSERT_TRUE(reading);
+  EXPECT_EQ(reading->text, QStringLiteral("Slant 30"));
+
+  TQBCode qr;
+  setUp(qr, QStringLiteral("QRCode"), QStringLiteral("not turned"), 120, 120);
+  zvox::TRotateBound q;
+  q.iAngle = 45, q.iAngle90 = 0, q.iWidth = 120, q.iHeight = 120;
+  qr.SetQBRotateBound(q);
+  const QImage square = drawn(qr, 50);
+  // The top-left finder's corner stands where an unturned symbol has it: one module in.
+  const int m = int(qr.QRLineWidth() * kRate);
+  EXPECT_TRUE(isDark(square.pixel(50 + m + 2, 50 + m + 2)));
+  EXPECT_TRUE(readWithZXing(square));
+}
