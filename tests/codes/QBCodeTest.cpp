@@ -421,3 +421,31 @@ TEST_F(QBCodeTest, LinearCodesTurnByAnyAngleTwoDimensionalOnesByQuarters) {
   EXPECT_TRUE(isDark(square.pixel(50 + m + 2, 50 + m + 2)));
   EXPECT_TRUE(readWithZXing(square));
 }
+
+// An emptied value draws no symbol (not the data before it); a linear code without rotation
+// bounds has no length to draw in, while the two-dimensional codes use the control's own size.
+TEST_F(QBCodeTest, EmptiedValueAndMissingRotationBounds) {
+  TQBCode linear;
+  setUp(linear, QStringLiteral("128B"), QStringLiteral("12345"), 200, 60);
+  ASSERT_TRUE(readWithZXing(drawn(linear)));
+  linear.SetValue(QString());
+  EXPECT_EQ(linear.BarCode().strDefValue, QString());
+  const QImage emptied = drawn(linear);
+  EXPECT_FALSE(readWithZXing(emptied));
+  EXPECT_GT(count(emptied, isRed), 0);
+
+  const struct {
+    const char* type;
+    bool reads;
+  } cases[] = {{"128B", false}, {"QRCode", true}, {"PDF417", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    TQBCode code;
+    code.SetBounds(0, 0, 200, 120);
+    code.SetCodeType(QString::fromLatin1(c.type));
+    code.SetValue(QStringLiteral("12345"));
+    const QImage image = drawn(code);
+    EXPECT_EQ(bool(readWithZXing(image)), c.reads);
+    // (The linear code still writes its human-readable text; there are no bars to read.)
+  }
+}
