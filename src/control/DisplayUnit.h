@@ -105,6 +105,7 @@ class TZelvoX : public QWidget, public zvo::com::ActiveControl {
   Variant AddContent(const QString& name, TPRNClassType kind, const QString& content, const MemberBounds& b, bool designAdd);
   Variant AddContentMember(std::vector<Variant>& a, TPRNClassType kind, ContentKind prepare, bool named);
   Variant AddShape(int penStyle, int penWidth, TPRNShapeType type, const Variant& color, const MemberBounds& b, bool designAdd);
+  Variant AddBarCodeMember(std::vector<Variant>& a, bool named);
   Variant AddBoxMember(std::vector<Variant>& a, TPRNShapeType type, const char* member);
   Variant AddIntegerShape(std::vector<Variant>& a, TPRNShapeType type, bool withColor);
   Variant NewPageMember(std::vector<Variant>& a, bool groupA);

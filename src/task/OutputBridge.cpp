@@ -20,7 +20,7 @@ namespace zvox {
 
 namespace {
 
-// A live copy of a shape or image item on the control's surface.
+// A live copy of a shape, barcode or image item on the control's surface.
 class LiveItem : public QWidget {
  public:
   LiveItem(QWidget* parent, TModiControl* item) : QWidget(parent), item_(item) {
@@ -33,6 +33,9 @@ class LiveItem : public QWidget {
     if (ShapeData* shape = item_->ShapeControl()) {
       zvo::gdi::PainterCanvas canvas(painter, zvo::gdi::DeviceInfo::screen(size()));
       shape->Shape.Paint(canvas, width(), height());
+    } else if (const TQBCode* code = item_->BarCodeControl()) {
+      zvo::gdi::PainterCanvas canvas(painter, zvo::gdi::DeviceInfo::screen(size()));
+      code->Paint(canvas);
     } else if (ImageData* image = item_->ImageControl(); image && !image->Picture.isNull()) {
       if (image->Stretch)
         painter.drawImage(rect(), image->Picture);
@@ -220,6 +223,14 @@ void TPSetupForm::ShowControls(QWidget* fForm) {
     copy->blTextNeatRow = m.blTextNeatRow;
     if (ShapeData* from = m.ShapeControl())
       if (ShapeData* to = copy->ShapeControl()) to->Shape = from->Shape;
+    if (const TQBCode* from = m.BarCodeControl())
+      if (TQBCode* to = copy->BarCodeControl()) {
+        to->SetCodeType(from->CodeType());
+        to->SetValue(from->Value());
+        to->SetBarTextSize(from->BarTextSize());
+        to->SetBkColor(from->BkColor());
+        to->SetQRVersion(from->QRVersion());
+      }
     if (ImageData* from = m.ImageControl())
       if (ImageData* to = copy->ImageControl()) {
         to->Proportional = from->Proportional;

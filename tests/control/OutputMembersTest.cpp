@@ -7,12 +7,17 @@
 #include <algorithm>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QApplication>
+#include <QProcess>
+#include <QTimer>
 
 #include "control/DisplayUnit.h"
 #include "common/Messages.h"
 #include "task/PSetupFormUnit.h"
 #include "support/SpoolerTestSupport.h"
 #include "support/PrinterTestEnv.h"
+#include "paging/zvoPreviewUnit.h"
+#include "support/CodeReaders.h"
 
 using zvo::com::Variant;
 using namespace zvox;
@@ -268,3 +273,148 @@ TEST_F(OutputMembersTest, PreviewInsideTheControl) {
 }
 
 }  // namespace
+
+namespace {
+
+// One code of each family; each must read back from every output road.
+struct PlacedCode {
+  const char* type;
+  const char* value;
+  int top, left, width, height;
+  const char* format;  // as ZXing names it
+};
+const PlacedCode kPlacedCodes[] = {
+    /*1*/ {"128Auto", "AB1234C5", 60, 20, 260, 70, "Code128"},
+    /*2*/ {"EAN13", "5901234123457", 60, 400, 300, 70, "EAN-13"},  // 3 pixels a module at 96 ppi
+    /*3*/ {"QRCode", "zelvo qr code", 200, 20, 150, 150, "QRCode"},
+    /*4*/ {"PDF417", "zelvo pdf417 code", 200, 300, 300, 120, "PDF417"},
+};
+
+// The one symbol of a format in the picture, read by ZXing; empty when none reads.
+QString readIn(const QImage& picture, const char* format) {
+  zvo::test::ZXingOptions o;
+  o.formats = QString::fromLatin1(format);
+  const auto reading = zvo::test::readWithZXing(picture.convertToFormat(QImage::Format_RGB32), o);
+  return reading ? reading->text : QString();
+}
+
+}  // namespace
+
+TEST_F(OutputMembersTest, BarcodesReadBackFromPagesJobsPreviewAndLiveCopies) {
+  call("PRINT_INIT", {Variant("codes")});
+  call("SET_PRINT_PAGESIZE", {Variant(1), Variant("800px"), Variant("600px"), Variant("")});
+  for (const PlacedCode& c : kPlacedCodes)
+    call("ADD_PRINT_BARCODE", {Variant(c.top), Variant(c.left), Variant(c.width), Variant(c.height),
+                               Variant(c.type), Variant(c.value)});
+  call("SET_PRINT_MODE", {Variant("NOCLEAR_AFTER_PRINT"), Variant(true)});
+  call("SET_SAVE_MODE", {Variant("FILE_PROMPT"), Variant(false)});
+  EXPECT_EQ(call("GET_VALUE", {Variant("ItemFontName"), Variant(3)}), Variant(QStringLiteral("QRCode")));
+  EXPECT_EQ(call("GET_VALUE", {Variant("ItemContent"), Variant(2)}), Variant(QStringLiteral("5901234123457")));
+
+  // 1. The saved page, at the screen's 96 ppi.
+  messages->consents = {{true, false}};  // the user lets the page write the file
+  ASSERT_EQ(call("SAVE_TO_FILE", {Variant("codes.png")}), Variant(true)) << warnings().join(QLatin1Char('|')).toStdString();
+  const QImage saved(dir.filePath(QStringLiteral("codes.png")));
+  ASSERT_FALSE(saved.isNull());
+  for (const PlacedCode& c : kPlacedCodes)
+    EXPECT_EQ(readIn(saved, c.format), QString::fromLatin1(c.value))
+        << "saved page: " << c.type;
+
+  // 2. The job the embedded spooler got, rasterised by poppler.
+  const QStringList before = QDir(spooler().spoolFolder()).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+  ASSERT_EQ(call("PRINT"), Variant(true));
+  QStringList pdfs = QDir(spooler().spoolFolder()).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+  for (const QString& b : before) pdfs.removeAll(b);
+  ASSERT_EQ(pdfs.size(), 1);
+  const QString png = dir.filePath(QStringLiteral("job"));
+  ASSERT_EQ(QProcess::execute(QStringLiteral("pdftoppm"),
+                              {QStringLiteral("-r"), QStringLiteral("200"), QStringLiteral("-png"), QStringLiteral("-singlefile"),
+                               QDir(spooler().spoolFolder()).filePath(pdfs[0]), png}),
+            0);
+  const QImage job(png + QStringLiteral(".png"));
+  ASSERT_FALSE(job.isNull());
+  for (const PlacedCode& c : kPlacedCodes)
+    EXPECT_EQ(readIn(job, c.format), QString::fromLatin1(c.value)) << "job: " << c.type;
+
+  // 3. The preview window at 200 %.
+  QImage shot;
+  QTimer grabber;
+  QObject::connect(&grabber, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    auto* view = modal ? modal->findChild<TzvoPreview*>() : nullptr;
+    if (!view || !view->VImage || !view->VImage->Metafile()) return;
+    grabber.stop();
+    view->SetZoomState(cZoom200);
+    view->LoadPreviewPage();
+    shot = view->VImage->grab().toImage();
+    modal->close();
+  });
+  grabber.start(50);
+  call("PREVIEW");
+  ASSERT_FALSE(shot.isNull());
+  for (const PlacedCode& c : kPlacedCodes)
+    EXPECT_EQ(readIn(shot, c.format), QString::fromLatin1(c.value)) << "preview: " << c.type;
+
+  // 4. SHOW_CHART puts live copies on the control's own surface.
+  control->resize(800, 600);
+  call("SHOW_CHART");
+  const QImage live = control->grab().toImage();
+  for (const PlacedCode& c : kPlacedCodes)
+    EXPECT_EQ(readIn(live, c.format), QString::fromLatin1(c.value)) << "live copy: " << c.type;
+}
+
+// On the printed page at 600 ppi: an EAN-13 40 mm wide has modules of 9 pixels and is 855
+// pixels long; a QR Code 30 mm wide with 20 bytes at M has modules of 25 pixels.
+TEST_F(OutputMembersTest, BarcodeGeometryOnThePrintedPage) {
+  call("PRINT_INIT", {Variant("geometry")});
+  call("ADD_PRINT_BARCODE", {Variant("10mm"), Variant("10mm"), Variant("40mm"), Variant("20mm"), Variant("EAN13"),
+                             Variant("5901234123457")});
+  call("SET_PRINT_STYLEA", {Variant(0), Variant("ShowBarText"), Variant(false)});
+  call("ADD_PRINT_BARCODE", {Variant("50mm"), Variant("10mm"), Variant("30mm"), Variant("30mm"), Variant("QRCode"),
+                             Variant("abcdefghijklmnopqrst")});
+  const QStringList before = QDir(spooler().spoolFolder()).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+  ASSERT_EQ(call("PRINT"), Variant(true));
+  QStringList pdfs = QDir(spooler().spoolFolder()).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+  for (const QString& b : before) pdfs.removeAll(b);
+  ASSERT_EQ(pdfs.size(), 1);
+  const QString png = dir.filePath(QStringLiteral("geometry"));
+  ASSERT_EQ(QProcess::execute(QStringLiteral("pdftoppm"),
+                              {QStringLiteral("-r"), QStringLiteral("600"), QStringLiteral("-gray"), QStringLiteral("-png"),
+                               QStringLiteral("-W"), QStringLiteral("2400"), QStringLiteral("-H"), QStringLiteral("2400"),
+                               QStringLiteral("-singlefile"), QDir(spooler().spoolFolder()).filePath(pdfs[0]), png}),
+            0);
+  const QImage page(png + QStringLiteral(".png"));
+  ASSERT_FALSE(page.isNull());
+  // Dark runs along a row: (start, length).
+  auto runs = [&](int y) {
+    std::vector<std::pair<int, int>> out;
+    for (int x = 0; x < page.width(); ++x) {
+      if (qGray(page.pixel(x, y)) >= 128) continue;
+      const int start = x;
+      while (x < page.width() && qGray(page.pixel(x, y)) < 128) ++x;
+      out.emplace_back(start, x - start);
+    }
+    return out;
+  };
+  // The EAN-13's row through its bars, 15 mm down the page (where a printable margin moves
+  // both codes alike, lengths stay).
+  int eanRow = -1;
+  for (int y = 0; y < page.height() / 3 && eanRow < 0; ++y)
+    if (runs(y).size() >= 25) eanRow = y + 40;
+  ASSERT_GE(eanRow, 0);
+  const auto ean = runs(eanRow);
+  ASSERT_GE(ean.size(), 30u);
+  EXPECT_EQ(ean.front().second, 9) << "the first guard bar is one module";
+  EXPECT_EQ(ean.back().first + ean.back().second - ean.front().first, 855);
+  // The QR Code's first row of finder modules: 7 dark modules of 25 pixels.
+  int below = eanRow;
+  while (below < page.height() && !runs(below).empty()) ++below;  // past the EAN-13's bars
+  int qrRow = -1;
+  for (int y = below; y < page.height() && qrRow < 0; ++y)
+    if (!runs(y).empty()) qrRow = y + 5;
+  ASSERT_GE(qrRow, 0);
+  const auto qr = runs(qrRow);
+  ASSERT_FALSE(qr.empty());
+  EXPECT_EQ(qr.front().second, 7 * 25);
+  EXPECT_NEAR(qr.front().first - ean.front().first, 0 + 25, 2) << "one quiet module in from the item's left edge";
+}

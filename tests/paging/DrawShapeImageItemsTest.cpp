@@ -206,7 +206,36 @@ TEST(EngineDrawerFrameTest, ChartAndBarcodeNeedTheirEnginesOnlyToDraw) {
   EXPECT_TRUE(DrawBarcodeItem(canvas, code, 2, 100, 100, false, MakeRate(1, 1)));
   EXPECT_EQ(code.rtPrintedRectBypage, Ltrb(5, 10, 35, 50));
   EXPECT_THROW(DrawChartItem(canvas, chart, 2, 100, 100, true), NotAvailable);
-  EXPECT_THROW(DrawBarcodeItem(canvas, code, 2, 100, 100, true, MakeRate(1, 1)), NotAvailable);
+}
+
+// The barcode control draws at the item's page place times the rate; repeated items tile by
+// twice their size while a copy still starts inside the box.
+TEST(EngineDrawerFrameTest, BarcodesDrawThroughTheirControlAndTile) {
+  const struct {
+    bool repeat;
+    int copies;
+  } cases[] = {/*1*/ {false, 1}, /*2*/ {true, 8}};  // box 200 x 150, item 30 x 40 at (5, 10): 4 across, 2 down
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.repeat);
+    QImage img(400, 300, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    PainterCanvas canvas(img);
+    TModiControl code;
+    code.SetObjectType(cdtBarCode);
+    Place(code, 5, 10, 30, 40);
+    code.blRepeat = c.repeat;
+    code.BarCodeControl()->SetCodeType(QStringLiteral("QRCode"));
+    code.BarCodeControl()->SetValue(QStringLiteral("tile"));
+    ASSERT_TRUE(DrawBarcodeItem(canvas, code, 1, 150, 200, true, MakeRate(2, 2)));
+    // Each copy's finder corner at twice the item's place, stepping 2 x (60, 80) pixels.
+    int found = 0;
+    for (int dy = 0; dy < 300; dy += 160)
+      for (int dx = 0; dx < 400; dx += 120) {
+        const int x = 2 * 5 + dx, y = 2 * 10 + dy;
+        if (x + 8 < img.width() && y + 8 < img.height() && qGray(img.pixel(x + 8, y + 8)) < 128) ++found;
+      }
+    EXPECT_EQ(found, c.copies);
+  }
 }
 
 TEST(EngineDrawerFrameTest, TableFrameStartsItsRectangle) {

@@ -335,3 +335,75 @@ TEST_F(TaskTest, LengthsPastThirtyTwoBitsAreUnreadableInEveryReader) {
     EXPECT_EQ(call("GET_VALUE", {Variant(c.key), Variant(c.item)}).toText().toStdString(), c.readBack);
   }
 }
+
+// Barcode items through the members: the control takes the type and value, the style keys
+// reach its settings, the queries read them back, and a refused type keeps the old one.
+TEST_F(TaskTest, BarcodeItemsThroughTheMembers) {
+  auto n = [](int v) { return Variant(int32_t{v}); };
+  auto value = [this](const char* key, int index) { return call("GET_VALUE", {Variant(key), Variant(int32_t{index})}); };
+  call("ADD_PRINT_BARCODE", {n(10), n(10), n(200), n(60), Variant("128auto"), Variant("AB\r\n1234")});
+  call("ADD_PRINT_BARCODEA", {Variant("Qr"), n(10), n(300), n(120), n(120), Variant("qrcode"), Variant("line1\r\nline2")});
+  call("ADD_PRINT_BARCODE", {n(100), n(10), n(300), n(100), Variant("PDF417"), Variant("pdf data")});
+  ASSERT_EQ(holder()->ItemCount(), 3);
+  TQBCode* linear = item(1)->BarCodeControl();
+  TQBCode* qr = item(2)->BarCodeControl();
+  TQBCode* pdf = item(3)->BarCodeControl();
+  ASSERT_TRUE(linear && qr && pdf);
+  EXPECT_EQ(linear->CodeType(), QStringLiteral("128Auto"));
+  EXPECT_EQ(linear->Value(), QStringLiteral("AB1234"));
+  EXPECT_EQ(item(1)->strDefFontName(), QStringLiteral("128Auto"));
+  EXPECT_TRUE(qr->IsQRCode());
+  EXPECT_EQ(qr->Value(), QStringLiteral("line1\r\nline2"));
+  EXPECT_TRUE(pdf->IsPDF417());
+  EXPECT_EQ(item(2)->strItemClassName, QStringLiteral("Qr"));
+
+  const struct {
+    int item;
+    const char* key;
+    Variant value;
+    std::function<bool()> holds;
+  } styles[] = {
+      /*1*/ {2, "QRCodeVersion", Variant("5"), [&] { return qr->QRVersion() == 5 && qr->CurVersion() == 5; }},
+      /*2*/ {2, "QRCodeErrorLevel", Variant("h"), [&] { return qr->QRErrorLevel() == QLatin1String("H"); }},
+      /*3*/ {2, "QRCodeEncodeMode", Variant("Numeric"), [&] { return qr->QREncodeMode() == QLatin1String("N"); }},
+      /*4*/ {2, "DataCharset", Variant("UTF-8"), [&] { return qr->Charset() == QLatin1String("UTF-8"); }},
+      /*5*/ {3, "PDF417Columns", Variant("6"), [&] { return pdf->PDF417Cols() == 6; }},
+      /*6*/ {3, "PDF417Columns", Variant("31"), [&] { return pdf->PDF417Cols() == 6; }},
+      /*7*/ {3, "ItemPDF417ErrorLevel", Variant("3"), [&] { return pdf->PDF417ERRLevel() == 3; }},
+      /*8*/ {3, "PDF417EncodeMode", Variant("1"), [&] { return pdf->PDF417Mode() == 1; }},
+      /*9*/ {3, "PDF417H_W", Variant("2"), [&] { return pdf->PDF417H_W() == 2; }},
+      /*10*/ {3, "PDF417Short", Variant(true), [&] { return pdf->PDF417Short(); }},
+      /*11*/ {1, "ShowBarText", Variant(false), [&] { return !linear->blShowText(); }},
+      /*12*/ {1, "GroundColor", Variant("#FF0000"), [&] { return linear->BkColor() == 0x0000FF; }},
+      /*13*/ {1, "FontColor", Variant("#0000FF"), [&] { return linear->FrontColor() == 0xFF0000; }},
+      /*14*/ {1, "FontSize", Variant("12"), [&] { return linear->BarTextSize() == 12; }},
+      /*15*/ {1, "AlignJustify", Variant("2"), [&] { return linear->iTxtAlignment() == 2; }},
+      /*16*/ {1, "Content", Variant("XYZ9"), [&] { return linear->Value() == QLatin1String("XYZ9"); }},
+      /*17*/ {1, "FontName", Variant("ean13"), [&] { return linear->CodeType() == QLatin1String("EAN13"); }},
+      /*18*/ {1, "Angle", Variant("90"), [&] { return linear->QBRotateBound().iAngle == 90; }},
+  };
+  for (const auto& s : styles) {
+    SCOPED_TRACE(s.key);
+    call("SET_PRINT_STYLEA", {n(s.item), Variant(s.key), s.value});
+    EXPECT_TRUE(s.holds());
+  }
+  // A type the control does not know: the box, and the type stays.
+  const qsizetype before = warnings().size();
+  call("SET_PRINT_STYLEA", {n(1), Variant("FontName"), Variant(" code39")});
+  EXPECT_EQ(linear->CodeType(), QStringLiteral("EAN13"));
+  ASSERT_EQ(warnings().size(), before + 1);
+  EXPECT_EQ(warnings().last(), QStringLiteral("BarCode Type( code39) Invalid!"));
+
+  EXPECT_EQ(value("ItemContent", 2).toText(), QStringLiteral("line1\\nline2"));  // script strings drop CR
+  EXPECT_EQ(value("ItemFontName", 1), Variant(QStringLiteral("EAN13")));
+  EXPECT_EQ(value("ItemQRCodeVersion", 2), Variant(int32_t{5}));
+  EXPECT_EQ(value("ItemShowBarText", 1), Variant(false));
+  EXPECT_EQ(value("ItemBarCheckSum", 1), Variant(false));
+  EXPECT_EQ(value("ItemGroundColor", 1), Variant(QStringLiteral("#FF0000")));
+  EXPECT_EQ(value("ItemBackWallColor", 1), Variant(QStringLiteral("#FF0000")));
+  EXPECT_EQ(value("ItemAngle", 2), Variant(int32_t{0}));
+  // Not a barcode: nothing.
+  call("ADD_PRINT_TEXT", {n(1), n(1), n(10), n(10), Variant("t")});
+  EXPECT_EQ(value("ItemQRCodeVersion", 4).toText(), QString());
+  EXPECT_EQ(value("ItemGroundColor", 4).toText(), QString());
+}
