@@ -93,10 +93,12 @@ TEST(SaveToMetaFileTest, ManyPagesAreWrittenInBoundedMemory) {
   struct Case {
     const char* name;
     const char* decoder;  // netpbm's reader of the format
-  } cases[] = {{"many.png", "pngtopnm"}, {"many.bmp", "bmptopnm"}};
+    int pages;
+  } cases[] = {{"many.png", "pngtopnm", kPages}, {"many.bmp", "bmptopnm", kPages}, {"many.gif", "giftopnm", 58}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const QString file = dir.filePath(QString::fromLatin1(c.name));
+    printer->LastPage = c.pages;  // a GIF holds 58 pages at most
     {
       std::ofstream reset("/proc/self/clear_refs");  // the peak starts again from now
       reset << "5";
@@ -109,14 +111,14 @@ TEST(SaveToMetaFileTest, ManyPagesAreWrittenInBoundedMemory) {
     // Past ImageMagick's default size policy: the header as file(1) reads it, every row
     // through netpbm's decoders, and the PNG's chunks and compressed rows by pngcheck.
     const QString header = QString::fromUtf8(RunTool(QStringLiteral("file"), {QStringLiteral("-b"), file}));
-    EXPECT_TRUE(header.contains(QStringLiteral("%1 x %2").arg(w).arg(kPages * h))) << header.toStdString();
+    EXPECT_TRUE(header.contains(QStringLiteral("%1 x %2").arg(w).arg(c.pages * h))) << header.toStdString();
     if (QLatin1String(c.decoder) == QLatin1String("pngtopnm")) {
       int exitCode = -1;
       RunTool(QStringLiteral("pngcheck"), {QStringLiteral("-q"), file}, &exitCode);
       EXPECT_EQ(exitCode, 0);
     }
     // Each page in its own band, the last one too.
-    for (int p : {1, kPages}) {
+    for (int p : {1, c.pages}) {
       const QImage page = PageOfJoined(file, QString::fromLatin1(c.decoder), p, h, dir);
       ASSERT_EQ(page.size(), QSize(w, h)) << p;
       EXPECT_EQ(MarkerOf(page, page.rect()), (p - 1) % 6 + 1) << p;

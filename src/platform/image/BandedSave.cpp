@@ -1,6 +1,7 @@
 // PNG rows go through libpng as they come (its errors longjmp back to the setjmp of each
 // call; the state that lives across calls sits in the writer). BMP rows are placed bottom-up
-// at their own offsets in the file.
+// at their own offsets in the file. A GIF's bands are drawn twice: once to count the colours
+// for its palette, once to write the rows.
 #include "platform/image/BandedSave.h"
 
 #include <QSaveFile>
@@ -13,6 +14,7 @@
 
 #include "platform/image/Bmp.h"
 #include "platform/image/Gif.h"
+#include "platform/image/GifPalette.h"
 #include "platform/image/ImageError.h"
 #include "platform/image/Jpeg.h"
 
@@ -152,20 +154,19 @@ void saveImageInBands(const QString& path, ImageFormat format, int width, int he
     throw ImageError(QStringLiteral("%1 x %2 does not fit the format").arg(width).arg(height));
   bandHeight = std::clamp(bandHeight, 1, height);
 
-  if (format == ImageFormat::Gif || format == ImageFormat::Jpeg) {
-    // These hold at most 65535 rows: the picture is drawn whole and encoded as one.
+  if (format == ImageFormat::Jpeg) {
+    // A JPEG holds at most 65500 rows: the picture is drawn whole and encoded as one.
     QImage whole(width, height, QImage::Format_RGB32);
     if (whole.isNull()) throw ImageError(QStringLiteral("out of memory for %1 x %2").arg(width).arg(height));
-    whole.fill(Qt::white);
     for (int top = 0; top < height; top += bandHeight) {
       const int rows = std::min(bandHeight, height - top);
-      QImage band(width, rows, QImage::Format_RGB32);
+      QImage band(width, bandHeight, QImage::Format_RGB32);
       band.fill(Qt::white);
       paint(band, top);
       for (int y = 0; y < rows; ++y)
         std::memcpy(whole.scanLine(top + y), band.constScanLine(y), size_t(band.bytesPerLine()));
     }
-    const QByteArray bytes = format == ImageFormat::Gif ? encodeGif(whole) : encodeJpeg(whole, jpegQuality);
+    const QByteArray bytes = encodeJpeg(whole, jpegQuality);
     whole = QImage();
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) throw ImageError(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
@@ -179,6 +180,31 @@ void saveImageInBands(const QString& path, ImageFormat format, int width, int he
     throw ImageError(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
   QImage band(width, bandHeight, QImage::Format_RGB32);
   if (band.isNull()) throw ImageError(QStringLiteral("out of memory for %1 x %2").arg(width).arg(bandHeight));
+  if (format == ImageFormat::Gif) {
+    // The palette needs every colour first: the bands are drawn once to count them and
+    // again to write their rows.
+    ColorCounter colors;
+    for (int top = 0; top < height; top += bandHeight) {
+      band.fill(Qt::white);
+      paint(band, top);
+      colors.add(band, std::min(bandHeight, height - top));
+    }
+    colors.finish();
+    GifRowWriter gif(file, width, height, colors.palette(), colors.transparentIndex());
+    std::vector<uchar> row(static_cast<size_t>(width));
+    for (int top = 0; top < height; top += bandHeight) {
+      band.fill(Qt::white);
+      paint(band, top);
+      for (int y = 0; y < std::min(bandHeight, height - top); ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(band.constScanLine(y));
+        for (int x = 0; x < width; ++x) row[size_t(x)] = colors.indexOf(in[x]);
+        gif.writeRow(row.data());
+      }
+    }
+    gif.finish();
+    if (!file.commit()) throw ImageError(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
+    return;
+  }
   PngWriter png;
   std::vector<char> bmpRow;
   if (format == ImageFormat::Png) {

@@ -1,8 +1,8 @@
 #pragma once
 // Saving a picture too tall to hold at once: its rows are drawn band by band, top to
 // bottom, and each band goes to the encoder before the next is drawn, so memory holds one
-// band (PNG, BMP) whatever the picture's height. GIF and JPEG cannot be taller than 65535
-// rows; they are drawn whole, within that limit.
+// band whatever the picture's height (PNG, BMP, GIF; a GIF's bands are drawn twice, to count
+// its colours first). A JPEG, at most 65500 rows high, is drawn whole.
 #include <QImage>
 #include <QString>
 #include <functional>
@@ -13,7 +13,7 @@
 namespace zvo::image {
 
 // Draws the picture's rows top .. top + band.height() - 1 into band (RGB32, the picture's
-// width, filled white).
+// width, filled white); the same rows must come out the same when asked again.
 using BandPainter = std::function<void(QImage& band, int top)>;
 
 // The tallest picture of this width the format holds; 0 when none does (or Unknown).
