@@ -3,11 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
 
+#include "support/BuilderTestTask.h"
 #include "common/NotAvailable.h"
 #include "paging/DrawPrintCanvasUnit.h"
 #include "platform/gdi/PainterCanvas.h"
 #include "support/InkProbes.h"
+#include "support/PrinterTestEnv.h"
 
 using namespace zvox;
 using zvo::gdi::PainterCanvas;
@@ -251,3 +256,111 @@ TEST(EngineDrawerFrameTest, TableFrameStartsItsRectangle) {
   EXPECT_EQ(item.rtPrintedRectBypage, Ltrb(9, 35, 9, 35));
   EXPECT_TRUE(item.blOverflowOnePage);
 }
+
+namespace {
+
+// The lengths of the ink and gap runs along row y from x0 to x1, starting at the first ink.
+struct Runs {
+  std::vector<int> ink, gap;
+};
+
+Runs RunsAlong(const QImage& img, int y, int x0, int x1) {
+  Runs r;
+  int x = x0;
+  while (x < x1 && qGray(img.pixel(x, y)) >= 128) ++x;
+  while (x < x1) {
+    const bool ink = qGray(img.pixel(x, y)) < 128;
+    int n = 0;
+    while (x < x1 && (qGray(img.pixel(x, y)) < 128) == ink) ++x, ++n;
+    if (x < x1) (ink ? r.ink : r.gap).push_back(n);  // the run cut at x1 is not whole
+  }
+  return r;
+}
+
+// The row near y with the most ink between x0 and x1.
+int InkRow(const QImage& img, int y, int x0, int x1) {
+  int best = y, most = -1;
+  for (int row = std::max(0, y - 3); row <= std::min(img.height() - 1, y + 3); ++row) {
+    int n = 0;
+    for (int x = x0; x < x1; ++x) n += qGray(img.pixel(x, row)) < 128;
+    if (n > most) most = n, best = row;
+  }
+  return best;
+}
+
+// The mean length of one whole pattern of patternRuns runs.
+double Period(const Runs& r, int patternRuns) {
+  int sum = 0, runs = 0;
+  for (size_t i = 0; i < r.ink.size() && i < r.gap.size(); ++i) sum += r.ink[i] + r.gap[i], runs += 2;
+  return runs ? double(sum) / runs * patternRuns : 0;
+}
+
+class DashedShapeTest : public PrinterEnvTest {};
+
+// Broken lines of one display pixel (and of width 0) drawn for a 600-dpi printer look as on
+// the screen: in the saved page and in the printed PDF, both read at the screen's 96 dpi,
+// the dashes repeat at GDI's screen pattern (dash 18 6, dot 3 3, dash-dot 9 6 3 6,
+// dash-dot-dot 9 3 3 3 3 3 pixels).
+TEST_F(DashedShapeTest, BrokenLinesKeepTheirPatternOnThePrinterAndInSavedPages) {
+  struct Case {
+    TPenStyle style;
+    int width;
+    double period;    // display pixels
+    int patternRuns;  // dashes and gaps in one period
+  } cases[] = {
+      {psDash, 1, 24, 2}, {psDot, 1, 6, 2}, {psDashDot, 1, 24, 4}, {psDashDotDot, 1, 24, 6},
+      {psDash, 0, 24, 2}, {psDot, 0, 6, 2}, {psDashDot, 0, 24, 4}, {psDashDotDot, 0, 24, 6},
+  };
+  const int x0 = 100, length = 400;
+  test::BuilderTask t;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    TModiControl* m = t.Add(cdtShape, x0, 100 + 60 * int(i), length, 0, cptPageData);
+    TPRNShape& shape = m->ShapeControl()->Shape;
+    shape.SetShapeType(cstDownLine);
+    shape.Pen.Color = 0;
+    shape.Pen.Width = cases[i].width;
+    shape.Pen.Style = cases[i].style;
+  }
+  ASSERT_TRUE(t.form.BuildPages(true));
+  TZVPrinter* p = t.form.ZVPrinter();
+  ASSERT_EQ(p->iDevDPI_X, 600);
+  ASSERT_EQ(TZVPrinter::ScreenPixelsPerInch(), 96);
+  QTemporaryDir dir;
+  const QString png = dir.filePath(QStringLiteral("page.png"));
+  ASSERT_TRUE(p->SaveToMetaFile(png));
+  const int before = newestJob(QStringLiteral("zeta"));
+  ASSERT_TRUE(p->PrintPagesPass(0));
+  const int job = newestJob(QStringLiteral("zeta"));
+  ASSERT_GT(job, before);
+  for (int i = 0; i < 1000; ++i) {
+    const auto j = spooler().job(QStringLiteral("zeta"), job);
+    if (j && j->status == zvo::spooler::JobStatus::Printed) break;
+    QThread::msleep(10);
+  }
+  QProcess raster;
+  raster.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-png"),
+                                             QStringLiteral("-singlefile"), spooler().jobDataFile(job),
+                                             dir.filePath(QStringLiteral("printed"))});
+  ASSERT_TRUE(raster.waitForFinished(60000));
+  const struct {
+    const char* name;
+    QImage img;
+  } pictures[] = {{"saved page", QImage(png)}, {"printed page", QImage(dir.filePath(QStringLiteral("printed.png")))}};
+  for (const auto& picture : pictures) {
+    ASSERT_FALSE(picture.img.isNull()) << picture.name;
+    ASSERT_NEAR(picture.img.width(), 794, 1) << picture.name;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+      const Case& c = cases[i];
+      SCOPED_TRACE(testing::Message() << picture.name << ", row " << i + 1 << ": style " << c.style << " width "
+                                      << c.width);
+      const int a = x0 + 4, b = x0 + length - 4;
+      const int y = InkRow(picture.img, 100 + 60 * int(i), a, b);
+      const Runs r = RunsAlong(picture.img, y, a, b);
+      // Broken, not solid: a gap after every dash all along.
+      EXPECT_GE(int(r.gap.size()), int((b - a) / c.period * c.patternRuns / 2) - 2);
+      EXPECT_NEAR(Period(r, c.patternRuns), c.period, 2.0);
+    }
+  }
+}
+
+}  // namespace

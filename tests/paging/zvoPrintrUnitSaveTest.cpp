@@ -3,6 +3,8 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <fstream>
+#include <string>
 
 #include "platform/ui/MessageService.h"
 #include "zvoPrintrTestSupport.h"
@@ -62,6 +64,78 @@ TEST(SaveToMetaFileTest, ARangeTallerThanTheFormatAllowsIsRefused) {
   // Within the limit the same format is written.
   printer->LastPage = 58;
   EXPECT_TRUE(printer->SaveToMetaFile(dir.filePath(QStringLiteral("fits.jpg"))));
+}
+
+// The process's resident memory in kB: now (VmRSS) or at its peak (VmHWM).
+long MemoryKB(const char* field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind(field, 0) == 0) return std::stol(line.substr(std::string(field).size() + 1));
+  return -1;
+}
+
+// Page p of a joined picture as netpbm reads it: the file is decoded row by row and the
+// page's rows cut out.
+QImage PageOfJoined(const QString& file, const QString& decoder, int p, int pageHeight, const QTemporaryDir& dir) {
+  const QString out = dir.filePath(QStringLiteral("page%1.png").arg(p));
+  RunTool(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("%1 \"$1\" | pamcut -top %2 -height %3 | pnmtopng > \"$2\"")
+                                                        .arg(decoder).arg((p - 1) * pageHeight).arg(pageHeight),
+                                 QStringLiteral("sh"), file, out});
+  return QImage(out);
+}
+
+TEST(SaveToMetaFileTest, ManyPagesAreWrittenInBoundedMemory) {
+  constexpr int kPages = 200;  // 794 x 224600 pixels: 713 MB as one picture
+  auto printer = Build(kPages);
+  const int w = printer->PaperWidthPixs(), h = printer->PaperHeightPixs();
+  QTemporaryDir dir;
+  struct Case {
+    const char* name;
+    const char* decoder;  // netpbm's reader of the format
+    int pages;
+  } cases[] = {{"many.png", "pngtopnm", kPages}, {"many.bmp", "bmptopnm", kPages}, {"many.gif", "giftopnm", 58}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString file = dir.filePath(QString::fromLatin1(c.name));
+    printer->LastPage = c.pages;  // a GIF holds 58 pages at most
+    {
+      std::ofstream reset("/proc/self/clear_refs");  // the peak starts again from now
+      reset << "5";
+    }
+    const long before = MemoryKB("VmRSS:");
+    ASSERT_TRUE(printer->SaveToMetaFile(file));
+    const long peak = MemoryKB("VmHWM:");
+    ASSERT_GT(before, 0);
+    EXPECT_LT(peak - before, 150 * 1024) << "kB above the start: a few pages at most";
+    // Past ImageMagick's default size policy: the header as file(1) reads it, every row
+    // through netpbm's decoders, and the PNG's chunks and compressed rows by pngcheck.
+    const QString header = QString::fromUtf8(RunTool(QStringLiteral("file"), {QStringLiteral("-b"), file}));
+    EXPECT_TRUE(header.contains(QStringLiteral("%1 x %2").arg(w).arg(c.pages * h))) << header.toStdString();
+    if (QLatin1String(c.decoder) == QLatin1String("pngtopnm")) {
+      int exitCode = -1;
+      RunTool(QStringLiteral("pngcheck"), {QStringLiteral("-q"), file}, &exitCode);
+      EXPECT_EQ(exitCode, 0);
+    }
+    // Each page in its own band, the last one too.
+    for (int p : {1, c.pages}) {
+      const QImage page = PageOfJoined(file, QString::fromLatin1(c.decoder), p, h, dir);
+      ASSERT_EQ(page.size(), QSize(w, h)) << p;
+      EXPECT_EQ(MarkerOf(page, page.rect()), (p - 1) % 6 + 1) << p;
+    }
+  }
+}
+
+TEST(SaveToMetaFileTest, ABitmapPastItsFileSizeIsRefusedBeforeAnyWork) {
+  auto printer = Build(1605);  // 1605 x 1123 rows of 2384 bytes: past a bitmap's 4 GB
+  QTemporaryDir dir;
+  zvo::ui::ScopedRecordingMessages messages;
+  const QString file = dir.filePath(QStringLiteral("huge.bmp"));
+  EXPECT_FALSE(printer->SaveToMetaFile(file));
+  EXPECT_FALSE(QFile::exists(file));
+  ASSERT_EQ(messages->calls.size(), 1u);
+  EXPECT_EQ(messages->calls[0].kind, zvo::ui::MessageKind::Warning);
+  EXPECT_TRUE(messages->calls[0].text.contains(QStringLiteral("BMP"))) << messages->calls[0].text.toStdString();
 }
 
 TEST(SaveToMetaFileTest, AFileThatCannotBeWrittenIsNotSaved) {

@@ -328,3 +328,40 @@ TEST(OtherReaders, Emf2SvgReadsSmallAndNestedMetafiles) {
 }
 
 }  // namespace
+
+namespace {
+
+// The ink runs along row y of an image, as lengths.
+std::vector<int> InkRuns(const QImage& img, int y) {
+  std::vector<int> runs;
+  int n = 0;
+  for (int x = 0; x < img.width(); ++x) {
+    if (qGray(img.pixel(x, y)) < 128) ++n;
+    else if (n) runs.push_back(n), n = 0;
+  }
+  if (n) runs.push_back(n);
+  return runs;
+}
+
+// A user-style pen keeps its dash lengths through the bytes, in logical units: replayed at
+// another size the dashes scale with the drawing; one pixel wide or wider, they stay dashes.
+TEST(RecordReplay, UserStyleDashesScaleWithTheDrawing) {
+  const Pen dashed{PS_GEOMETRIC | PS_USERSTYLE | PS_ENDCAP_FLAT, 4, rgb(0, 0, 0), {40, 20}};
+  const Metafile m = record(600, 40, 96, [&](Canvas& cv) {
+    cv.setPen(dashed);
+    cv.moveTo(0, 20);
+    cv.lineTo(600, 20);
+  });
+  struct Case {
+    int width;  // replayed width of the 600-unit drawing
+    int dash;   // device pixels
+  } cases[] = {{600, 40}, {300, 20}, {96, 6}};
+  for (const Case& c : cases) {
+    const QImage img = replay(m, c.width, 40 * c.width / 600);
+    const std::vector<int> runs = InkRuns(img, 20 * c.width / 600);
+    ASSERT_GE(runs.size(), 8u) << c.width;
+    for (size_t i = 1; i + 1 < runs.size(); ++i) EXPECT_NEAR(runs[i], c.dash, 1) << c.width << " run " << i;
+  }
+}
+
+}  // namespace
