@@ -112,6 +112,10 @@ void bmpHeader(QSaveFile& file, int width, int height) {
   put16(h + 26, 1);
   put16(h + 28, 24);
   put32(h + 34, quint32(stride * height));
+  // The density a picture of the pages has had before: a new image's own (96 per inch).
+  const QImage density(1, 1, QImage::Format_RGB32);
+  put32(h + 38, quint32(qMax(0, density.dotsPerMeterX())));
+  put32(h + 42, quint32(qMax(0, density.dotsPerMeterY())));
   writeAll(file, h, kBmpHeader);
 }
 
