@@ -178,6 +178,12 @@ Variant itemContent(const Item& i) {
   return script(m->strContent(), true, i.q.rec.fHttpHeader.strURI);
 }
 
+// A chart's back wall as a colour text; other kinds answer nothing.
+Variant chartBackWallColor(const Item& i) {
+  const TZvoChart* c = i.kind == cdtChart ? i.m->ChartControl() : nullptr;
+  return c ? text(ColorToHex(c->ChartStyle.iWallBackColor)) : blank();
+}
+
 Variant itemTop(const Item& i) { return i.m->getOleBound(QStringLiteral("top"), 0); }
 Variant itemLeft(const Item& i) { return i.m->getOleBound(QStringLiteral("left"), 0); }
 Variant itemWidth(const Item& i) { return i.m->getOleBound(QStringLiteral("width"), 0); }
@@ -255,8 +261,9 @@ constexpr KeyRow<ItemValue> kItemValues[] = {
     {"itemhtmwaitmilsecs", [](const Item& i) { return number(i.m->intWebWaitMSecs); }},
     {"itemangleofpageinside", [](const Item& i) { return number(i.m->intAngleOfPageInside); }},
     {"itemtablerowthickness", [](const Item& i) { return number(i.m->intTableRowThickNess); }},
-    // "itemgroundcolor", "itembackwallcolor" and "itemqrcodeversion" read the
-    // chart and barcode controls of the codes library.
+    {"itemgroundcolor", chartBackWallColor},
+    {"itembackwallcolor", chartBackWallColor},
+    // "itemqrcodeversion" reads the barcode control of the codes library.
 };
 
 // The item an index names: the first (un)selected, the first or last shown, or a shown number or name.
