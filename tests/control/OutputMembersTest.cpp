@@ -259,3 +259,42 @@ TEST_F(OutputMembersTest, PreviewInsideTheControl) {
 }
 
 }  // namespace
+
+// A chart item saved to a picture stands where the script put it, styled by its keys; until
+// tables are loaded it shows the demo chart.
+TEST_F(OutputMembersTest, ChartItemsAreSavedWhereTheyStand) {
+  call("SET_SAVE_MODE", {Variant("FILE_PROMPT"), Variant(false)});
+  messages->answers = {true, true};  // the user lets the page write both files
+  ASSERT_EQ(call("SAVE_TO_FILE", {Variant("plain.png")}), Variant(true));
+  call("PRINT_INIT", {Variant("output")});
+  call("SET_SAVE_MODE", {Variant("FILE_PROMPT"), Variant(false)});
+  call("ADD_PRINT_TEXT", {Variant(10), Variant(10), Variant(300), Variant(30), Variant("page one")});
+  call("ADD_PRINT_CHART", {Variant(100), Variant(200), Variant(300), Variant(200), Variant("1"),
+                           Variant("<table><tr><td>Sales</td><td>Q1</td></tr><tr><td>North</td><td>3</td></tr></table>")});
+  call("SET_PRINT_STYLEA", {Variant(0), Variant("BackWallColor"), Variant("lime")});
+  call("SET_PRINT_STYLEA", {Variant(0), Variant("itemChartStyle"), Variant("--------40")});
+  EXPECT_EQ(call("GET_VALUE", {Variant("itembackwallcolor"), Variant(2)}), Variant(QStringLiteral("#00FF00")));
+  EXPECT_EQ(call("GET_VALUE", {Variant("itemgroundcolor"), Variant(1)}), Variant(QString()));  // not a chart
+  ASSERT_EQ(call("SAVE_TO_FILE", {Variant("chart.png")}), Variant(true));
+
+  const QImage plain(dir.filePath(QStringLiteral("plain.png"))), chart(dir.filePath(QStringLiteral("chart.png")));
+  ASSERT_FALSE(chart.isNull());
+  ASSERT_EQ(plain.size(), chart.size());
+  QRect changed;
+  int lime = 0;
+  for (int y = 0; y < chart.height(); ++y)
+    for (int x = 0; x < chart.width(); ++x) {
+      const QRgb c = chart.pixel(x, y);
+      if (c != plain.pixel(x, y)) changed |= QRect(x, y, 1, 1);
+      if (qRed(c) < 40 && qGreen(c) > 215 && qBlue(c) < 40) ++lime;
+    }
+  // The page picture is in script pixels scaled to its width.
+  const double k = chart.width() / double(holder().PaperWidth());
+  const QRect item(int(200 * k), int(100 * k), int(300 * k), int(200 * k));
+  ASSERT_FALSE(changed.isNull());
+  EXPECT_TRUE(item.adjusted(-2, -2, 2, 2).contains(changed))
+      << changed.x() << "," << changed.y() << " " << changed.width() << "x" << changed.height() << " k " << k;
+  EXPECT_GT(changed.width(), item.width() / 2);
+  EXPECT_GT(changed.height(), item.height() / 2);
+  EXPECT_GT(lime, 100) << "the back wall in its colour";
+}
