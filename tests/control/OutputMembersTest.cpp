@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QApplication>
+#include <QMouseEvent>
 
 #include "control/DisplayUnit.h"
 #include "common/Messages.h"
@@ -297,4 +299,43 @@ TEST_F(OutputMembersTest, ChartItemsAreSavedWhereTheyStand) {
   EXPECT_GT(changed.width(), item.width() / 2);
   EXPECT_GT(changed.height(), item.height() / 2);
   EXPECT_GT(lime, 100) << "the back wall in its colour";
+}
+
+// SHOW_CHART puts a live copy of each chart on the control: the task item's kind list and style,
+// a top-to-bottom gradient when none was set, and zoom by a drag. A second call replaces it.
+TEST_F(OutputMembersTest, ShowChartPlacesLiveChartsThatZoom) {
+  call("ADD_PRINT_CHART", {Variant(10), Variant(20), Variant(300), Variant(200), Variant("1-2"), Variant("<table></table>")});
+  call("SET_PRINT_STYLEA", {Variant(0), Variant("ChartStyle"), Variant("--------30")});
+  call("SHOW_CHART");
+  call("SHOW_CHART");
+  std::vector<TZvoChart*> live;
+  for (QObject* child : control->children())
+    if (auto* c = dynamic_cast<TZvoChart*>(child)) live.push_back(c);
+  ASSERT_EQ(live.size(), 1u);
+  TZvoChart& c = *live[0];
+  EXPECT_EQ(c.strSerieTypeSS, QStringLiteral("1-2"));
+  EXPECT_EQ(c.ChartStyle.i3Dimmention, 30);
+  EXPECT_EQ(c.ChartStyle.iGradientDirection, 1);
+  EXPECT_TRUE(c.chart().gradient.visible);
+  EXPECT_EQ(c.chart().gradient.direction, zvo::chart::GradientDirection::TopBottom);
+  EXPECT_TRUE(c.chart().allowZoom);
+  ASSERT_EQ(c.chart().seriesCount(), 1);  // the demo chart until tables are loaded
+  EXPECT_EQ(c.chart().series(0).kind(), zvo::chart::SeriesKind::Bar);
+  EXPECT_EQ(c.geometry(), QRect(20, 10, 300, 200));
+  EXPECT_EQ(holder().Item(1)->ChartControl()->ChartStyle.iGradientDirection, -1) << "the task item keeps its own";
+  // A drag down and to the right over the plot zooms in.
+  zvo::chart::ChartWidget* view = c.MainChart;
+  (void)view->grab();  // paints once: the layout the mouse maps through
+  const QRectF plot = c.chart().lastLayout().front;
+  ASSERT_FALSE(plot.isEmpty());
+  const QPoint from = plot.topLeft().toPoint() + QPoint(10, 10), to = plot.center().toPoint();
+  auto send = [view](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+    QMouseEvent e(type, QPointF(at), QPointF(view->mapToGlobal(at)), button, held, Qt::NoModifier);
+    QApplication::sendEvent(view, &e);
+  };
+  send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+  send(QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::LeftButton);
+  send(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+  send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+  EXPECT_TRUE(c.chart().isZoomed());
 }
