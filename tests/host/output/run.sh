@@ -55,6 +55,16 @@ for f in page.emf vector.wmf.emf; do
 done
 [ ! -e "$tmp/out/notes.txt" ] && [ ! -e "$tmp/out/notes.txt.emf" ] || fail "a refused name was written"
 
+run chart.js
+identify "$tmp/out/chart.png" >/dev/null || fail "chart.png is not a picture"
+# The back wall stands in its colour inside the item (200..500 x 100..300 script pixels).
+lime=$(convert "$tmp/out/chart.png" -crop 300x200+200+100 txt:- | grep -c "#00FF00") || true
+[ "$lime" -gt 100 ] || fail "chart.png has no lime back wall where the item stands ($lime)"
+outside=$(convert "$tmp/out/chart.png" -crop 200x100+0+0 txt:- | grep -c "#00FF00") || true
+[ "$outside" -eq 0 ] || fail "chart.png has lime outside the item"
+emf2svg-conv -i "$tmp/out/chart.emf" -o "$tmp/chart.svg" && grep -q "<svg" "$tmp/chart.svg" || fail "chart.emf is not a metafile"
+grep -q "Sales" "$tmp/chart.svg" || fail "chart.emf lacks its title"
+
 run preview.js
 run inpage.js
 
@@ -73,4 +83,7 @@ done
 (cd "$tmp/out" && "$zelvo" run "$examples/hello.js" --headless --answer yes) >"$tmp/hello.out" 2>&1 ||
   { cat "$tmp/hello.out" >&2; fail "hello.js"; }
 identify "$tmp/out/hello.png" >/dev/null || fail "hello.png"
+(cd "$tmp/out" && "$zelvo" run "$examples/chart.js" --headless --answer yes) >"$tmp/chartex.out" 2>&1 ||
+  { cat "$tmp/chartex.out" >&2; fail "examples/chart.js"; }
+identify "$tmp/out/chart.png" | grep -q "PNG 794x1123" || fail "examples/chart.js made no page"
 echo "all output checks passed"
