@@ -368,6 +368,17 @@ TEST(ChartUnitTest, GanttColumnsFollowTheHeader) {
   z.CreateChartSeries(&g, QStringLiteral(" "));
   EXPECT_EQ(z.chart().series(0).title, QStringLiteral("Start "));
   EXPECT_EQ(z.ChartStyle.strDataTitle, QStringLiteral("Plan"));
+  // Short rows and covered cells give no bar; the rows after keep their own lines.
+  const TableCells s = grid({{"Plan", "Start", "End"},
+                             {"Dig"},
+                             {"Wall", "~", "2026-01-05"},
+                             {"Roof", "2026-01-06", "2026-01-08"}});
+  TZvoChart y;
+  y.strSerieTypeSS = QStringLiteral("7");
+  y.CreateChartSeries(&s, QStringLiteral(" "));
+  ASSERT_EQ(y.chart().series(0).count(), 1);
+  EXPECT_EQ(y.chart().series(0).points()[0].y, 2);
+  EXPECT_TRUE(y.chart().series(0).points()[0].label.endsWith(QLatin1String("Roof")));
 }
 
 TEST(ChartUnitTest, UnreadableDatesGiveTheDemoFill) {

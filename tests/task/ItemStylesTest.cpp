@@ -244,6 +244,11 @@ TEST_F(StyleTest, ChartKeysReachTheChartControl) {
     style(n(1), rows[i].key, v(rows[i].value));
     EXPECT_EQ(rows[i].read(*c), QString::fromUtf8(rows[i].expected)) << "row " << i + 1;
   }
+  EXPECT_EQ(call("GET_VALUE", {v("itemgroundcolor"), n(1)}), v("#FFFF00"));
+  // An emptied back wall is transparent again; its colour then reads as the text of -1.
+  style(n(1), "BackWallColor", v(""));
+  EXPECT_FALSE(c->chart().backWall.solid);
+  EXPECT_EQ(call("GET_VALUE", {v("itembackwallcolor"), n(1)}), v("#FFFFFF"));
   addText();
   style(n(2), "ChartTitle", v("not a chart"));
   EXPECT_EQ(item(2)->ChartControl(), nullptr);
