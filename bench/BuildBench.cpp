@@ -17,7 +17,7 @@
 
 #include "platform/gdi/FontSubstitutes.h"
 #include "platform/ui/MessageService.h"
-#include "BuilderTestTask.h"
+#include "support/BuilderTestTask.h"
 
 namespace {
 

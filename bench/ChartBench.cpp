@@ -9,7 +9,7 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
-#include "BuilderTestTask.h"
+#include "support/BuilderTestTask.h"
 #include "codes/ChartUnit.h"
 #include "platform/gdi/FontSubstitutes.h"
 #include "platform/chart/Chart.h"

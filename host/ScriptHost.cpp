@@ -200,7 +200,11 @@ int TimerHost::start(const QJSValue& callback, int ms, bool repeat, const QJSVal
     const auto found = timers_.constFind(id);
     if (found == timers_.constEnd()) return;
     std::shared_ptr<Entry> e = *found;  // keep alive while the callback runs
-    if (!repeat) timers_.remove(id);
+    if (!repeat) {
+      // Said before the callback runs: what it opens must know that this timer is spent.
+      timers_.remove(id);
+      emit host_->timersChanged();
+    }
     QJSValueList list;
     const int n = e->args.property(QStringLiteral("length")).toInt();
     for (int i = 0; i < n; ++i) list << e->args.property(i);
@@ -210,12 +214,17 @@ int TimerHost::start(const QJSValue& callback, int ms, bool repeat, const QJSVal
   });
   entry->timer->start();
   timers_.insert(id, entry);
+  emit host_->timersChanged();
   return id;
 }
 
 void TimerHost::stop(int id) {
-  if (timers_.remove(id)) emit host_->idleCheck();
+  if (!timers_.remove(id)) return;
+  emit host_->timersChanged();
+  emit host_->idleCheck();
 }
+
+bool PageSite::hasPendingScript() const { return host_ && host_->timersPending(); }
 
 void ConsoleHost::write(int stream, const QString& text) {
   std::FILE* out = stream == 2 ? stderr : stdout;
@@ -227,8 +236,9 @@ ScriptHost::ScriptHost(zvo::com::ActiveControl* control, const QString& objectNa
     : bridge_(new ControlBridge(this, control)), timers_(new TimerHost(this)), console_(new ConsoleHost) {
   console_->setParent(this);
   QJSValue glue = engine_.evaluate(QString::fromUtf8(kGlue), QString::fromLatin1(kGlueName));
-  QJSValue made = glue.call({engine_.newQObject(bridge_), engine_.newQObject(timers_), engine_.newQObject(console_),
-                             QJSValue(objectName)});
+  glue_ = glue.call({engine_.newQObject(bridge_), engine_.newQObject(timers_), engine_.newQObject(console_),
+                     QJSValue(objectName)});
+  const QJSValue& made = glue_;
   // newQObject would hand ownership to the engine; these belong to the host.
   QJSEngine::setObjectOwnership(bridge_, QJSEngine::CppOwnership);
   QJSEngine::setObjectOwnership(timers_, QJSEngine::CppOwnership);

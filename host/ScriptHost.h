@@ -36,6 +36,25 @@ class ControlBridge : public QObject, public zvo::com::EventSink {
   int cookie_ = 0;
 };
 
+// The page's side of the control: its address, whether a person can answer the
+// control's windows, and whether the script's timers will still run.
+class PageSite : public zvo::com::ClientSite {
+ public:
+  PageSite(QString address, bool headless) : address_(std::move(address)), headless_(headless) {}
+  QString documentAddress() const override { return address_; }
+  // The script whose timers count; none before it runs and after it ended.
+  void setScript(const ScriptHost* host) { host_ = host; }
+
+ protected:
+  bool hasPerson() const override { return !headless_; }
+  bool hasPendingScript() const override;
+
+ private:
+  QString address_;
+  bool headless_;
+  const ScriptHost* host_ = nullptr;
+};
+
 // setTimeout and setInterval on Qt timers.
 class TimerHost : public QObject {
   Q_OBJECT
@@ -81,10 +100,16 @@ class ScriptHost : public QObject {
 
  signals:
   void idleCheck();
+  // A timer was started, fired its last time or was stopped.
+  void timersChanged();
   void fatalError();
 
  private:
   QJSEngine engine_;
+  // The glue's objects, kept for the engine's life: the engine frees a page of
+  // its value store as soon as no value is left in it, and every member call
+  // would otherwise make a page and free it again (two system calls a call).
+  QJSValue glue_;
   ControlBridge* bridge_;
   TimerHost* timers_;
   ConsoleHost* console_;

@@ -2,6 +2,7 @@
 // control: it creates the control through the library's class factory, gives
 // it the document address and runs a script against it.
 #include <QApplication>
+#include <QScopeGuard>
 #include <QFile>
 #include <QFileInfo>
 #include <QTimer>
@@ -78,7 +79,7 @@ int run(int argc, char** argv, const RunOptions& opt) {
   layout->setContentsMargins(0, 0, 0, 0);
 
   std::unique_ptr<zvo::com::ActiveControl> control = factory->createInstance();
-  zvo::com::FixedClientSite site(opt.page.isEmpty() ? QUrl::fromLocalFile(absolute).toString() : opt.page);
+  PageSite site(opt.page.isEmpty() ? QUrl::fromLocalFile(absolute).toString() : opt.page, opt.headless);
   control->setClientSite(&site);
   layout->addWidget(control->surface());
   // The control has no size hint of its own: without a size the window would
@@ -90,6 +91,13 @@ int run(int argc, char** argv, const RunOptions& opt) {
   {
     ScriptHost host(control.get(), opt.object);
     host.setHostFacts(opt.headless);
+    // The control's modal windows learn whether the script can still act on them.
+    site.setScript(&host);
+    const auto forget = qScopeGuard([&] {
+      site.setScript(nullptr);
+      control->siteStateChanged();
+    });
+    QObject::connect(&host, &ScriptHost::timersChanged, &app, [&] { control->siteStateChanged(); });
     auto finishIfIdle = [&] {
       if (host.timersPending()) return;
       if (!opt.headless && window->isVisible()) return;

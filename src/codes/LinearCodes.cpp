@@ -1,12 +1,11 @@
 #include "codes/LinearCodes.h"
 
-#include <QCoreApplication>
-#include <QGuiApplication>
 #include <cmath>
 #include <cstring>
 #include <iterator>
 #include <string>
 
+#include "common/Messages.h"
 #include "platform/ui/MessageService.h"
 
 namespace zvo::codes {
@@ -288,11 +287,6 @@ constexpr LinearSymbology kSymbologies[] = {
 };
 static_assert(std::size(kSymbologies) == LastLinearCodeType() + 1);
 
-QString applicationTitle() {
-  const QString title = QGuiApplication::applicationDisplayName();
-  return title.isEmpty() ? QCoreApplication::applicationName() : title;
-}
-
 }  // namespace
 
 std::span<const LinearSymbology> linearSymbologies() { return kSymbologies; }
@@ -308,7 +302,7 @@ bool SetBarCodeTypeByName(const QString& name, TBarCode& code, bool allowBox) {
   code.CodeType = CodeEAN13;
   code.strType = QStringLiteral("EAN13");
   if (allowBox)
-    zvo::ui::messages().show(zvo::ui::MessageKind::Warning, applicationTitle(),
+    zvo::ui::messages().show(zvo::ui::MessageKind::Warning, zvox::ApplicationTitle(),
                              QStringLiteral("BarCode Type(") + lower + QStringLiteral(") Invalid!"));
   return false;
 }

@@ -9,6 +9,8 @@
 #include <functional>
 #include <memory>
 
+#include "common/HostPresence.h"
+
 namespace zvo::ini { class IniFile; }
 
 namespace zvox {
@@ -228,6 +230,8 @@ class TZvoRec : public QObject {
   TprnSetup SData;
   TWaitMessageForm* WtMessage = nullptr;  // owned by the control
   TColor clGroundColor = clBtnFace;
+  // Who can answer the control's modal windows, as its container reports it.
+  HostPresence Presence;
 };
 
 // The installed font families, a name containing a blank kept in double quotes.

@@ -16,6 +16,8 @@
 #include "platform/com/ComError.h"
 #include "common/Messages.h"
 #include "common/NotAvailable.h"
+#include "common/SpokenOutput.h"
+#include "common/SystemInfoUnit.h"
 #include "common/TextFont.h"
 #include "common/WaitMessageUnit.h"
 #include "control/ZvoxTLB.h"
@@ -144,11 +146,24 @@ TZelvoX::~TZelvoX() {
   if (FPSetpForm) delete FPSetpForm->form();
   FPSetpForm = nullptr;
   for (const QPointer<QWidget>& released : FReleasedForms) delete released.data();
+  StopSpeechOf(ZvoRecX);
   delete ZvoRecX;
   ZvoRecX = nullptr;
 }
 
 const zvo::com::DispatchTable& TZelvoX::dispatchTable() const { return IZelvoXTable(); }
+
+void TZelvoX::setClientSite(zvo::com::ClientSite* site) {
+  FClientSite = site;
+  onSiteStateChanged();
+}
+
+void TZelvoX::onSiteStateChanged() {
+  if (!ZvoRecX) return;
+  // Without a site nothing is known of the container: a person may answer, as ever.
+  ZvoRecX->Presence.set(FClientSite ? FClientSite->personPresent() : true,
+                        FClientSite ? FClientSite->scriptPending() : false);
+}
 
 const zvo::com::DispatchTable& TZelvoX::eventTable() const { return IZelvoXEventsTable(); }
 
@@ -218,7 +233,7 @@ bool TZelvoX::EnsureSetupForm(int code) {
   return false;
 }
 
-void TZelvoX::AfterOneFuncOrProc() { intSystemLastError = static_cast<uint32_t>(errno); }
+void TZelvoX::AfterOneFuncOrProc() { intSystemLastError = WindowsErrorCode(errno); }
 
 int32_t TZelvoX::getDisp960PXs(const Variant& v) const { return zvox::getDisp960PXs(v, ZvoRecX->iPixelsPerInch); }
 

@@ -29,7 +29,7 @@ class TZelvoX : public QWidget, public zvo::com::ActiveControl {
   QWidget* surface() override { return this; }
   zvo::com::ConnectionPoint& eventSource() override { return FEvents; }
   const zvo::com::DispatchTable& eventTable() const override;
-  void setClientSite(zvo::com::ClientSite* site) override { FClientSite = site; }
+  void setClientSite(zvo::com::ClientSite* site) override;
   zvo::com::ClientSite* clientSite() const override { return FClientSite; }
 
   void ApplyLanguage();
@@ -64,6 +64,8 @@ class TZelvoX : public QWidget, public zvo::com::ActiveControl {
  protected:
   Variant invokeMember(const zvo::com::MemberInfo& member, zvo::com::InvokeKind kind,
                        std::vector<Variant>& args) override;
+  // The record's presence follows the site: who can answer a modal window.
+  void onSiteStateChanged() override;
 
   bool event(QEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
@@ -103,6 +105,7 @@ class TZelvoX : public QWidget, public zvo::com::ActiveControl {
   Variant AddContent(const QString& name, TPRNClassType kind, const QString& content, const MemberBounds& b, bool designAdd);
   Variant AddContentMember(std::vector<Variant>& a, TPRNClassType kind, ContentKind prepare, bool named);
   Variant AddShape(int penStyle, int penWidth, TPRNShapeType type, const Variant& color, const MemberBounds& b, bool designAdd);
+  Variant AddBarCodeMember(std::vector<Variant>& a, bool named);
   Variant AddBoxMember(std::vector<Variant>& a, TPRNShapeType type, const char* member);
   Variant AddIntegerShape(std::vector<Variant>& a, TPRNShapeType type, bool withColor);
   Variant NewPageMember(std::vector<Variant>& a, bool groupA);

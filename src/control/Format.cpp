@@ -9,10 +9,11 @@
 #include "common/DateTimeFormat.h"
 #include "common/DateTimeText.h"
 #include "common/Messages.h"
-#include "common/NotAvailable.h"
 #include "common/NumberFormat.h"
 #include "common/Pinyin.h"
+#include "common/SpokenOutput.h"
 #include "common/TextCheck.h"
+#include "common/WaitingUnit.h"
 #include "control/ControlTrace.h"
 
 namespace zvox {
@@ -62,16 +63,23 @@ Variant charKind(const QString& kind, const QString& value) {
   return Variant();
 }
 
-Variant fileKind(const QString& kind) {
-  if (kind == QLatin1String("encodebase64") || kind.contains(QLatin1String("decodebase64,")) ||
-      kind.contains(QLatin1String("wave,")))
-    throw NotAvailable(QStringLiteral("FORMAT"));
-  return Variant();
+Variant fileKind(const QString& kind, const QString& value, TZvoRec* rec) {
+  const bool encode = kind == QLatin1String("encodebase64");
+  const bool decode = !encode && kind.contains(QLatin1String("decodebase64,"));
+  const bool wave = !encode && !decode && kind.contains(QLatin1String("wave,"));
+  if (!encode && !decode && !wave) return Variant();
+  if (!rec) throw std::logic_error("FORMAT has no control record");
+  QWidget* owner = qobject_cast<QWidget*>(rec->ActiveOcxForm);
+  if (wave) return Variant(SpeakText(value, without(kind, "wave,"), false, rec, owner));
+  TNormalForm form(owner);
+  form.ZvoWait = rec;
+  if (encode) return Variant(form.FileEncodeToBase64String(value));
+  return Variant(form.Base64StringDecodeToFile(value, without(kind, "decodebase64,")));
 }
 
 }  // namespace
 
-Variant FORMAT(const QString& oType, const Variant& oValue, [[maybe_unused]] TZvoRec* rec) {
+Variant FORMAT(const QString& oType, const Variant& oValue, TZvoRec* rec) {
   const QString type = oType.toLower();
   QString value = oValue.isEmptyOrNull() ? QString() : oValue.toText();
   Variant result;
@@ -90,16 +98,15 @@ Variant FORMAT(const QString& oType, const Variant& oValue, [[maybe_unused]] TZv
     } else if (type.contains(QLatin1String("char:"))) {
       result = charKind(without(type, "char:"), value);
     } else if (type.contains(QLatin1String("file:"))) {
-      result = fileKind(without(type, "file:"));
+      result = fileKind(without(type, "file:"), value, rec);
     } else if (type.contains(QLatin1String("color:"))) {
       result = FormatColorValue(value, without(type, "color:"));
     } else if (type.contains(QLatin1String("voice:"))) {
-      throw NotAvailable(QStringLiteral("FORMAT"));
+      result = Variant(SpeakText(value, without(type, "voice:"), true, rec,
+                                 rec ? qobject_cast<QWidget*>(rec->ActiveOcxForm) : nullptr));
     } else {
       result = Variant(value);
     }
-  } catch (const NotAvailable&) {
-    throw;  // the kinds whose units are not part of the control yet
   } catch (...) {
     zvo::trace::dropped(controlTrace(), "FORMAT");
     ShowWarning(QStringLiteral("Invalid value:") + value);

@@ -163,6 +163,19 @@ Variant TZelvoX::ADD_PRINT_HTMLA(std::vector<Variant>& a) {
                     IntegerBounds({a[1], a[2], a[3], a[4]}), false);
 }
 
+Variant TZelvoX::AddBarCodeMember(std::vector<Variant>& a, bool named) {
+  const size_t o = named ? 1 : 0;
+  const MemberBounds b = VariantBounds(a[o], a[o + 1], a[o + 2], a[o + 3]);
+  if (!FPSetpForm->addPRNBarCode(named ? VarText(a[0]) : QString(), VarText(a[o + 4]), VarText(a[o + 5]),
+                                 FPSetpForm->blOnLineDesign, b.units, b.size))
+    throw zvo::com::ComError(zvo::com::E_Unexpected, QStringLiteral("The item could not be added"));
+  AfterOneFuncOrProc();
+  return Variant();
+}
+
+Variant TZelvoX::ADD_PRINT_BARCODE(std::vector<Variant>& a) { return AddBarCodeMember(a, false); }
+Variant TZelvoX::ADD_PRINT_BARCODEA(std::vector<Variant>& a) { return AddBarCodeMember(a, true); }
+
 Variant TZelvoX::ADD_PRINT_CHART(std::vector<Variant>& a) {
   const MemberBounds b = VariantBounds(a[0], a[1], a[2], a[3]);
   if (!FPSetpForm->addPRNChart(QString(), VarText(a[4]), Resolve(ContentKind::Html, VarText(a[5])),

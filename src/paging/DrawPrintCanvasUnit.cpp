@@ -4,6 +4,7 @@
 
 #include <QLocale>
 #include <algorithm>
+#include <cmath>
 
 #include "common/BaseProcUnit.h"
 #include "common/NotAvailable.h"
@@ -132,9 +133,6 @@ namespace {
 [[noreturn]] void DrawHtmlTableParts(TModiControl&) {
   throw NotAvailable(QStringLiteral("HTML table drawing (DrawTableHeadFoot / DrawTableBodyRows)"));
 }
-[[noreturn]] void DrawBarcodeOnCanvas(TModiControl&) {
-  throw NotAvailable(QStringLiteral("barcode drawing (drwCodeOnCanvas)"));
-}
 
 }  // namespace
 
@@ -176,15 +174,21 @@ bool DrawChartItem(zvo::gdi::Canvas& canvas, TModiControl& item, int page, int b
   return true;
 }
 
-bool DrawBarcodeItem(zvo::gdi::Canvas&, TModiControl& item, int page, int boxHeight, int, bool draw, TRate) {
+bool DrawBarcodeItem(zvo::gdi::Canvas& canvas, TModiControl& item, int page, int boxHeight, int boxWidth, bool draw,
+                     TRate rate) {
   item.rtPrintedRectBypage = QRect();
-  if (item.ObjectType() != cdtBarCode) return true;
+  const TQBCode* code = item.BarCodeControl();
+  if (!code) return true;
   if (LiesOnLaterPage(item, page, boxHeight, item.intPrnTop)) return false;
   const PagePlace p = PlaceOnPage(item, boxHeight, false, false);
   SetPrintedRect(item, p.left, p.top, p.left + item.intPrnWidth, p.top + item.intPrnHeight);
   if (draw) {
     NoteOutput(item, page);
-    if (!item.strContent().isEmpty()) DrawBarcodeOnCanvas(item);
+    ForEachCopy(item, p.left, p.top, boxWidth, boxHeight, 2 * item.intPrnWidth, 2 * item.intPrnHeight,
+                [&](int dx, int dy) {
+                  code->drwCodeOnCanvas(canvas, static_cast<int>(std::trunc((p.left + dx) * rate.X)),
+                                        static_cast<int>(std::trunc((p.top + dy) * rate.Y)), rate);
+                });
   }
   return true;
 }

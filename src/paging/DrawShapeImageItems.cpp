@@ -36,8 +36,16 @@ bool DrawShapeItem(Canvas& canvas, TModiControl& item, int page, int boxHeight, 
   if (!draw) return true;
   NoteOutput(item, page);
 
-  canvas.setPen(zvo::gdi::Pen{int(shape.Pen.Style), RoundInt(shape.Pen.Width * rate.X),
-                              zvo::gdi::ColorRef(shape.Pen.Color)});
+  zvo::gdi::Pen pen{int(shape.Pen.Style), RoundInt(shape.Pen.Width * rate.X), zvo::gdi::ColorRef(shape.Pen.Color)};
+  const std::vector<int> dashes = zvo::gdi::cosmeticDashes(pen.style);
+  if (!dashes.empty() && shape.Pen.Width <= 1 && rate.X > 0 && rate.X != 1) {
+    // A broken line of one display pixel stays the same broken line on a device of another
+    // resolution: its dashes and gaps scale with it, as its width does.
+    pen.style = zvo::gdi::PS_GEOMETRIC | zvo::gdi::PS_USERSTYLE | zvo::gdi::PS_ENDCAP_FLAT | zvo::gdi::PS_JOIN_MITER;
+    pen.width = std::max(1, pen.width);
+    for (int v : dashes) pen.userStyle.push_back(std::max(1, RoundInt(v * rate.X)));
+  }
+  canvas.setPen(pen);
   const bool solid = type == cstSolidRect || type == cstSolidEllipse;
   canvas.setBrush(zvo::gdi::Brush{solid ? zvo::gdi::BS_SOLID : zvo::gdi::BS_NULL,
                                   zvo::gdi::ColorRef(shape.Pen.Color)});

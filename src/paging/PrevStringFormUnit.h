@@ -88,6 +88,8 @@ class TPrevStringForm : public QDialog, public TPreviewFormIntf {
   void WriteSetups(const QString& strRegion, const QString& strIndent, const QString& strTheValue);
   void setPreviewZoom();
   void ToolButtonCloseClick();
+  // A modal window that no one can answer any more closes as if cancelled.
+  void CloseIfUnanswered();
   void bbZoomHClick();
   void bbZoomNormalClick();
   void bbZoomWClick();

@@ -670,8 +670,23 @@ int32_t TPrevStringForm::ShowModal(bool noMinimize, bool stayOnTop) {
     setWindowState(windowState() | Qt::WindowMaximized);
   }
   setModal(true);
+  // Without a person, the window waits only while the page's script can still act on it. The
+  // question is asked once the event loop runs again: a timer that has just fired for the last
+  // time still acts on the open window before it closes.
+  const QMetaObject::Connection watch = connect(&ZvoPrev->Presence, &HostPresence::changed, this,
+                                                [this] { CloseIfUnanswered(); }, Qt::QueuedConnection);
+  QTimer::singleShot(0, this, [this] { CloseIfUnanswered(); });
   exec();
+  disconnect(watch);
   return iPrintedTimesInView;
+}
+
+void TPrevStringForm::CloseIfUnanswered() {
+  if (FInControl || !isVisible() || ZvoPrev->Presence.canAnswer()) return;
+  // A print under way finishes first; then the question is asked again.
+  RunWhenBuilt([this] {
+    if (!FInControl && isVisible() && !ZvoPrev->Presence.canAnswer()) ToolButtonCloseClick();
+  });
 }
 
 bool TPrevStringForm::Doact(const QString& ActName, const Variant& ActValue) {

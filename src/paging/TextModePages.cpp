@@ -286,6 +286,15 @@ bool BuildPass(std::vector<TTextPcon>& recs, TZVPrinter& p, int32_t count, bool 
     ++page;
     std::vector<TextRow> rows;
     more = false;
+    // The records go onto this page from the top down: a row made taller by a line
+    // pushes down only what is placed below it, so every-page texts and texts that
+    // begin on this page keep their places whatever order the list holds them in.
+    struct Place {
+      TTextPcon* r;
+      int32_t top, left, height;
+    };
+    std::vector<Place> places;
+    places.reserve(recs.size());
     for (TTextPcon& r : recs) {
       int32_t top = r.intPrnTop, left = r.intPrnLeft, height = r.intPrnHeight;
       if (page > 1 && r.iSecond2TopOffValue != 0) {
@@ -293,6 +302,13 @@ bool BuildPass(std::vector<TTextPcon>& recs, TZVPrinter& p, int32_t count, bool 
         left += r.iSecond2LeftOffValue;
         height -= r.iSecond2TopOffValue;
       }
+      places.push_back({&r, top, left, height});
+    }
+    std::stable_sort(places.begin(), places.end(), [](const Place& a, const Place& b) { return a.top < b.top; });
+    for (Place& at : places) {
+      TTextPcon& r = *at.r;
+      const int32_t top = at.top, left = at.left;
+      int32_t height = at.height;
       if (top > 0 && int64_t(top) + height > dataH) height = std::max(10, dataH - top);
       const int32_t v = PageListOf(r, count, page);
       bool place;
@@ -375,9 +391,9 @@ bool TPrevStringForm::BuildTextModePages(TZVPrinter& p, int32_t countNeeded) {
   zvo::emf::RecordingCanvas measure(size, zvo::gdi::DeviceInfo::printer(size, g.dpiX, g.dpiY, size, QPoint()));
   g.canvas = &measure;
   ApplyFont(measure, TtxtFontdata{}, g.dpiY);
-  const QSize a = measure.textExtent(QStringLiteral("a"));
-  g.cw = a.width();
-  g.ch = a.height() + 2;
+  const QSize cell = p.TextCell();
+  g.cw = cell.width();
+  g.ch = cell.height();
   if (int64_t(g.cw) * g.ch < 1 || PrwItems.empty()) return false;
   p.NewPage();
 

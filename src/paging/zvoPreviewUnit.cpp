@@ -443,10 +443,13 @@ void TzvoPreview::LayoutPreviewPaper() {
     }
   }
 
-  // The board is as large as what it shows, and at least the view.
+  // The board is as large as the sheet and its shadow, and at least the view. The bevels are
+  // decoration: where they run past the view they are cut off, not scrolled to, so a page
+  // that fits the view brings no scroll bar.
   QRect extent(0, 0, W, H);
   for (QObject* child : widget()->children())
-    if (auto* w = qobject_cast<QWidget*>(child); w && !w->isHidden()) extent |= w->geometry();
+    if (auto* w = qobject_cast<QWidget*>(child); w && !w->isHidden() && !qobject_cast<QFrame*>(w))
+      extent |= w->geometry();
   widget()->resize(extent.right() + 1, extent.bottom() + 1);
   horizontalScrollBar()->setValue(0);
   verticalScrollBar()->setValue(0);

@@ -1,7 +1,12 @@
 // Text mode: the pages of a task printed as lines of text through the
 // printer's text output.
 #include "paging/zvoPrintrUnit.h"
+
+#include <algorithm>
+#include <cmath>
+
 #include "paging/PagingTrace.h"
+#include "platform/emf/RecordingCanvas.h"
 
 namespace zvox {
 
@@ -61,17 +66,57 @@ bool TZVPrinter::SameTextFontData(const TtxtFontdata& a, const TtxtFontdata& b) 
          a.textFontSize == b.textFontSize && a.textFontName == b.textFontName && a.textFontColor == b.textFontColor;
 }
 
+QSize TZVPrinter::TextCell() const {
+  const QSize size(std::max(1, iDevDPI_X), std::max(1, iDevDPI_Y));
+  zvo::emf::RecordingCanvas measure(size, zvo::gdi::DeviceInfo::printer(size, iDevDPI_X, iDevDPI_Y, size, QPoint()));
+  zvo::gdi::LogFont f;
+  f.charSet = 1;
+  f.faceName = QStringLiteral("tahoma");
+  f.height = -int(std::lround(double(iDevDPI_Y) / 72.0));
+  f.weight = zvo::gdi::FW_NORMAL;
+  measure.setFont(f);
+  const QSize a = measure.textExtent(QStringLiteral("a"));
+  return QSize(a.width(), a.height() + 2);
+}
+
 void TZVPrinter::WriteTextPage(const TTextPageRec& page) {
-  for (const TPrntPt& run : page.txtList) {
+  // A page printer sets the lines on the grid's own rows and columns: a blank row is one
+  // cell high, a row with text as high as its tallest cell, and blank cells are skipped
+  // one cell wide, so every item lands where the grid (and the preview) put it.
+  const bool grid = !FTextOut->isPlainText();
+  const QSize cell = grid ? TextCell() : QSize();
+  size_t rowStart = 0;
+  qreal rowHeight = 0;
+  for (size_t i = 0; i < page.txtList.size(); ++i) {
+    const TPrntPt& run = page.txtList[i];
     if (run.iNextNullRows > 0) {
       SetDefaultPrinterTextFont();
-      for (int32_t i = 0; i < run.iNextNullRows; ++i) FTextOut->writeLine(QStringLiteral(" "));
+      for (int32_t k = 0; k < run.iNextNullRows; ++k) FTextOut->writeLine(QStringLiteral(" "), cell.height());
+      rowStart = i + 1;
+      continue;
+    }
+    if (grid && i >= rowStart) {
+      // The height of the row this run begins.
+      rowHeight = cell.height();
+      for (size_t j = i; j < page.txtList.size() && page.txtList[j].iNextNullRows == 0; ++j) {
+        rowHeight = std::max<qreal>(rowHeight, page.txtList[j].iCellFontHeight);
+        rowStart = j + 1;
+        if (page.txtList[j].strText.endsWith(QLatin1Char('\r'))) break;
+      }
+    }
+    const bool ends = run.strText.endsWith(QLatin1Char('\r'));
+    const QString text = ends ? run.strText.chopped(1) : run.strText;
+    if (grid && !run.txtFontdata.blIsFont) {
+      FTextOut->skip(qreal(cell.width()) * text.size());
+      if (ends) FTextOut->writeLine(QString(), rowHeight);
       continue;
     }
     ApplyTextFontToPrinter(run.txtFontdata);
-    if (run.strText.endsWith(QLatin1Char('\r'))) FTextOut->writeLine(run.strText.chopped(1));
-    else FTextOut->write(run.strText);
+    if (ends) FTextOut->writeLine(text, grid ? rowHeight : 0);
+    else FTextOut->write(text);
   }
+  // The next page starts on a sheet of its own.
+  if (grid) FTextOut->newSheet();
 }
 
 bool TZVPrinter::TextPass(int32_t kind, bool forceSingle) {

@@ -8,8 +8,10 @@
 #include <QScreen>
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 #include "platform/image/Bmp.h"
+#include "platform/image/BandedSave.h"
 #include "platform/image/ImageSave.h"
 #include "common/Messages.h"
 #include "platform/emf/MetafilePlayer.h"
@@ -311,31 +313,57 @@ bool TZVPrinter::SaveToMetaFile(const QString& strFileFullName) {
     const int64_t height = int64_t(LastPage - FirstPage + 1) * FPaperHeightPixs;
     if (width <= 0 || height <= 0) return false;
     const QString ending = strFileFullName.right(4).toLower();
-    const int64_t limit = (ending == QLatin1String(".jpg") || ending == QLatin1String(".gif")) ? 65535 : INT32_MAX;
+    const bool emf = ending == QLatin1String(".emf");
+    namespace img = zvo::image;
+    img::ImageFormat format = img::ImageFormat::Bmp;  // any other ending is a bitmap
+    if (ending == QLatin1String(".jpg") || strFileFullName.right(5).toLower() == QLatin1String(".jpeg"))
+      format = img::ImageFormat::Jpeg;
+    else if (ending == QLatin1String(".png")) format = img::ImageFormat::Png;
+    else if (ending == QLatin1String(".gif")) format = img::ImageFormat::Gif;
+    const int64_t limit = emf ? INT32_MAX : img::maxRowsFor(format, width);
     if (width > limit || height > limit) {
+      const char* name = format == img::ImageFormat::Jpeg  ? "JPEG"
+                         : format == img::ImageFormat::Png ? "PNG"
+                         : format == img::ImageFormat::Gif ? "GIF"
+                                                           : "BMP";
       ShowWarning(QStringLiteral("The pages %1 to %2 make a picture %3 pixels high; a %4 file holds at most %5.")
                       .arg(FirstPage)
                       .arg(LastPage)
                       .arg(height)
-                      .arg(ending.mid(1).toUpper())
+                      .arg(emf ? QStringLiteral("EMF") : QString::fromLatin1(name))
                       .arg(limit));
       return false;
     }
-    TZvoMetafile work = TZvoMetafile::CreateByWidthHeight(
-        int32_t(width), int32_t(height), gdi::DeviceInfo::screen(QSize(int(width), int(height)), ScreenPixelsPerInch()));
-    gdi::Canvas& canvas = *work.FMetaCanvas();
-    for (int32_t p = FirstPage; p <= LastPage; ++p) {
+    // Page p lies in the rows from (p - FirstPage) x the paper's height, its printable area
+    // at its place on the paper.
+    auto drawPage = [this](gdi::Canvas& canvas, int32_t p) {
       const int32_t y = (p - FirstPage) * FPaperHeightPixs;
       const auto page = GetPage(p);
-      if (!page) return false;
-      // The printable area stays at its place on the paper.
+      if (!page) throw std::runtime_error("a page of the range cannot be read");
       const int32_t left = FLeftPixs, top = y + FTopPixs;
       const int32_t angle = getPageAngleByNumber(p);
       if (angle == 0)
         zvo::emf::playMetafile(page->Metafile(), canvas, gdi::Rect{left, top, left + FWidthPixs, top + FHeightPixs});
       else
         DrawRotated(canvas, left, top, FWidthPixs, FHeightPixs, *page, angle);
+    };
+    if (!emf) {
+      // Pictures are written band by band, a page at a time, so memory holds one page
+      // whatever the number of pages.
+      img::saveImageInBands(strFileFullName, format, int(width), int(height), FPaperHeightPixs,
+                            [&](QImage& band, int top) {
+                              gdi::PainterCanvas canvas(band);
+                              canvas.setWorldTransform(QTransform::fromTranslate(0, -top));
+                              const int32_t first = FirstPage + top / FPaperHeightPixs;
+                              const int32_t last = FirstPage + (top + band.height() - 1) / FPaperHeightPixs;
+                              for (int32_t p = first; p <= std::min(last, LastPage); ++p) drawPage(canvas, p);
+                            });
+      return QFile::exists(strFileFullName);
     }
+    TZvoMetafile work = TZvoMetafile::CreateByWidthHeight(
+        int32_t(width), int32_t(height), gdi::DeviceInfo::screen(QSize(int(width), int(height)), ScreenPixelsPerInch()));
+    gdi::Canvas& canvas = *work.FMetaCanvas();
+    for (int32_t p = FirstPage; p <= LastPage; ++p) drawPage(canvas, p);
     work.StretchDrawTo(nullptr, gdi::Rect{});
     return SavePagesAsImage(work, strFileFullName);
   } catch (...) {

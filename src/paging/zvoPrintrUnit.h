@@ -8,6 +8,7 @@
 #include <QFont>
 #include <QPainter>
 #include <QPoint>
+#include <QSize>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -116,6 +117,9 @@ class TZVPrinter {
   static TtxtFontdata TextFontDataOf(const QFont* font, TColor color);
   static QFont& ApplyTextFontData(const TtxtFontdata& data, QFont& font, TColor& color);
   static bool SameTextFontData(const TtxtFontdata& a, const TtxtFontdata& b);
+  // The cell of the text-mode grid in device pixels: the "a" of the default text font at
+  // the device's resolution, two pixels taller. Text output on a page printer steps by it.
+  QSize TextCell() const;
 
   // ---- properties
   zvo::gdi::Canvas* Canvas() const { return FCanvas; }

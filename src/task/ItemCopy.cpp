@@ -48,11 +48,8 @@ TModiControl* TPSetupForm::PasteOneMcontrol(TModiControl* source, int dx, int dy
     case cdtTBUrl: copy = addPRNDataItem(QString(), kind, QStringLiteral("about:URL"), true, bound, size); break;
     case cdtBarCode:
       // A barcode of the source's type and value; the item keeps its type in the font-name field.
-      copy = addPRNDataItem(QString(), kind, source->strContent(), true, bound, size);
-      if (copy) {
-        copy->SetstrDefFontName(source->strDefFontName());
-        copy->SetDefTextFontSize(pDefaultFontSize);
-      }
+      if (const TQBCode* b = source->BarCodeControl())
+        copy = addPRNBarCode(QString(), b->CodeType(), b->Value(), true, bound, size);
       break;
     case cdtChart:
       // The source's kind list, no table.
@@ -121,12 +118,17 @@ TModiControl* TPSetupForm::PasteOneMcontrol(TModiControl* source, int dx, int dy
         }
       break;
     case cdtBarCode:
-      // The background colour and the QR version belong to the barcode control.
-      copy->SetfcDefFontColor(source->Color());
-      copy->blDefBarTextShow = source->blDefBarTextShow;
-      copy->blBarCheckSum = source->blBarCheckSum;
-      copy->blDefLowPrecision = source->blDefLowPrecision;
-      copy->SetDefTextFontSize(source->GetTextFontSize());
+      if (const TQBCode* from = source->BarCodeControl()) {
+        copy->SetfcDefFontColor(from->FrontColor());
+        copy->blDefBarTextShow = from->blShowText();
+        copy->blBarCheckSum = from->blCheckSum();
+        copy->blDefLowPrecision = from->qbLowPrecision();
+        copy->SetDefTextFontSize(source->GetTextFontSize());
+        if (TQBCode* to = copy->BarCodeControl()) {
+          to->SetBkColor(from->BkColor());
+          to->SetQRVersion(from->QRVersion());
+        }
+      }
       break;
     default: break;
   }

@@ -309,16 +309,34 @@ void TPSetupForm::setSingleStyleByCon(TModiControl* m, const QString& strStyleTy
       case cdtUrl:
       case cdtTBUrl: m->SetstrContent(MakeAbsoluteURL(t, base)); break;
       case cdtImage: m->SetstrContent(ResolveContentSource(t, base)); break;
+      case cdtBarCode:
+        m->SetstrContent(t);
+        if (TQBCode* b = m->BarCodeControl()) b->SetValue(t);
+        break;
       default: m->SetstrContent(t); break;
     }
-  } else if (is({"showbartext"})) m->blDefBarTextShow = boolOf(v);
-  else if (is({"barchecksum"})) m->blBarCheckSum = boolOf(v);
+  } else if (is({"showbartext"})) {
+    m->blDefBarTextShow = boolOf(v);
+    if (TQBCode* b = kind == cdtBarCode ? m->BarCodeControl() : nullptr) b->SetblShowText(m->blDefBarTextShow);
+  } else if (is({"barchecksum"})) m->blBarCheckSum = boolOf(v);
   else if (is({"notonlyhighprecision"})) m->blDefLowPrecision = boolOf(v);
-  else if (is({"qrcodeversion", "pdf417encodemode", "pdf417errorlevel", "pdf417columns", "pdf417h_w"})) {
+  else if (TQBCode* b = kind == cdtBarCode ? m->BarCodeControl() : nullptr) {
+    // The barcode control's own settings; integer settings refuse other texts.
+    if (is({"qrcodeversion"})) b->SetQRVersion(intOf(v));
+    else if (is({"qrcodeerrorlevel"})) b->SetQRErrorLevel(VarText(v));
+    else if (is({"qrcodeencodemode"})) b->SetQREncodeMode(VarText(v));
+    else if (is({"pdf417encodemode"})) b->SetPDF417Mode(intOf(v));
+    else if (is({"pdf417errorlevel"})) b->SetPDF417ERRLevel(intOf(v));
+    else if (is({"pdf417columns"})) b->SetPDF417Cols(intOf(v));
+    else if (is({"pdf417h_w"})) b->SetPDF417H_W(intOf(v));
+    else if (is({"pdf417short"})) b->SetPDF417Short(boolOf(v));
+    else if (is({"datacharset"})) b->SetCharset(VarText(v));
+    else if (is({"backwallcolor", "groundcolor"})) b->SetBkColor(ValueToColor(v, b->BkColor(), 1));
+  } else if (is({"qrcodeversion", "pdf417encodemode", "pdf417errorlevel", "pdf417columns", "pdf417h_w"})) {
     // Barcode controls take these; the value must still be an integer.
     intOf(v);
   }
-  // The other barcode and chart styles act on those controls only.
+  // The chart styles act on the chart control only.
   if (blOnLineDesign) DispHeadFootColor(m);
 }
 

@@ -81,6 +81,10 @@ TZvoChart* TModiControl::ChartControl() const {
 TRichMemoEdit* TModiControl::TextControl() const { return dynamic_cast<TRichMemoEdit*>(FDataObject.get()); }
 ImageData* TModiControl::ImageControl() const { return dynamic_cast<ImageData*>(FDataObject.get()); }
 ShapeData* TModiControl::ShapeControl() const { return dynamic_cast<ShapeData*>(FDataObject.get()); }
+TQBCode* TModiControl::BarCodeControl() const {
+  auto* b = dynamic_cast<BarCodeData*>(FDataObject.get());
+  return b ? &b->Code : nullptr;
+}
 PaperArea* TModiControl::PaperBox() const { return dynamic_cast<PaperArea*>(FDataObject.get()); }
 
 void TModiControl::SetBounds(int left, int top, int width, int height) {
@@ -107,6 +111,7 @@ void TModiControl::layDataControl() {
   if (!FDataObject) return;
   FDataObject->Visible = FVisible;
   FDataObject->Left = FLeft, FDataObject->Top = FTop, FDataObject->Width = FWidth, FDataObject->Height = FHeight;
+  if (TQBCode* b = BarCodeControl()) b->SetBounds(FLeft, FTop, FWidth, FHeight);
   if (TZvoChart* c = ChartControl()) c->SetBounds(FLeft, FTop, FWidth, FHeight);
 }
 
@@ -145,7 +150,7 @@ void TModiControl::SetObjectType(TPRNClassType kind) {
       w = 600, h = 300;
       break;
     }
-    case cdtBarCode: w = 1000, h = 400; break;
+    case cdtBarCode: FDataObject = std::make_unique<BarCodeData>(), w = 1000, h = 400; break;
     case cdtChart: {
       // The chart's mouse acts on the item: clicks select it, drags move it.
       auto data = std::make_unique<ChartData>();
@@ -234,9 +239,8 @@ void TModiControl::SetintAngle(int v) {
 
 int TModiControl::GetintAngle() const {
   // Two-dimensional codes only turn by quarter turns.
-  const QString type = FstrDefFontName.toLower();
-  if (FClassType == cdtBarCode && (type == QLatin1String("qrcode") || type == QLatin1String("pdf417")))
-    return FRotateBound.iAngle90;
+  if (const TQBCode* b = BarCodeControl())
+    if (b->IsQRCode() || b->IsPDF417()) return FRotateBound.iAngle90;
   return FintAngle;
 }
 
@@ -249,6 +253,7 @@ void TModiControl::SetDefTextFontSize(double v) {
 void TModiControl::SetTextFontSize(double v) {
   FTextSize = v;
   if (auto* t = TextControl()) t->FontHeight = -RoundInt(v * t->FontPixelsPerInch / 72.0);
+  if (TQBCode* b = BarCodeControl()) b->SetBarTextSize(RoundInt(v));
 }
 
 double TModiControl::GetTextFontSize() const {
@@ -257,6 +262,7 @@ double TModiControl::GetTextFontSize() const {
     const double shown = QString::number(points, 'f', 2).toDouble();
     return std::fmod(shown, 0.5) == 0 ? shown : RoundInt(shown);
   }
+  if (const TQBCode* b = BarCodeControl()) return b->BarTextSize();
   return FTextSize;
 }
 
@@ -267,6 +273,7 @@ void TModiControl::SetstrDefFontName(const QString& v) {
     t->FontName = v;
     iRichDefEditCharset = t->FontCharset;
   }
+  if (TQBCode* b = BarCodeControl()) b->SetCodeType(v);
 }
 
 void TModiControl::SetfcDefFontColor(TColor v) {
@@ -274,6 +281,7 @@ void TModiControl::SetfcDefFontColor(TColor v) {
   FfcDefFontColor = v;
   if (auto* t = TextControl()) t->FontColor = v;
   if (auto* s = ShapeControl()) s->Shape.Pen.Color = v;
+  if (TQBCode* b = BarCodeControl()) b->SetFrontColor(v);
 }
 
 void TModiControl::SetfsDefFontStyle(TFontStyles v) {
@@ -311,7 +319,9 @@ void TModiControl::SetstDefShapeType(TPRNShapeType v) {
 }
 
 void TModiControl::SetintAlignJustify(int v) {
-  if (v >= 0 && v <= 3) FintAlignJustify = v;
+  if (v < 0 || v > 3) return;
+  FintAlignJustify = v;
+  if (TQBCode* b = BarCodeControl()) b->SetiTxtAlignment(v);
 }
 
 void TModiControl::SetclTransColor(TColor v) {
@@ -354,6 +364,7 @@ void TModiControl::SetContentVPName(const QString& v) {
 TColor TModiControl::Color() const {
   if (auto* t = TextControl()) return t->FontColor;
   if (auto* s = ShapeControl()) return s->Shape.Pen.Color;
+  if (const TQBCode* b = BarCodeControl()) return b->FrontColor();
   return FfcDefFontColor;
 }
 
@@ -419,7 +430,8 @@ int TModiControl::paperHeight10() const { return PaperItem ? PaperItem->Height()
 Variant TModiControl::getOleBound(const QString& index, int unit) const {
   const int ppi = ZvoMCon ? ZvoMCon->iPixelsPerInch : 96;
   const int pw = paperWidth10(), ph = paperHeight10();
-  const int left = FLeft * 10, top = FTop * 10, width = FWidth * 10, height = FHeight * 10;
+  // The tenths the item holds, not its whole-pixel control bounds: a length reads back as it was set.
+  const int left = F10Left, top = F10Top, width = F10Width, height = F10Height;
   const TBDUnit4& u = p4BoundUnit4;
   const auto* shape = ShapeControl();
   const bool blackLine = shape && Color() == 0 &&
@@ -604,6 +616,7 @@ void TModiControl::CalRotateBound() {
     }
   }
   if (auto* s = ShapeControl()) s->Shape.SetShpRotateBound(r);
+  if (TQBCode* b = BarCodeControl()) b->SetQBRotateBound(r);
 }
 
 void TModiControl::FreeDataTrodes() {

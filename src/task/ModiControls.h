@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+#include "codes/QBCode.h"
 #include "task/PRNShape.h"
 #include "common/TypesUnit.h"
 #include "platform/com/Variant.h"
@@ -74,6 +75,11 @@ struct ShapeData : DataControl {
   TPRNShape Shape;
 };
 
+// A barcode item's control.
+struct BarCodeData : DataControl {
+  TQBCode Code;
+};
+
 // What the item keeps of its loaded content (filled by the HTML engine).
 struct TWEBFormData {
   std::shared_ptr<TPRNTrode> MainTrode, HeadTrode, FootTrode;
@@ -116,6 +122,7 @@ class TModiControl {
   TRichMemoEdit* TextControl() const;
   ImageData* ImageControl() const;
   ShapeData* ShapeControl() const;
+  TQBCode* BarCodeControl() const;
   PaperArea* PaperBox() const;
 
   bool Selected() const { return Fselected; }

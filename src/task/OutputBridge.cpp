@@ -6,10 +6,12 @@
 #include <QScopeGuard>
 #include <stdexcept>
 
+#include "common/FileGrant.h"
 #include "common/HttpHeader.h"
 #include "platform/ui/MessageService.h"
 #include "common/Messages.h"
 #include "common/NotAvailable.h"
+#include "common/WaitingUnit.h"
 #include "task/PSetupFormUnit.h"
 #include "platform/gdi/PainterCanvas.h"
 #include "task/TaskTrace.h"
@@ -18,7 +20,7 @@ namespace zvox {
 
 namespace {
 
-// A live copy of a shape or image item on the control's surface.
+// A live copy of a shape, barcode or image item on the control's surface.
 class LiveItem : public QWidget {
  public:
   LiveItem(QWidget* parent, TModiControl* item) : QWidget(parent), item_(item) {
@@ -31,6 +33,9 @@ class LiveItem : public QWidget {
     if (ShapeData* shape = item_->ShapeControl()) {
       zvo::gdi::PainterCanvas canvas(painter, zvo::gdi::DeviceInfo::screen(size()));
       shape->Shape.Paint(canvas, width(), height());
+    } else if (const TQBCode* code = item_->BarCodeControl()) {
+      zvo::gdi::PainterCanvas canvas(painter, zvo::gdi::DeviceInfo::screen(size()));
+      code->Paint(canvas);
     } else if (ImageData* image = item_->ImageControl(); image && !image->Picture.isNull()) {
       if (image->Stretch)
         painter.drawImage(rect(), image->Picture);
@@ -48,41 +53,6 @@ class LiveItem : public QWidget {
 
 // The extension after the last point of the file name (not of a folder), lower case.
 QString Extension(const QString& fileName) { return QFileInfo(fileName).suffix().toLower(); }
-
-// Control characters (NUL, line breaks, tabs ...) have no place in a file name:
-// the question would not show the name the kernel gets.
-bool HasControlCharacters(const QString& name) {
-  for (const QChar c : name)
-    if (c.category() == QChar::Other_Control) return true;
-  return false;
-}
-
-// The name as a person must read it: control and direction characters escaped,
-// so the question shows every character the file name holds, in order.
-QString VisibleName(const QString& name) {
-  QString out;
-  for (const QChar c : name) {
-    const char16_t u = c.unicode();
-    const bool direction = u == 0x061C || u == 0x200E || u == 0x200F || (u >= 0x202A && u <= 0x202E) ||
-                           (u >= 0x2066 && u <= 0x2069);
-    if (direction || c.category() == QChar::Other_Control)
-      out += QStringLiteral("\\u") + QString::number(uint(u), 16).toUpper().rightJustified(4, QLatin1Char('0'));
-    else
-      out += c;
-  }
-  return out;
-}
-
-// Where the file goes: its folder as the kernel resolves it (links followed), and
-// the name. Empty when the folder does not exist.
-QString CanonicalTarget(const QString& name) {
-  // No lexical clean-up: "sub/../x" is resolved the kernel's way, through what "sub" is.
-  const QString path = QDir::isAbsolutePath(name) ? name : QDir::currentPath() + QLatin1Char('/') + name;
-  const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-  const QString folder = QFileInfo(slash <= 0 ? QStringLiteral("/") : path.left(slash)).canonicalFilePath();
-  if (folder.isEmpty()) return {};
-  return (folder == QLatin1String("/") ? QString() : folder) + QLatin1Char('/') + path.mid(slash + 1);
-}
 
 bool KeepsItsExtension(const QString& ext) {
   static const QStringList kImages{"emf", "bmp", "jpg", "jpeg", "png", "gif"};
@@ -190,18 +160,14 @@ Variant TPSetupForm::SaveToFile(const QString& strFileName) {
       if (name.isEmpty()) return result;
     }
     if (!KeepsItsExtension(Extension(name))) name += QStringLiteral(".emf");
-    // What is written is exactly the path the question names.
-    const QString target = CanonicalTarget(name);
+    // What is written is exactly the path the consent names.
+    const QString target = GrantKey(name);
     if (target.isEmpty()) return result;
     if (!s.blExcelFilePrompt) {
       // A script must not write a file the user did not agree to.
-      const Thttpheader header = GetHttpHeader(*ZvoMain);
-      const QString host = header.strHost.isEmpty() ? QStringLiteral("this page") : header.strHost;
-      const QString question =
-          LanguageText(u"%1 要将页面保存为文件“%2”，允许吗？", u"%1 wants to save the pages as the file \"%2\". Allow?",
-                       u"%1 要將頁面存為文件“%2”，允許嗎？")
-              .arg(host, VisibleName(QDir::toNativeSeparators(target)));
-      if (!zvo::ui::messages().ask(zvo::ui::MessageKind::QuestionYesNo, ApplicationTitle(), question)) return result;
+      TNormalForm consent(nullptr);
+      consent.ZvoWait = ZvoMain;
+      if (!consent.FileReadWriteInLaw(target)) return result;
     }
     SetPrintItems(false, cdsNone);
     const bool saved = NowQuickReport(cpuDirectPrt, target) > 0;
@@ -257,6 +223,14 @@ void TPSetupForm::ShowControls(QWidget* fForm) {
     copy->blTextNeatRow = m.blTextNeatRow;
     if (ShapeData* from = m.ShapeControl())
       if (ShapeData* to = copy->ShapeControl()) to->Shape = from->Shape;
+    if (const TQBCode* from = m.BarCodeControl())
+      if (TQBCode* to = copy->BarCodeControl()) {
+        to->SetCodeType(from->CodeType());
+        to->SetValue(from->Value());
+        to->SetBarTextSize(from->BarTextSize());
+        to->SetBkColor(from->BkColor());
+        to->SetQRVersion(from->QRVersion());
+      }
     if (ImageData* from = m.ImageControl())
       if (ImageData* to = copy->ImageControl()) {
         to->Proportional = from->Proportional;

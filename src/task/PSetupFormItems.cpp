@@ -162,6 +162,26 @@ TModiControl* TPSetupForm::addPRNShapeItem(int intPenStyle, int intPenWidth, TPR
   }
 }
 
+TModiControl* TPSetupForm::addPRNBarCode(const QString& strItemName, const QString& strCodeType,
+                                         const QString& strCodeValue, bool blDesignAdd, const TBDUnit4& p4fBound,
+                                         const TPoSize& f10LoSize) {
+  TModiControl* m = addPRNDataItem(strItemName, cdtBarCode, strCodeValue, blDesignAdd, p4fBound, f10LoSize);
+  if (!m) return nullptr;
+  try {
+    TQBCode* code = m->BarCodeControl();
+    code->SetCodeType(strCodeType);
+    code->SetValue(strCodeValue);
+    // The item keeps its barcode type in its font-name field.
+    m->SetstrDefFontName(code->CodeType());
+    m->SetDefTextFontSize(pDefaultFontSize);
+    if (blOnLineDesign) ShowNewItem(m, blDesignAdd);
+    return m;
+  } catch (...) {
+    zvo::trace::dropped(taskTrace(), "TPSetupForm::addPRNBarCode");
+    return nullptr;
+  }
+}
+
 TModiControl* TPSetupForm::addPRNChart(const QString& strItemName, const QString& strChartType,
                                        const QString& strContent, bool blDesignAdd, const TBDUnit4& p4fBound,
                                        const TPoSize& f10LoSize) {

@@ -39,6 +39,9 @@ class TPSetupForm : public QWidget {
                    const TBDUnit4& p4fBound, const TPoSize& f960LoSize);
   TModiControl* addPRNDataItem(const QString& strItemName, TPRNClassType intOBJClass, const QString& strContent,
                                bool blDesignAdd, const TBDUnit4& p4fBound, const TPoSize& f960LoSize);
+  // A barcode item of the type and value; none when it could not be made.
+  TModiControl* addPRNBarCode(const QString& strItemName, const QString& strCodeType, const QString& strCodeValue,
+                              bool blDesignAdd, const TBDUnit4& p4fBound, const TPoSize& f10LoSize);
   // A chart item of the kind list and table; none when it could not be made.
   TModiControl* addPRNChart(const QString& strItemName, const QString& strChartType, const QString& strContent,
                             bool blDesignAdd, const TBDUnit4& p4fBound, const TPoSize& f10LoSize);

@@ -154,9 +154,11 @@ void TPSetupForm::WritePostionValue() {
         case cdtImage: WriteFormSetups(sStretch, key, QString::number(m->hnImgMode())); break;
         case cdtBarCode:
           // A barcode keeps its type in the font-name field.
-          WriteFormSetups(sFontSize, key, decimal(m->GetTextFontSize()));
-          WriteFormSetups(sFontName, key, m->strDefFontName());
-          WriteFormSetups(sFontColor, key, QString::number(m->Color()));
+          if (const TQBCode* b = m->BarCodeControl()) {
+            WriteFormSetups(sFontSize, key, decimal(m->GetTextFontSize()));
+            WriteFormSetups(sFontName, key, b->CodeType());
+            WriteFormSetups(sFontColor, key, QString::number(b->FrontColor()));
+          }
           break;
         default: break;
       }
@@ -241,6 +243,19 @@ struct Preparer {
           if (!flowing(m)) sh.Brush.Color = clSilver;
         }
         break;
+      case cdtBarCode:
+        if (TQBCode* b = m->BarCodeControl()) {
+          if (!m->blChanged)
+            m->blChanged = b->FrontColor() != m->fcDefFontColor() || b->CodeType() != m->strDefFontName() ||
+                           m->GetTextFontSize() != m->GetDefTextFontSize();
+          b->SetFrontColor(m->fcDefFontColor());
+          b->SetCodeType(m->strDefFontName());
+          b->SetblShowText(m->blDefBarTextShow);
+          b->SetblCheckSum(m->blBarCheckSum);
+          b->SetqbLowPrecision(m->blDefLowPrecision);
+          m->SetTextFontSize(m->GetDefTextFontSize());
+        }
+        break;
       default: break;  // the picture kinds only take the window's context menu
     }
   }
@@ -313,10 +328,19 @@ struct Preparer {
         if (v.integerIn(sStretch, 0, 2, &n)) m->SethnImgMode(static_cast<TPRNImgMode>(n));
         break;
       case cdtBarCode:
-        // The text size is whole points; a fractional value is ignored. The
-        // colour and the type belong to the barcode control, which the codes
-        // library adds.
-        if (v.integer(sFontSize, &n)) m->SetTextFontSize(n);
+        if (TQBCode* b = m->BarCodeControl()) {
+          if (v.integer(sFontColor, &n)) b->SetFrontColor(n);
+          // The text size is whole points; a fractional value is ignored.
+          if (v.integer(sFontSize, &n)) m->SetTextFontSize(n);
+          const QString type = v.text(sFontName);
+          if (!type.isEmpty()) {
+            // A stored type the control refuses shows no box.
+            const bool quiet = blQuietAlerts;
+            blQuietAlerts = true;
+            b->SetCodeType(type);
+            blQuietAlerts = quiet;
+          }
+        }
         break;
       default: break;
     }

@@ -173,13 +173,16 @@ Variant itemContent(const Item& i) {
     const TRichMemoEdit* e = m->TextControl();
     return script(e && !m->blNeedPrepare ? e->Text : m->strContent(), false);
   }
-  // A barcode's value is its content until the codes library adds its control.
-  if (i.barcode || i.kind == cdtUrl || i.kind == cdtTBUrl) return script(m->strContent(), false);
+  if (const TQBCode* b = i.barcode ? m->BarCodeControl() : nullptr) return script(b->Value(), false);
+  if (i.kind == cdtUrl || i.kind == cdtTBUrl) return script(m->strContent(), false);
   return script(m->strContent(), true, i.q.rec.fHttpHeader.strURI);
 }
 
-// A chart's back wall as a colour text; other kinds answer nothing.
-Variant chartBackWallColor(const Item& i) {
+const TQBCode* barCode(const Item& i) { return i.barcode ? i.m->BarCodeControl() : nullptr; }
+
+// A barcode's background or a chart's back wall as a colour text; other kinds answer nothing.
+Variant groundColor(const Item& i) {
+  if (const TQBCode* b = barCode(i)) return text(ColorToHex(b->BkColor()));
   const TZvoChart* c = i.kind == cdtChart ? i.m->ChartControl() : nullptr;
   return c ? text(ColorToHex(c->ChartStyle.iWallBackColor)) : blank();
 }
@@ -238,16 +241,18 @@ constexpr KeyRow<ItemValue> kItemValues[] = {
     {"itemcolor", [](const Item& i) { return text(ColorToHex(i.m->Color())); }},
     {"itemfontcolor", [](const Item& i) { return number(i.m->Color()); }},
     {"itemfontsize", [](const Item& i) { return Variant(i.m->GetTextFontSize()); }},
-    {"itemfontname", [](const Item& i) { return text(i.barcode ? i.m->strDefFontName() : i.m->FontName()); }},
+    {"itemfontname", [](const Item& i) { return text(barCode(i) ? barCode(i)->CodeType() : i.m->FontName()); }},
     {"itempenstyle", [](const Item& i) { return number(i.m->PenStyle()); }},
     {"itempenwidth", [](const Item& i) { return number(i.m->PenWidth()); }},
     {"itemclass", itemClass},
     {"itemtype", itemClass},
     {"itemclassname", [](const Item& i) { return text(i.m->getTypeName()); }},
-    // The barcode control takes these flags from the script state at every restore.
-    {"itemshowbartext", [](const Item& i) { return i.barcode ? Variant(i.m->blDefBarTextShow) : blank(); }},
-    {"itembarchecksum", [](const Item& i) { return i.barcode ? Variant(i.m->blBarCheckSum) : blank(); }},
-    {"itemnotonlyhighprecision", [](const Item& i) { return i.barcode ? Variant(i.m->blDefLowPrecision) : blank(); }},
+    {"itemshowbartext", [](const Item& i) { return barCode(i) ? Variant(barCode(i)->blShowText()) : blank(); }},
+    {"itembarchecksum", [](const Item& i) { return barCode(i) ? Variant(barCode(i)->blCheckSum()) : blank(); }},
+    {"itemnotonlyhighprecision", [](const Item& i) { return barCode(i) ? Variant(barCode(i)->qbLowPrecision()) : blank(); }},
+    {"itemqrcodeversion", [](const Item& i) { return barCode(i) ? number(barCode(i)->QRVersion()) : blank(); }},
+    {"itemgroundcolor", groundColor},
+    {"itembackwallcolor", groundColor},
     {"itemtextframe", [](const Item& i) { return number(i.m->intTextFrame); }},
     {"itemspacepatch", [](const Item& i) { return number(i.m->intSpacePatch); }},
     {"itemalignjustify", [](const Item& i) { return number(i.m->GetintAlignJustify()); }},
@@ -261,9 +266,6 @@ constexpr KeyRow<ItemValue> kItemValues[] = {
     {"itemhtmwaitmilsecs", [](const Item& i) { return number(i.m->intWebWaitMSecs); }},
     {"itemangleofpageinside", [](const Item& i) { return number(i.m->intAngleOfPageInside); }},
     {"itemtablerowthickness", [](const Item& i) { return number(i.m->intTableRowThickNess); }},
-    {"itemgroundcolor", chartBackWallColor},
-    {"itembackwallcolor", chartBackWallColor},
-    // "itemqrcodeversion" reads the barcode control of the codes library.
 };
 
 // The item an index names: the first (un)selected, the first or last shown, or a shown number or name.

@@ -5,13 +5,13 @@
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <stdexcept>
 
 #include "platform/emf/MetafilePlayer.h"
 #include "platform/gdi/PainterCanvas.h"
 #include "common/ZvoMetafile.h"
+#include "support/Tools.h"
 
 using namespace zvox;
 using zvo::emf::MetafileError;
@@ -251,17 +251,6 @@ TEST(DrawMetafile, NothingWithoutAMetafileOrAPicture) {
 
 // ---- another reader
 
-bool run(const QString& program, const QStringList& args, QString* error) {
-  QProcess p;
-  p.start(program, args);
-  if (!p.waitForFinished(60000)) {
-    *error = program + QStringLiteral(" did not finish");
-    return false;
-  }
-  *error = QString::fromLocal8Bit(p.readAllStandardError());
-  return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
-
 TEST(DrawMetafile, NestedPageReadsTheSameInAnotherReader) {
   const TZvoMetafile item = solidItem(100, 50);
   TZvoMetafile page = TZvoMetafile::CreateByWidthHeight(300, 300, DeviceInfo::screen(QSize(300, 300)));
@@ -270,15 +259,11 @@ TEST(DrawMetafile, NestedPageReadsTheSameInAnotherReader) {
   page.StretchDrawTo(nullptr, {});
 
   QTemporaryDir dir;
-  const QString emf = dir.filePath(QStringLiteral("page.emf")), svg = dir.filePath(QStringLiteral("page.svg")),
-                png = dir.filePath(QStringLiteral("page.png"));
+  const QString emf = dir.filePath(QStringLiteral("page.emf"));
   page.SaveToFile(emf);
   EXPECT_EQ(QFileInfo(emf).size(), qint64(zvo::emf::Metafile::load(emf).nBytes()));
-  QString error;
-  ASSERT_TRUE(run(QStringLiteral("emf2svg-conv"), {QStringLiteral("-i"), emf, QStringLiteral("-o"), svg}, &error))
-      << error.toStdString();
-  ASSERT_TRUE(run(QStringLiteral("rsvg-convert"), {svg, QStringLiteral("-o"), png}, &error)) << error.toStdString();
-  const QImage picture = QImage(png).convertToFormat(QImage::Format_RGB32);
+  const QImage picture = zvo::test::emfThroughSvg(emf);
+  ASSERT_FALSE(picture.isNull());
   // That reader sizes the picture from the inclusive bounds: a pixel less is its way.
   ASSERT_NEAR(picture.width(), 300, 1);
   ASSERT_NEAR(picture.height(), 300, 1);

@@ -1,4 +1,5 @@
-// The member FORMAT: every kind, its failures and the kinds not available yet.
+// The member FORMAT: every kind and its failures (the file and speech kinds
+// are tested with the file members and the spoken output).
 #include <gtest/gtest.h>
 
 #include <QDateTime>
@@ -93,15 +94,3 @@ TEST(Format, CurrentDateAndTime) {
   EXPECT_EQ(format("time:yyyy-mm-dd", Variant("time")), Variant("1899-12-30"));
 }
 
-TEST(Format, FileAndSpeechKindsAreNotAvailableYet) {
-  zvo::ui::ScopedRecordingMessages messages;
-  for (const char* type : {"file:encodebase64", "FILE:decodebase64,/tmp/Out.bin", "file:wave,/tmp/a.wav", "voice:rate=1"}) {
-    try {
-      format(type, Variant("x"));
-      ADD_FAILURE() << type << " did not throw";
-    } catch (const std::runtime_error& e) {
-      EXPECT_STREQ(e.what(), "FORMAT is not available yet") << type;
-    }
-  }
-  EXPECT_TRUE(messages->calls.empty());
-}

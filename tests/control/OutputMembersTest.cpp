@@ -9,12 +9,16 @@
 #include <QTemporaryDir>
 #include <QApplication>
 #include <QMouseEvent>
+#include <QProcess>
+#include <QTimer>
 
 #include "control/DisplayUnit.h"
 #include "common/Messages.h"
 #include "task/PSetupFormUnit.h"
-#include "platform/spooler/SpoolerTestSupport.h"
+#include "support/SpoolerTestSupport.h"
 #include "support/PrinterTestEnv.h"
+#include "paging/zvoPreviewUnit.h"
+#include "support/CodeReaders.h"
 
 using zvo::com::Variant;
 using namespace zvox;
@@ -43,6 +47,13 @@ class OutputMembersTest : public PrinterEnvTest {
     return control->invoke(QString::fromLatin1(name), zvo::com::InvokeKind::Method, std::move(args));
   }
   TPSetupForm& holder() { return *static_cast<TPSetupForm*>(control->FPSetpForm); }
+  // The files the consent dialog named, in order.
+  QStringList consents() const {
+    QStringList shown;
+    for (const auto& c : messages->calls)
+      if (c.kind == zvo::ui::MessageKind::ConsentDialog) shown << c.text;
+    return shown;
+  }
   int itemCount() { return call("GET_VALUE", {Variant("itemcounths"), Variant()}).toText().toInt(); }
 
   std::unique_ptr<TZelvoX> control;
@@ -159,18 +170,19 @@ TEST_F(OutputMembersTest, SaveToFileNames) {
       {"notes.txt", false, nullptr},      {"x.pdf", false, nullptr},      {"photo.tif", false, nullptr},
   };
   for (const Case& c : cases) {
-    messages->answers = {true};  // the user lets the page write the file
+    messages->consents = {{true, false}};  // the user lets the page write the file
     EXPECT_EQ(call("SAVE_TO_FILE", {Variant(c.name)}), Variant(c.saved)) << c.name;
     if (c.file) EXPECT_TRUE(QFile::exists(dir.filePath(QString::fromLatin1(c.file)))) << c.file;
   }
   // Refused by the user: nothing is written.
-  messages->answers = {false};
+  messages->consents = {{false, false}};
   EXPECT_EQ(call("SAVE_TO_FILE", {Variant("refused.png")}), Variant(false));
   EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("refused.png"))));
-  EXPECT_TRUE(questions().last().contains(QStringLiteral("shop.example"))) << questions().last().toStdString();
+  EXPECT_EQ(messages->lastConsentRequest.host, QStringLiteral("shop.example"));
+  EXPECT_TRUE(questions().isEmpty()) << "the consent is the only question";
 
   call("SET_SAVE_MODE", {Variant("RETURN_FILE_NAME"), Variant(true)});
-  messages->answers = {true};
+  messages->consents = {{true, false}};
   EXPECT_EQ(call("SAVE_TO_FILE", {Variant("e.wmf")}), Variant(QStringLiteral("e.wmf.emf")));
   EXPECT_EQ(call("SAVE_TO_FILE", {Variant("report.xls")}), Variant(false));
   EXPECT_EQ(warnings().last(), QStringLiteral("The table item no found!"));
@@ -181,7 +193,7 @@ TEST_F(OutputMembersTest, SaveToFileNames) {
   EXPECT_EQ(warnings().last(), QStringLiteral("SAVE_TO_FILE Error:the spreadsheet export is not available yet"));
 }
 
-TEST_F(OutputMembersTest, SaveNamesAreWhatTheQuestionShows) {
+TEST_F(OutputMembersTest, SaveNamesAreWhatTheConsentShows) {
   call("SET_PRINT_MODE", {Variant("NOCLEAR_AFTER_PRINT"), Variant(true)});
   call("SET_SAVE_MODE", {Variant("FILE_PROMPT"), Variant(false)});
   // A folder "sub" that is a link into another folder.
@@ -189,17 +201,19 @@ TEST_F(OutputMembersTest, SaveNamesAreWhatTheQuestionShows) {
   ASSERT_TRUE(QFile::link(elsewhere.path(), dir.filePath(QStringLiteral("sub"))));
   const QString here = QFileInfo(dir.path()).canonicalFilePath();
   const QString there = QFileInfo(elsewhere.path()).canonicalFilePath();
+  // "sub/../y.png" is where the kernel puts it: beside the folder the link points to.
+  const QString kernel = QFileInfo(there + QStringLiteral("/..")).canonicalFilePath() + QStringLiteral("/y.png");
   const struct {
     QString name;
     bool asked;
-    QString shown;    // the path the question names
+    QString shown;    // the path the consent names
     QString written;  // the file made, empty when none
   } cases[] = {
       /*1*/ {QStringLiteral("run.sh") + QChar(0) + QStringLiteral(".bmp"), false, {}, {}},
       /*2*/ {QStringLiteral("two\nlines.png"), false, {}, {}},
       /*3*/ {QStringLiteral("tab\t.png"), false, {}, {}},
       /*4*/ {QStringLiteral("x.wmf"), true, here + QStringLiteral("/x.wmf.emf"), here + QStringLiteral("/x.wmf.emf")},
-      /*5*/ {QStringLiteral("sub/../y.png"), true, there + QStringLiteral("/../y.png"), {}},
+      /*5*/ {QStringLiteral("sub/../y.png"), true, kernel, kernel},
       /*6*/ {QStringLiteral("sub/z.png"), true, there + QStringLiteral("/z.png"), there + QStringLiteral("/z.png")},
       /*7*/ {QStringLiteral("a") + QChar(0x202E) + QStringLiteral("gnp.png"), true,
              here + QStringLiteral("/a\\u202Egnp.png"), here + QStringLiteral("/a") + QChar(0x202E) + QStringLiteral("gnp.png")},
@@ -207,21 +221,20 @@ TEST_F(OutputMembersTest, SaveNamesAreWhatTheQuestionShows) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name.toStdString());
     messages->calls.clear();
-    messages->answers = {true};
+    messages->consents = {{true, false}};
     const Variant saved = call("SAVE_TO_FILE", {Variant(c.name)});
-    EXPECT_EQ(questions().size(), c.asked ? 1 : 0);
+    EXPECT_EQ(consents().size(), c.asked ? 1 : 0);
     if (!c.asked) {
       EXPECT_EQ(saved, Variant(false));
       EXPECT_EQ(warnings().size(), 1) << "a name with control characters is refused";
       EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("run.sh"))));
       continue;
     }
-    if (!c.shown.contains(QStringLiteral("/../")))
-      EXPECT_TRUE(questions().value(0).contains(QLatin1Char('"') + c.shown + QLatin1Char('"'))) << questions().value(0).toStdString();
-    if (!c.written.isEmpty()) EXPECT_TRUE(QFile::exists(c.written));
+    EXPECT_EQ(consents().value(0), c.shown);
+    if (!c.written.isEmpty()) {
+      EXPECT_TRUE(QFile::exists(c.written));
+    }
   }
-  // "sub/../y.png" is where the kernel puts it: beside the folder the link points to.
-  const QString kernel = QFileInfo(there + QStringLiteral("/..")).canonicalFilePath() + QStringLiteral("/y.png");
   EXPECT_TRUE(QFile::exists(kernel));
   EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("y.png"))));
   QFile::remove(kernel);
@@ -266,7 +279,7 @@ TEST_F(OutputMembersTest, PreviewInsideTheControl) {
 // tables are loaded it shows the demo chart.
 TEST_F(OutputMembersTest, ChartItemsAreSavedWhereTheyStand) {
   call("SET_SAVE_MODE", {Variant("FILE_PROMPT"), Variant(false)});
-  messages->answers = {true, true};  // the user lets the page write both files
+  messages->consents = {{true, false}, {true, false}};  // the user lets the page write both files
   ASSERT_EQ(call("SAVE_TO_FILE", {Variant("plain.png")}), Variant(true));
   call("PRINT_INIT", {Variant("output")});
   call("SET_SAVE_MODE", {Variant("FILE_PROMPT"), Variant(false)});
@@ -338,4 +351,149 @@ TEST_F(OutputMembersTest, ShowChartPlacesLiveChartsThatZoom) {
   send(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
   send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
   EXPECT_TRUE(c.chart().isZoomed());
+}
+
+namespace {
+
+// One code of each family; each must read back from every output road.
+struct PlacedCode {
+  const char* type;
+  const char* value;
+  int top, left, width, height;
+  const char* format;  // as ZXing names it
+};
+const PlacedCode kPlacedCodes[] = {
+    /*1*/ {"128Auto", "AB1234C5", 60, 20, 260, 70, "Code128"},
+    /*2*/ {"EAN13", "5901234123457", 60, 400, 300, 70, "EAN-13"},  // 3 pixels a module at 96 ppi
+    /*3*/ {"QRCode", "zelvo qr code", 200, 20, 150, 150, "QRCode"},
+    /*4*/ {"PDF417", "zelvo pdf417 code", 200, 300, 300, 120, "PDF417"},
+};
+
+// The one symbol of a format in the picture, read by ZXing; empty when none reads.
+QString readIn(const QImage& picture, const char* format) {
+  zvo::test::ZXingOptions o;
+  o.formats = QString::fromLatin1(format);
+  const auto reading = zvo::test::readWithZXing(picture.convertToFormat(QImage::Format_RGB32), o);
+  return reading ? reading->text : QString();
+}
+
+}  // namespace
+
+TEST_F(OutputMembersTest, BarcodesReadBackFromPagesJobsPreviewAndLiveCopies) {
+  call("PRINT_INIT", {Variant("codes")});
+  call("SET_PRINT_PAGESIZE", {Variant(1), Variant("800px"), Variant("600px"), Variant("")});
+  for (const PlacedCode& c : kPlacedCodes)
+    call("ADD_PRINT_BARCODE", {Variant(c.top), Variant(c.left), Variant(c.width), Variant(c.height),
+                               Variant(c.type), Variant(c.value)});
+  call("SET_PRINT_MODE", {Variant("NOCLEAR_AFTER_PRINT"), Variant(true)});
+  call("SET_SAVE_MODE", {Variant("FILE_PROMPT"), Variant(false)});
+  EXPECT_EQ(call("GET_VALUE", {Variant("ItemFontName"), Variant(3)}), Variant(QStringLiteral("QRCode")));
+  EXPECT_EQ(call("GET_VALUE", {Variant("ItemContent"), Variant(2)}), Variant(QStringLiteral("5901234123457")));
+
+  // 1. The saved page, at the screen's 96 ppi.
+  messages->consents = {{true, false}};  // the user lets the page write the file
+  ASSERT_EQ(call("SAVE_TO_FILE", {Variant("codes.png")}), Variant(true)) << warnings().join(QLatin1Char('|')).toStdString();
+  const QImage saved(dir.filePath(QStringLiteral("codes.png")));
+  ASSERT_FALSE(saved.isNull());
+  for (const PlacedCode& c : kPlacedCodes)
+    EXPECT_EQ(readIn(saved, c.format), QString::fromLatin1(c.value))
+        << "saved page: " << c.type;
+
+  // 2. The job the embedded spooler got, rasterised by poppler.
+  const QStringList before = QDir(spooler().spoolFolder()).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+  ASSERT_EQ(call("PRINT"), Variant(true));
+  QStringList pdfs = QDir(spooler().spoolFolder()).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+  for (const QString& b : before) pdfs.removeAll(b);
+  ASSERT_EQ(pdfs.size(), 1);
+  const QString png = dir.filePath(QStringLiteral("job"));
+  ASSERT_EQ(QProcess::execute(QStringLiteral("pdftoppm"),
+                              {QStringLiteral("-r"), QStringLiteral("200"), QStringLiteral("-png"), QStringLiteral("-singlefile"),
+                               QDir(spooler().spoolFolder()).filePath(pdfs[0]), png}),
+            0);
+  const QImage job(png + QStringLiteral(".png"));
+  ASSERT_FALSE(job.isNull());
+  for (const PlacedCode& c : kPlacedCodes)
+    EXPECT_EQ(readIn(job, c.format), QString::fromLatin1(c.value)) << "job: " << c.type;
+
+  // 3. The preview window at 200 %.
+  QImage shot;
+  QTimer grabber;
+  QObject::connect(&grabber, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    auto* view = modal ? modal->findChild<TzvoPreview*>() : nullptr;
+    if (!view || !view->VImage || !view->VImage->Metafile()) return;
+    grabber.stop();
+    view->SetZoomState(cZoom200);
+    view->LoadPreviewPage();
+    shot = view->VImage->grab().toImage();
+    modal->close();
+  });
+  grabber.start(50);
+  call("PREVIEW");
+  ASSERT_FALSE(shot.isNull());
+  for (const PlacedCode& c : kPlacedCodes)
+    EXPECT_EQ(readIn(shot, c.format), QString::fromLatin1(c.value)) << "preview: " << c.type;
+
+  // 4. SHOW_CHART puts live copies on the control's own surface.
+  control->resize(800, 600);
+  call("SHOW_CHART");
+  const QImage live = control->grab().toImage();
+  for (const PlacedCode& c : kPlacedCodes)
+    EXPECT_EQ(readIn(live, c.format), QString::fromLatin1(c.value)) << "live copy: " << c.type;
+}
+
+// On the printed page at 600 ppi: an EAN-13 40 mm wide has modules of 9 pixels and is 855
+// pixels long; a QR Code 30 mm wide with 20 bytes at M has modules of 25 pixels.
+TEST_F(OutputMembersTest, BarcodeGeometryOnThePrintedPage) {
+  call("PRINT_INIT", {Variant("geometry")});
+  call("ADD_PRINT_BARCODE", {Variant("10mm"), Variant("10mm"), Variant("40mm"), Variant("20mm"), Variant("EAN13"),
+                             Variant("5901234123457")});
+  call("SET_PRINT_STYLEA", {Variant(0), Variant("ShowBarText"), Variant(false)});
+  call("ADD_PRINT_BARCODE", {Variant("50mm"), Variant("10mm"), Variant("30mm"), Variant("30mm"), Variant("QRCode"),
+                             Variant("abcdefghijklmnopqrst")});
+  const QStringList before = QDir(spooler().spoolFolder()).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+  ASSERT_EQ(call("PRINT"), Variant(true));
+  QStringList pdfs = QDir(spooler().spoolFolder()).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+  for (const QString& b : before) pdfs.removeAll(b);
+  ASSERT_EQ(pdfs.size(), 1);
+  const QString png = dir.filePath(QStringLiteral("geometry"));
+  ASSERT_EQ(QProcess::execute(QStringLiteral("pdftoppm"),
+                              {QStringLiteral("-r"), QStringLiteral("600"), QStringLiteral("-gray"), QStringLiteral("-png"),
+                               QStringLiteral("-W"), QStringLiteral("2400"), QStringLiteral("-H"), QStringLiteral("2400"),
+                               QStringLiteral("-singlefile"), QDir(spooler().spoolFolder()).filePath(pdfs[0]), png}),
+            0);
+  const QImage page(png + QStringLiteral(".png"));
+  ASSERT_FALSE(page.isNull());
+  // Dark runs along a row: (start, length).
+  auto runs = [&](int y) {
+    std::vector<std::pair<int, int>> out;
+    for (int x = 0; x < page.width(); ++x) {
+      if (qGray(page.pixel(x, y)) >= 128) continue;
+      const int start = x;
+      while (x < page.width() && qGray(page.pixel(x, y)) < 128) ++x;
+      out.emplace_back(start, x - start);
+    }
+    return out;
+  };
+  // The EAN-13's row through its bars, 15 mm down the page (where a printable margin moves
+  // both codes alike, lengths stay).
+  int eanRow = -1;
+  for (int y = 0; y < page.height() / 3 && eanRow < 0; ++y)
+    if (runs(y).size() >= 25) eanRow = y + 40;
+  ASSERT_GE(eanRow, 0);
+  const auto ean = runs(eanRow);
+  ASSERT_GE(ean.size(), 30u);
+  EXPECT_EQ(ean.front().second, 9) << "the first guard bar is one module";
+  EXPECT_EQ(ean.back().first + ean.back().second - ean.front().first, 855);
+  // The QR Code's first row of finder modules: 7 dark modules of 25 pixels.
+  int below = eanRow;
+  while (below < page.height() && !runs(below).empty()) ++below;  // past the EAN-13's bars
+  int qrRow = -1;
+  for (int y = below; y < page.height() && qrRow < 0; ++y)
+    if (!runs(y).empty()) qrRow = y + 5;
+  ASSERT_GE(qrRow, 0);
+  const auto qr = runs(qrRow);
+  ASSERT_FALSE(qr.empty());
+  EXPECT_EQ(qr.front().second, 7 * 25);
+  EXPECT_NEAR(qr.front().first - ean.front().first, 0 + 25, 2) << "one quiet module in from the item's left edge";
 }

@@ -6,32 +6,17 @@
 
 #include "paging/DrawPrintCanvasUnit.h"
 #include "platform/gdi/PainterCanvas.h"
+#include "support/InkProbes.h"
 
 using namespace zvox;
 using zvo::gdi::PainterCanvas;
 
 namespace {
 
-QImage WhitePage(int w = 300, int h = 200) {
-  QImage img(w, h, QImage::Format_RGB32);
-  img.fill(Qt::white);
-  return img;
-}
-
-int DarkIn(const QImage& img, QRect r) {
-  int n = 0;
-  r = r.intersected(img.rect());
-  for (int y = r.top(); y <= r.bottom(); ++y)
-    for (int x = r.left(); x <= r.right(); ++x) n += qGray(img.pixel(x, y)) < 160;
-  return n;
-}
-
-int RightmostDark(const QImage& img) {
-  for (int x = img.width() - 1; x >= 0; --x)
-    for (int y = 0; y < img.height(); ++y)
-      if (qGray(img.pixel(x, y)) < 160) return x;
-  return -1;
-}
+// Anti-aliased text counts as ink below grey 160.
+QImage WhitePage(int w = 300, int h = 200) { return zvo::test::whiteImage(w, h); }
+int DarkIn(const QImage& img, QRect r) { return zvo::test::darkIn(img, r, 160); }
+int RightmostDark(const QImage& img) { return zvo::test::rightmostDark(img, 160); }
 
 void MakeText(TModiControl& item, const QString& text, TPRNPageType type, int left, int top, int width,
               int height) {

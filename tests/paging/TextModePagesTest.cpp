@@ -2,13 +2,20 @@
 // multi-page texts, page counts and the preview metafiles.
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
 #include <QImage>
+#include <QMap>
+#include <QProcess>
+#include <QThread>
+#include <cmath>
+#include <QRegularExpression>
 #include <memory>
 
 #include "platform/emf/MetafilePlayer.h"
 #include "platform/gdi/PainterCanvas.h"
-#include "BuilderTestTask.h"
+#include "support/BuilderTestTask.h"
 #include "paging/PrevStringFormUnit.h"
+#include "support/PrinterTestEnv.h"
 
 namespace zvox {
 namespace {
@@ -18,21 +25,11 @@ struct Task : test::BuilderTask {
     rec->SData.blTextModePrint = true;
   }
   TModiControl* Text(const QString& text, int l, int t, int w, int h, TPRNPageType type = cptPageData) {
-    auto m = std::make_unique<TModiControl>(rec.get());
-    m->SetObjectType(cdtText);
-    m->SetBounds(l, t, w, h);
-    m->Seti10Left(l * 10);
-    m->Seti10Top(t * 10);
-    m->Seti10Width(w * 10);
-    m->Seti10Height(h * 10);
+    TModiControl* m = Add(cdtText, l, t, w, h, type);
     m->TextControl()->Text = text;
     m->TextControl()->FontName = QStringLiteral("Arial");
     m->TextControl()->FontHeight = -12;
-    m->SetptPageType(type);
-    m->PaperItem = &paper;
-    form.PrwItems.push_back(m.get());
-    items.push_back(std::move(m));
-    return items.back().get();
+    return m;
   }
 };
 
@@ -267,16 +264,90 @@ TEST(TextModePages, PreviewPagesShowTheText) {
   TZVPrinter* p = t.form.ZVPrinter();
   ASSERT_EQ(p->PageCount(), int(p->TextDataPages.size()));
   for (int n = 1; n <= p->PageCount(); ++n) {
-    auto mf = p->GetPage(n);
-    ASSERT_TRUE(mf) << n;
-    QImage img(mf->Width() / 8, mf->Height() / 8, QImage::Format_RGB32);
-    img.fill(Qt::white);
-    zvo::gdi::PainterCanvas c(img);
-    zvo::emf::playMetafile(mf->Metafile(), c, zvo::gdi::Rect{0, 0, img.width(), img.height()});
-    int dark = 0;
-    for (int y = 0; y < img.height() / 4; ++y)
-      for (int x = 0; x < img.width() / 4; ++x) dark += qGray(img.pixel(x, y)) < 160;
-    EXPECT_GT(dark, 0) << n;
+    const QImage img = test::ReplayPage(*p, n, 8);
+    ASSERT_FALSE(img.isNull()) << n;
+    EXPECT_GT(zvo::test::darkIn(img, QRect(0, 0, img.width() / 4, img.height() / 4), 160), 0) << n;
+  }
+}
+
+// A word as pdftotext -bbox places it: its sheet (from 1) and its top left in mm.
+struct PlacedWord {
+  int sheet = 0;
+  double leftMM = 0, topMM = 0;
+};
+
+QMap<QString, QList<PlacedWord>> WordsOnSheets(const QString& pdf) {
+  QProcess tool;
+  tool.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+  tool.waitForFinished(-1);
+  const QString out = QString::fromUtf8(tool.readAllStandardOutput());
+  QMap<QString, QList<PlacedWord>> words;
+  static const QRegularExpression tag(QStringLiteral(
+      "<page |<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>([^<]*)</word>"));
+  int sheet = 0;
+  for (auto it = tag.globalMatch(out); it.hasNext();) {
+    const auto m = it.next();
+    if (m.captured(0).startsWith(QStringLiteral("<page"))) {
+      ++sheet;
+      continue;
+    }
+    const double pt = 25.4 / 72;
+    words[m.captured(3)] << PlacedWord{sheet, m.captured(1).toDouble() * pt, m.captured(2).toDouble() * pt};
+  }
+  return words;
+}
+
+class TextModeOnAPagePrinter : public PrinterEnvTest {};
+
+// The printer's text output puts each text page on its own sheet, every item
+// where the grid put it (no device margins: the paper's edge is the printable area's).
+TEST_F(TextModeOnAPagePrinter, ItemsLandAtTheirPlacesOnEverySheet) {
+  struct Case {
+    int page;
+    const char* word;
+    double leftMM, topMM;
+    TPRNPageType type;
+  } cases[] = {
+      {1, "ALPHA", 10, 10, cptPageData},  {1, "BRAVO", 50, 50, cptPageData},   {1, "CHARLIE", 30, 200, cptPageData},
+      {2, "DELTA", 10, 10, cptPageData},  {2, "ECHO", 120, 150, cptPageData},  {0, "FOOTER", 20, 280, cptHeadFoot},
+  };
+  const int ppi = TZVPrinter::ScreenPixelsPerInch();
+  auto px = [ppi](double mm) { return int(std::lround(mm / 25.4 * ppi)); };
+  Task t;
+  for (const Case& c : cases) {
+    TModiControl* m = t.Text(QString::fromLatin1(c.word), px(c.leftMM), px(c.topMM), 300, 30, c.type);
+    if (c.page > 1) m->intBeginPage = c.page - 1;
+  }
+  ASSERT_TRUE(t.form.BuildPages(true));
+  TZVPrinter* p = t.form.ZVPrinter();
+  ASSERT_EQ(p->iDevDPI_Y, 600);
+  ASSERT_EQ(p->TextDataPages.size(), 2u);
+  p->FirstPage = 1;
+  p->LastPage = 2;
+  const int before = newestJob(QStringLiteral("zeta"));
+  ASSERT_TRUE(p->PrintTextMode(0));
+  const int job = newestJob(QStringLiteral("zeta"));
+  ASSERT_GT(job, before);
+  const QString pdf = spooler().jobDataFile(job);
+  for (int i = 0; i < 1000; ++i) {
+    const auto j = spooler().job(QStringLiteral("zeta"), job);
+    if (j && j->status == zvo::spooler::JobStatus::Printed) break;
+    QThread::msleep(10);
+  }
+  const auto words = WordsOnSheets(pdf);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(testing::Message() << "row " << i + 1 << " " << c.word);
+    const QList<PlacedWord> seen = words.value(QString::fromLatin1(c.word));
+    const QList<int> sheets = c.page ? QList<int>{c.page} : QList<int>{1, 2};
+    ASSERT_EQ(seen.size(), sheets.size());
+    for (qsizetype k = 0; k < seen.size(); ++k) {
+      // Display pixels are whole: the item's own place is px(mm) back in mm.
+      SCOPED_TRACE(testing::Message() << "sheet " << sheets[k]);
+      EXPECT_EQ(seen[k].sheet, sheets[k]);
+      EXPECT_NEAR(seen[k].leftMM, px(c.leftMM) * 25.4 / ppi, 1.0);
+      EXPECT_NEAR(seen[k].topMM, px(c.topMM) * 25.4 / ppi, 1.0);
+    }
   }
 }
 

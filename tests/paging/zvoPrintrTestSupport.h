@@ -1,5 +1,5 @@
 #pragma once
-// Helpers shared by the page printer tests (defined in zvoPrintrTest.cpp).
+// Helpers shared by the page printer tests (defined in zvoPrintrUnitTest.cpp).
 #include <QImage>
 #include <QStringList>
 #include <memory>

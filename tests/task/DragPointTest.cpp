@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "task/DragPoint.h"
+#include "support/Widgets.h"
 
 using namespace zvox;
 
@@ -31,15 +32,7 @@ QColor expected(char c, const QColor& beneath) {
   }
 }
 
-std::unique_ptr<QWidget> makeParent(const QColor& color) {
-  auto parent = std::make_unique<QWidget>();
-  parent->resize(20, 20);
-  QPalette pal = parent->palette();
-  pal.setColor(QPalette::Window, color);
-  parent->setPalette(pal);
-  parent->setAutoFillBackground(true);
-  return parent;
-}
+std::unique_ptr<QWidget> makeParent(const QColor& color) { return zvo::test::filledParent(20, 20, color); }
 
 QImage render(QWidget& w) {
   QImage img(w.size(), QImage::Format_RGB32);

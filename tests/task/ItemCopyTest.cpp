@@ -112,12 +112,13 @@ TEST_F(ItemCopyTest, ShapesAndBarcodesKeepTheirLook) {
   EXPECT_EQ(copy->Color(), 255);
 
   // A QR Code turned 100 degrees reads back a quarter turn: the copy takes that.
-  TModiControl* qr = holder()->addPRNDataItem(QStringLiteral("Code"), cdtBarCode, QStringLiteral("12345"), false,
-                                              MakeBDUnit4(0, 0, 0, 0), MakePoSize(100, 100, 1000, 1000));
+  TModiControl* qr = holder()->addPRNBarCode(QStringLiteral("Code"), QStringLiteral("qrcode"), QStringLiteral("12345"),
+                                             false, MakeBDUnit4(0, 0, 0, 0), MakePoSize(100, 100, 1000, 1000));
   ASSERT_NE(qr, nullptr);
-  qr->SetstrDefFontName(QStringLiteral("QRCode"));
+  qr->BarCodeControl()->SetBkColor(0x00FFFF);
+  qr->BarCodeControl()->SetQRVersion(3);
   qr->SetintDefAngle(100);
-  qr->blDefBarTextShow = false;
+  qr->BarCodeControl()->SetblShowText(false);  // as shown now, whatever the script set
   ASSERT_EQ(qr->GetintAngle(), 90);
   TModiControl* qrCopy = holder()->PasteOneMcontrol(qr, 5, 5);
   ASSERT_NE(qrCopy, nullptr);
@@ -127,4 +128,11 @@ TEST_F(ItemCopyTest, ShapesAndBarcodesKeepTheirLook) {
   EXPECT_EQ(qrCopy->strContent(), QStringLiteral("12345"));
   EXPECT_FALSE(qrCopy->blDefBarTextShow);
   EXPECT_TRUE(qrCopy->blChanged);
+  // The copy's control: the source's type, value, background and QR version.
+  const TQBCode* c = qrCopy->BarCodeControl();
+  ASSERT_NE(c, nullptr);
+  EXPECT_TRUE(c->IsQRCode());
+  EXPECT_EQ(c->Value(), QStringLiteral("12345"));
+  EXPECT_EQ(c->BkColor(), 0x00FFFF);
+  EXPECT_EQ(c->QRVersion(), 3);
 }

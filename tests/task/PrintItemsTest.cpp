@@ -90,8 +90,11 @@ const QByteArray kStoredLayout =
     "Bold1=10,5\n"
     "[PRNFONTNAME]\n"
     "Title=Arial\n"
+    "CodeA=no such code\n"
+    "CodeB=QRCODE\n"
     "[PRNFONTCOLOR]\n"
     "Title=255\n"
+    "CodeB=16711680\n"
     "[PRNBOLD]\n"
     "Title=1\n"
     "Bold1=1\n"
@@ -121,10 +124,10 @@ class StoredLayoutTest : public PrintItemsTest {
     addText("Title", 10, 20, 300, 40, "Hello");                                    // 1
     call("ADD_PRINT_RECT", {n(10), n(10), n(50), n(50), n(0), n(3)});              // 2: ITEM1
     addText("Loose", 30, 40, 100, 20, "x");                                        // 3
-    holder()->addPRNDataItem(QStringLiteral("CodeA"), cdtBarCode, QStringLiteral("123"), false, MakeBDUnit4(0, 0, 0, 0),
-                             MakePoSize(100, 100, 1000, 400));                     // 4
-    holder()->addPRNDataItem(QStringLiteral("CodeB"), cdtBarCode, QStringLiteral("456"), false, MakeBDUnit4(0, 0, 0, 0),
-                             MakePoSize(100, 100, 1000, 400));                     // 5
+    holder()->addPRNBarCode(QStringLiteral("CodeA"), QStringLiteral("128B"), QStringLiteral("123"), false,
+                            MakeBDUnit4(0, 0, 0, 0), MakePoSize(100, 100, 1000, 400));  // 4
+    holder()->addPRNBarCode(QStringLiteral("CodeB"), QStringLiteral("128B"), QStringLiteral("456"), false,
+                            MakeBDUnit4(0, 0, 0, 0), MakePoSize(100, 100, 1000, 400));  // 5
     addText("Bold1", 1, 1, 10, 10, "b");                                           // 6
     addText("Bold0", 1, 1, 10, 10, "b");                                           // 7
     call("SET_PRINT_STYLEA", {Variant("Bold1"), Variant("Bold"), n(1)});
@@ -180,6 +183,10 @@ TEST_F(StoredLayoutTest, StoredAdjustmentsMoveAndRestyleTheItems) {
   // The barcode's text size is whole points: 10.5 is ignored, 12 applies.
   EXPECT_DOUBLE_EQ(named("CodeA")->GetTextFontSize(), 9);
   EXPECT_DOUBLE_EQ(named("CodeB")->GetTextFontSize(), 12);
+  // A stored barcode type the control refuses keeps the type, without a box (warnings above).
+  EXPECT_EQ(named("CodeA")->BarCodeControl()->CodeType(), QStringLiteral("128B"));
+  EXPECT_TRUE(named("CodeB")->BarCodeControl()->IsQRCode());
+  EXPECT_EQ(named("CodeB")->BarCodeControl()->FrontColor(), 16711680);
   EXPECT_TRUE(named("Bold1")->FontBold()) << "bold 1 on a bold item changes nothing";
   EXPECT_DOUBLE_EQ(named("Bold1")->GetTextFontSize(), 9) << "a comma is no decimal separator in the file";
   EXPECT_FALSE(named("Bold0")->FontBold()) << "0 removes bold";

@@ -1,5 +1,6 @@
 // GET_VALUE: the task's state by key word.
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include "platform/ini/IniFile.h"
 #include "printers/PrintStatusUnit.h"
@@ -265,4 +266,92 @@ TEST_F(TaskQueryTest, PageFactsStoredAndLive) {
   control->ZvoRecX->iLastFormWindowType = 2;
   EXPECT_EQ(value("preview_page_count", "", &preview), n(0));
   EXPECT_EQ(measured, 1);
+}
+
+namespace {
+
+// A length as a script writes it: far-edge prefix, number, unit.
+struct ScriptLength {
+  QString prefix, unit;
+  double number = 0;
+  bool quoted = false;
+};
+
+ScriptLength ReadScriptLength(QString text) {
+  ScriptLength l;
+  if (text.startsWith(QLatin1Char('"')) && text.endsWith(QLatin1Char('"')) && text.size() >= 2)
+    l.quoted = true, text = text.mid(1, text.size() - 2);
+  static const QRegularExpression form(QStringLiteral("^(RightMargin:|BottomMargin:)?(-?[0-9.]+)(mm|cm|in|pt|px|%)?$"));
+  const auto m = form.match(text);
+  EXPECT_TRUE(m.hasMatch()) << text.toStdString();
+  l.prefix = m.captured(1);
+  l.number = m.captured(2).toDouble();
+  l.unit = m.captured(3);
+  return l;
+}
+
+}  // namespace
+
+TEST_F(TaskQueryTest, ItemBoundsReadBackAsTheScriptSetThem) {
+  // Arguments as ADD_PRINT_TEXT takes them: top, left, width, height.
+  struct Row {
+    const char* bounds[4];
+  } rows[] = {
+      /* 1 */ {{"10mm", "5mm", "RightMargin:20mm", "200mm"}},
+      /* 2 */ {{"68%", "12.5%", "33%", "BottomMargin:7mm"}},
+      /* 3 */ {{"1in", "72pt", "2.54cm", "37"}},
+      /* 4 */ {{"3.3cm", "0.7in", "RightMargin:10%", "BottomMargin:2.5cm"}},
+      /* 5 */ {{"123.45pt", "17.7mm", "45.5%", "1.25in"}},
+      /* 6 */ {{"100", "40", "RightMargin:15", "BottomMargin:1in"}},
+      /* 7 */ {{"7mm", "0.33in", "RightMargin:31.7pt", "BottomMargin:12.5%"}},
+  };
+  const char* const keys[4] = {"itemtop", "itemleft", "itemwidth", "itemheight"};
+  const int ppi = control->ZvoRecX->iPixelsPerInch;
+  // What half a tenth of a display pixel is in each unit; a percentage is of the paper's side.
+  auto halfTenth = [&](const QString& unit, int side) {
+    const double inches = 0.05 / ppi;
+    if (unit == QLatin1String("mm")) return inches * 25.4;
+    if (unit == QLatin1String("cm")) return inches * 2.54;
+    if (unit == QLatin1String("in")) return inches;
+    if (unit == QLatin1String("pt")) return inches * 72;
+    if (unit == QLatin1String("%")) return 0.05 / side * 100;
+    return 0.5;  // script pixels are written whole
+  };
+  // Half of the last decimal each unit is written with.
+  auto halfLastDecimal = [](const QString& unit) {
+    if (unit == QLatin1String("mm") || unit == QLatin1String("pt")) return 0.005;
+    if (unit == QLatin1String("cm") || unit == QLatin1String("%")) return 0.0005;
+    if (unit == QLatin1String("in")) return 0.00005;
+    return 0.0;
+  };
+  int index = 0;
+  for (const Row& r : rows) {
+    SCOPED_TRACE(index / 2 + 1);
+    call("ADD_PRINT_TEXT", {Variant(r.bounds[0]), Variant(r.bounds[1]), Variant(r.bounds[2]), Variant(r.bounds[3]),
+                            Variant("x")});
+    const QString number = QString::number(++index);
+    QString again[4];
+    for (int k = 0; k < 4; ++k) {
+      const ScriptLength set = ReadScriptLength(QString::fromLatin1(r.bounds[k]));
+      const QString text = value(keys[k], qPrintable(number)).toText();
+      const ScriptLength got = ReadScriptLength(text);
+      // Percentages of the top and the height are of the paper's height, the rest of its width.
+      const int side = 10 * (k == 0 || k == 3 ? holder()->PaperHeight() : holder()->PaperWidth());
+      EXPECT_EQ(got.prefix, set.prefix) << keys[k] << " " << text.toStdString();
+      EXPECT_EQ(got.unit, set.unit) << keys[k] << " " << text.toStdString();
+      EXPECT_NEAR(got.number, set.number, halfTenth(set.unit, side) + halfLastDecimal(set.unit))
+          << keys[k] << " set " << r.bounds[k] << ", read back " << text.toStdString();
+      EXPECT_EQ(got.quoted, !set.unit.isEmpty() || !set.prefix.isEmpty()) << text.toStdString();
+      again[k] = got.quoted ? text.mid(1, text.size() - 2) : text;
+    }
+    // What was read back, given again, makes the same bounds.
+    call("ADD_PRINT_TEXT", {Variant(again[0]), Variant(again[1]), Variant(again[2]), Variant(again[3]), Variant("y")});
+    const TModiControl* first = item(index);
+    const TModiControl* second = item(++index);
+    EXPECT_EQ(second->i10DefTop(), first->i10DefTop());
+    EXPECT_EQ(second->i10DefLeft(), first->i10DefLeft());
+    EXPECT_EQ(second->i10DefWidth(), first->i10DefWidth());
+    EXPECT_EQ(second->i10DefHeight(), first->i10DefHeight());
+  }
+  EXPECT_TRUE(warnings().isEmpty()) << warnings().join(QLatin1Char('|')).toStdString();
 }

@@ -27,6 +27,7 @@ class CountedControl : public ActiveControl {
     // The inner object has already had its arguments checked by this wrapper.
     return inner_->invoke(m.dispid, kind, std::move(args));
   }
+  void onSiteStateChanged() override { inner_->siteStateChanged(); }
 
  private:
   std::unique_ptr<ActiveControl> inner_;

@@ -239,6 +239,16 @@ class Player {
       case U_EMR_EXTCREATEPEN: {
         Pen p{int(r.u32(28)), int(r.u32(32)), color(r.u32(40))};
         if (r.u32(36) == U_BS_NULL) p.style = PS_NULL;
+        if ((p.style & PS_STYLE_MASK) == PS_USERSTYLE) {
+          const quint32 n = r.u32(48);
+          if (n > quint32(kMaxUserStyleEntries)) throw MetafileError("pen with too many dash lengths");
+          const char* e = r.span(52, quint64(n) * 4);
+          for (quint32 i = 0; i < n; ++i) {
+            quint32 v;
+            std::memcpy(&v, e + i * 4, 4);
+            p.userStyle.push_back(int(std::min<quint32>(v, 1u << 24)));
+          }
+        }
         slot(r.u32(8)) = p;
         break;
       }

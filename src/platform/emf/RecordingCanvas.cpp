@@ -32,7 +32,7 @@ EMFHANDLES* eht(void* table) { return static_cast<EMFHANDLES*>(table); }
 
 bool needsBackground(const Pen& pen) {
   const int s = pen.style & PS_STYLE_MASK;
-  return pen.width <= 1 && s >= PS_DASH && s <= PS_DASHDOTDOT;
+  return (pen.width <= 1 && s >= PS_DASH && s <= PS_DASHDOTDOT) || (s == PS_USERSTYLE && !pen.userStyle.empty());
 }
 
 U_RECTL pointBounds(std::span<const QPoint> points) {
@@ -157,7 +157,12 @@ void RecordingCanvas::usePen(const Pen& pen) {
   if ((pen.style & ~PS_STYLE_MASK) == 0) {
     record = createpen_set(&handle, eht(handleTable_), logpen_set(pen.style, U_POINT{pen.width, 0}, colorref(pen.color)));
   } else {
-    PU_EXTLOGPEN elp = extlogpen_set(pen.style, pen.width, U_BS_SOLID, colorref(pen.color), 0, 0, nullptr);
+    std::vector<U_STYLEENTRY> entries;
+    if ((pen.style & PS_STYLE_MASK) == PS_USERSTYLE)
+      for (size_t i = 0; i < pen.userStyle.size() && i < size_t(kMaxUserStyleEntries); ++i)
+        entries.push_back(U_STYLEENTRY(std::max(0, pen.userStyle[i])));
+    PU_EXTLOGPEN elp = extlogpen_set(pen.style, pen.width, U_BS_SOLID, colorref(pen.color), 0,
+                                     U_NUM_STYLEENTRY(entries.size()), entries.empty() ? nullptr : entries.data());
     record = extcreatepen_set(&handle, eht(handleTable_), nullptr, 0, nullptr, elp);
     std::free(elp);
   }

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QString>
 #include <cstdint>
+#include <vector>
 
 namespace zvo::gdi {
 
@@ -25,7 +26,9 @@ struct Rect {
 
 // Pen styles, end caps, joins and type.
 constexpr int PS_SOLID = 0, PS_DASH = 1, PS_DOT = 2, PS_DASHDOT = 3, PS_DASHDOTDOT = 4, PS_NULL = 5,
-              PS_INSIDEFRAME = 6, PS_STYLE_MASK = 0xF;
+              PS_INSIDEFRAME = 6, PS_USERSTYLE = 7, PS_STYLE_MASK = 0xF;
+// At most this many dash and gap lengths in a PS_USERSTYLE pen.
+constexpr int kMaxUserStyleEntries = 16;
 constexpr int PS_ENDCAP_ROUND = 0, PS_ENDCAP_SQUARE = 0x100, PS_ENDCAP_FLAT = 0x200, PS_ENDCAP_MASK = 0xF00;
 constexpr int PS_JOIN_ROUND = 0, PS_JOIN_BEVEL = 0x1000, PS_JOIN_MITER = 0x2000, PS_JOIN_MASK = 0xF000;
 constexpr int PS_COSMETIC = 0, PS_GEOMETRIC = 0x10000, PS_TYPE_MASK = 0xF0000;
@@ -77,8 +80,23 @@ struct Pen {
   int style = PS_SOLID;  // style | end cap | join | type
   int width = 0;         // logical units; 0 is one device pixel whatever the transform
   ColorRef color = 0;
+  // PS_USERSTYLE: dash, gap, dash, ... lengths in logical units (a geometric pen's), so the
+  // pattern scales with the drawing as the width does.
+  std::vector<int> userStyle = {};
   friend bool operator==(const Pen&, const Pen&) = default;
 };
+
+// GDI's dash and gap lengths of a cosmetic pen's style, in device pixels; empty for a style
+// drawn without gaps.
+inline std::vector<int> cosmeticDashes(int style) {
+  switch (style & PS_STYLE_MASK) {
+    case PS_DASH: return {18, 6};
+    case PS_DOT: return {3, 3};
+    case PS_DASHDOT: return {9, 6, 3, 6};
+    case PS_DASHDOTDOT: return {9, 3, 3, 3, 3, 3};
+    default: return {};
+  }
+}
 
 struct Brush {
   int style = BS_SOLID;

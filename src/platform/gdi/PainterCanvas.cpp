@@ -13,13 +13,9 @@ namespace {
 
 // GDI's cosmetic dash patterns, in pixels.
 QList<qreal> dashPattern(int style) {
-  switch (style) {
-    case PS_DASH: return {18, 6};
-    case PS_DOT: return {3, 3};
-    case PS_DASHDOT: return {9, 6, 3, 6};
-    case PS_DASHDOTDOT: return {9, 3, 3, 3, 3, 3};
-    default: return {};
-  }
+  QList<qreal> out;
+  for (int v : cosmeticDashes(style)) out << v;
+  return out;
 }
 
 Qt::BrushStyle hatchStyle(int hatch) {
@@ -108,13 +104,47 @@ void PainterCanvas::strokePath(const QPainterPath& outline, bool closed, bool cu
   painter_->setRenderHint(QPainter::Antialiasing, false);
   painter_->setBrush(Qt::NoBrush);
   const QColor color = toQColor(p.color);
-  const bool thin = penIsThin();
+  bool thin = penIsThin();
+  QList<qreal> dashes = dashPattern(style);
+  if (style == PS_USERSTYLE) {
+    // Lengths in logical units: on the device they scale as the drawing does. A pen that
+    // comes out under two device pixels wide is drawn one pixel wide, as GDI draws it.
+    const QTransform t = state().world * base_;
+    const qreal scale = std::sqrt(std::abs(t.determinant()));
+    const qreal width = std::max(1, p.width);
+    QList<qreal> lengths;
+    for (int v : p.userStyle) lengths << std::max(1, v);
+    if (lengths.size() % 2) lengths += lengths;  // an odd list repeats with dash and gap swapped
+    thin = width * scale < 1.5;
+    if (thin) {
+      dashes.clear();
+      for (qreal v : lengths) dashes << std::max<qreal>(1, std::round(v * scale));
+    } else {
+      QList<qreal> pattern;
+      for (qreal v : lengths) pattern << v / width;  // Qt counts dashes in pen widths
+      Qt::PenCapStyle cap = Qt::RoundCap;
+      if ((p.style & PS_ENDCAP_MASK) == PS_ENDCAP_SQUARE) cap = Qt::SquareCap;
+      if ((p.style & PS_ENDCAP_MASK) == PS_ENDCAP_FLAT) cap = Qt::FlatCap;
+      Qt::PenJoinStyle join = Qt::RoundJoin;
+      if ((p.style & PS_JOIN_MASK) == PS_JOIN_BEVEL) join = Qt::BevelJoin;
+      if ((p.style & PS_JOIN_MASK) == PS_JOIN_MITER) join = Qt::MiterJoin;
+      const QPainterPath path = outline.translated(0.5, 0.5);
+      if (bkMode() == OPAQUE && !pattern.isEmpty()) {
+        painter_->setPen(QPen(toQColor(bkColor()), width, Qt::SolidLine, cap, join));
+        painter_->drawPath(path);
+      }
+      QPen qp(color, width, pattern.isEmpty() ? Qt::SolidLine : Qt::CustomDashLine, cap, join);
+      if (!pattern.isEmpty()) qp.setDashPattern(pattern);
+      painter_->setPen(qp);
+      painter_->drawPath(path);
+      return;
+    }
+  }
   if (thin && curved) {
     // Qt's one-pixel curves stop a pixel short on the right and bottom; a one-pixel wide
     // stroke through the pixel centres covers the box as GDI does.
     QPen qp(color, 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
-    if (p.width <= 0) qp.setCosmetic(true);
-    const QList<qreal> dashes = dashPattern(style);
+    if (p.width <= 0 || style == PS_USERSTYLE) qp.setCosmetic(true);
     const QPainterPath centred = outline.translated(0.5, 0.5);
     if (!dashes.isEmpty()) {
       if (bkMode() == OPAQUE) {
@@ -129,7 +159,6 @@ void PainterCanvas::strokePath(const QPainterPath& outline, bool closed, bool cu
   }
   if (thin) {
     QPen qp(color, 0, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
-    const QList<qreal> dashes = dashPattern(style);
     if (!dashes.isEmpty()) {
       if (bkMode() == OPAQUE) {
         painter_->setPen(QPen(toQColor(bkColor()), 0, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));

@@ -186,4 +186,61 @@ QByteArray encodeGif(const QImage& image) {
   return std::move(output.bytes);
 }
 
+namespace {
+
+int writeDevice(GifFileType* gif, const GifByteType* in, int length) {
+  auto* out = static_cast<QIODevice*>(gif->UserData);
+  return out->write(reinterpret_cast<const char*>(in), length) == length ? length : 0;
+}
+
+}  // namespace
+
+struct GifRowWriter::State {
+  Encoder gif;
+  int width = 0;
+  std::vector<GifPixelType> line;
+};
+
+GifRowWriter::GifRowWriter(QIODevice& out, int width, int height, const QList<QRgb>& palette, int transparentIndex)
+    : d_(std::make_unique<State>()) {
+  checkEncodable(width, height, 65535, "GIF");
+  int bits = 1;
+  while ((1 << bits) < palette.size()) ++bits;
+  std::vector<GifColorType> colors(size_t(1) << bits, GifColorType{0, 0, 0});
+  for (int i = 0; i < int(palette.size()); ++i)
+    colors[size_t(i)] = GifColorType{GifByteType(qRed(palette[i])), GifByteType(qGreen(palette[i])), GifByteType(qBlue(palette[i]))};
+  std::unique_ptr<ColorMapObject, FreeMap> map(GifMakeMapObject(1 << bits, colors.data()));
+  if (!map) throw ImageError(QStringLiteral("GIF: out of memory"));
+  int error = 0;
+  d_->gif.reset(EGifOpen(&out, writeDevice, &error));
+  if (!d_->gif) fail(error);
+  GifFileType* gif = d_->gif.get();
+  EGifSetGifVersion(gif, transparentIndex >= 0);
+  check(gif, EGifPutScreenDesc(gif, width, height, bits, 0, map.get()));
+  if (transparentIndex >= 0) {
+    GraphicsControlBlock control{DISPOSAL_UNSPECIFIED, false, 0, transparentIndex};
+    GifByteType block[4];
+    EGifGCBToExtension(&control, block);
+    check(gif, EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, block));
+  }
+  check(gif, EGifPutImageDesc(gif, 0, 0, width, height, false, nullptr));
+  d_->width = width;
+  d_->line.resize(size_t(width));
+}
+
+GifRowWriter::~GifRowWriter() = default;
+
+void GifRowWriter::writeRow(const uchar* indexes) {
+  if (!d_->gif) throw ImageError(QStringLiteral("GIF: the picture is already finished"));
+  std::memcpy(d_->line.data(), indexes, d_->line.size());
+  check(d_->gif.get(), EGifPutLine(d_->gif.get(), d_->line.data(), d_->width));
+}
+
+void GifRowWriter::finish() {
+  if (!d_->gif) return;
+  int error = 0;
+  GifFileType* open = d_->gif.release();
+  if (EGifCloseFile(open, &error) == GIF_ERROR) fail(error);
+}
+
 }  // namespace zvo::image

@@ -1,6 +1,9 @@
 #pragma once
 #include <QByteArray>
+#include <QIODevice>
 #include <QImage>
+#include <QList>
+#include <memory>
 
 namespace zvo::image {
 
@@ -12,5 +15,21 @@ QImage decodeGif(const QByteArray& bytes);
 // Encodes one frame with a palette of at most 256 colours (see indexColors); pixels with
 // alpha below 128 are written as the transparent index.
 QByteArray encodeGif(const QImage& image);
+
+// One frame written to a device row by row, as palette indexes: for pictures drawn a band
+// at a time. Throws ImageError when giflib or the device fails.
+class GifRowWriter {
+ public:
+  GifRowWriter(QIODevice& out, int width, int height, const QList<QRgb>& palette, int transparentIndex);
+  ~GifRowWriter();
+  GifRowWriter(const GifRowWriter&) = delete;
+  GifRowWriter& operator=(const GifRowWriter&) = delete;
+  void writeRow(const uchar* indexes);  // width indexes
+  void finish();                        // the trailer
+
+ private:
+  struct State;
+  std::unique_ptr<State> d_;
+};
 
 }  // namespace zvo::image

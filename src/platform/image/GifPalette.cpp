@@ -174,4 +174,100 @@ IndexedImage indexColors(const QImage& image) {
   return out;
 }
 
+struct ColorCounter::State {
+  Histogram histogram;
+  bool anyTransparent = false;
+  QList<QRgb> palette;
+  int transparentIndex = -1;
+  std::vector<uchar> entryIndex;
+
+  // Adds one opaque pixel; false when the histogram is full.
+  bool addPixel(QRgb pixel) {
+    Histogram& h = histogram;
+    const QRgb key = pixel & h.mask;
+    auto found = h.indexOf.constFind(key);
+    int index;
+    if (found != h.indexOf.constEnd()) {
+      index = *found;
+    } else {
+      if (qsizetype(h.entries.size()) == maxExactColors) return false;
+      index = int(h.entries.size());
+      h.indexOf.insert(key, index);
+      h.entries.push_back({key});
+    }
+    Histogram::Entry& e = h.entries[size_t(index)];
+    ++e.count;
+    for (int c = 0; c < 3; ++c) e.sum[c] += channel(pixel, c);
+    return true;
+  }
+
+  // Too many exact colours: the same counts over 5-bit bins, in the order the bins were
+  // first seen, as counting the whole picture in bins gives them.
+  void toBins() {
+    Histogram bins;
+    bins.mask = binMask;
+    for (const Histogram::Entry& e : histogram.entries) {
+      const QRgb key = e.key & binMask;
+      auto found = bins.indexOf.constFind(key);
+      int index;
+      if (found != bins.indexOf.constEnd()) {
+        index = *found;
+      } else {
+        index = int(bins.entries.size());
+        bins.indexOf.insert(key, index);
+        bins.entries.push_back({key});
+      }
+      Histogram::Entry& b = bins.entries[size_t(index)];
+      b.count += e.count;
+      for (int c = 0; c < 3; ++c) b.sum[c] += e.sum[c];
+    }
+    histogram = std::move(bins);
+  }
+};
+
+ColorCounter::ColorCounter() : d_(std::make_unique<State>()) {}
+ColorCounter::~ColorCounter() = default;
+
+void ColorCounter::add(const QImage& band, int rows) {
+  const QImage argb = band.convertToFormat(QImage::Format_ARGB32);
+  for (int y = 0; y < std::min(rows, argb.height()); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+    for (int x = 0; x < argb.width(); ++x) {
+      if (isTransparent(line[x])) {
+        d_->anyTransparent = true;
+        continue;
+      }
+      if (!d_->addPixel(line[x])) {
+        d_->toBins();
+        d_->addPixel(line[x]);  // bins never fill: 32768 of them at most
+      }
+    }
+  }
+}
+
+void ColorCounter::finish() {
+  State& s = *d_;
+  s.palette = medianCut(s.histogram, s.anyTransparent ? maxColors - 1 : maxColors);
+  s.entryIndex.resize(s.histogram.entries.size());
+  for (size_t i = 0; i < s.entryIndex.size(); ++i) {
+    const auto& e = s.histogram.entries[i];
+    const QRgb mean = qRgb(int(e.sum[0] / e.count), int(e.sum[1] / e.count), int(e.sum[2] / e.count));
+    s.entryIndex[i] = uchar(nearest(s.palette, mean));
+  }
+  if (s.anyTransparent) {
+    s.transparentIndex = int(s.palette.size());
+    s.palette.append(qRgb(0, 0, 0));
+  }
+}
+
+const QList<QRgb>& ColorCounter::palette() const { return d_->palette; }
+int ColorCounter::transparentIndex() const { return d_->transparentIndex; }
+
+uchar ColorCounter::indexOf(QRgb pixel) const {
+  const State& s = *d_;
+  if (isTransparent(pixel) && s.transparentIndex >= 0) return uchar(s.transparentIndex);
+  const int entry = s.histogram.indexOf.value(pixel & s.histogram.mask, -1);
+  return entry >= 0 && size_t(entry) < s.entryIndex.size() ? s.entryIndex[size_t(entry)] : 0;
+}
+
 }  // namespace zvo::image

@@ -44,20 +44,21 @@ void TextDocument::startLine() {
     const qreal h = QFontMetricsF(font_, pdf_->device()).height();
     if (pdf_->pageCount() == 0) {
       pdf_->newPage();
-    } else if (pageHasLines_ && y_ + h > pdf_->printableRect().height()) {
+    } else if (pageHasLines_ && (sheetWanted_ || y_ + h > pdf_->printableRect().height())) {
       pdf_->newPage();
       y_ = 0;
       pageHasLines_ = false;
     }
   } else {
     if (plainPages_ == 0) plainPages_ = 1;
-    if (linesOnPage_ == linesPerPage_) {
+    if (linesOnPage_ == linesPerPage_ || (sheetWanted_ && linesOnPage_ > 0)) {
       if (plain_->write("\f") != 1)
         throw SpoolerError(ErrorCode::Internal, QStringLiteral("cannot write the spool file"));
       linesOnPage_ = 0;
       ++plainPages_;
     }
   }
+  sheetWanted_ = false;
   lineStarted_ = true;
   written_ = true;
 }
@@ -81,11 +82,25 @@ void TextDocument::write(const QString& text) {
   }
 }
 
-void TextDocument::writeLine(const QString& text) {
+void TextDocument::skip(qreal width) {
+  requireOpen();
+  if (!pdf_ || width <= 0) return;
+  startLine();
+  x_ += width;
+}
+
+void TextDocument::newSheet() {
+  requireOpen();
+  if (lineStarted_) writeLine();
+  sheetWanted_ = true;
+}
+
+void TextDocument::writeLine(const QString& text, qreal height) {
   write(text);
   startLine();
   if (pdf_) {
-    y_ += lineHeight_ > 0 ? lineHeight_ : QFontMetricsF(font_, pdf_->device()).height();
+    if (height > 0) y_ += height;
+    else y_ += lineHeight_ > 0 ? lineHeight_ : QFontMetricsF(font_, pdf_->device()).height();
     x_ = 0;
     lineHeight_ = 0;
     pageHasLines_ = true;

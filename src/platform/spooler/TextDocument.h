@@ -34,8 +34,14 @@ class TextDocument {
   void setFont(const QFont& font, const QColor& color = Qt::black);
   // Text that continues the current line.
   void write(const QString& text);
-  // Text that ends the current line.
-  void writeLine(const QString& text = {});
+  // Text that ends the current line. On a PDF sheet the line takes `height` device pixels when
+  // that is above 0, else the height of the tallest font written on it.
+  void writeLine(const QString& text = {}, qreal height = 0);
+  // PDF: moves on along the current line by `width` device pixels without writing (a caller
+  // that lays text out on a grid of its own). Plain text: nothing.
+  void skip(qreal width);
+  // The next line starts a new sheet, unless nothing is on the current sheet yet.
+  void newSheet();
   int end();  // answers the job id; a document with nothing written is cancelled and refused
   void abort() noexcept;
 
@@ -56,6 +62,7 @@ class TextDocument {
   qreal y_ = 0;
   qreal lineHeight_ = 0;
   bool pageHasLines_ = false;
+  bool sheetWanted_ = false;
   // Plain text.
   int linesPerPage_ = 0;
   int linesOnPage_ = 0;

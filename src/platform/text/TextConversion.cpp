@@ -44,4 +44,15 @@ QString decode(const QByteArray& bytes, const QString& encoding) {
                            utf32.size() / qsizetype(sizeof(char32_t)));
 }
 
+qsizetype firstUnencodable(const QString& text, const QString& encoding) {
+  if (decode(encode(text, encoding), encoding) == text) return -1;
+  for (qsizetype i = 0; i < text.size();) {
+    const qsizetype n = text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate() ? 2 : 1;
+    const QString one = text.mid(i, n);
+    if (decode(encode(one, encoding), encoding) != one) return i;
+    i += n;
+  }
+  return -1;
+}
+
 }  // namespace zvo::text

@@ -15,4 +15,8 @@ QByteArray encode(const QString& text, const QString& encoding);
 // Bytes that are not valid in the encoding become U+FFFD; decoding never fails on data.
 QString decode(const QByteArray& bytes, const QString& encoding);
 
+// The position of the first character that does not come back unchanged from the encoding (so
+// would be written as '?' or U+FFFD); -1 when every character does.
+qsizetype firstUnencodable(const QString& text, const QString& encoding);
+
 }  // namespace zvo::text

@@ -18,7 +18,10 @@ const char* kindName(MessageKind kind) {
     case MessageKind::QuestionOkCancel: return "question";
     case MessageKind::PrintDialog:
     case MessageKind::PrinterSetupDialog:
-    case MessageKind::SaveDialog: return "dialog";
+    case MessageKind::SaveDialog:
+    case MessageKind::OpenDialog:
+    case MessageKind::ColorDialog:
+    case MessageKind::ConsentDialog: return "dialog";
   }
   return "message";
 }
@@ -94,6 +97,24 @@ QString HeadlessMessageService::saveFileName(QWidget*, const SaveFileRequest&) {
   return {};
 }
 
+QString HeadlessMessageService::openFileName(QWidget*, const OpenFileRequest&) {
+  reportCancelled("open dialog");
+  return {};
+}
+
+std::optional<QColor> HeadlessMessageService::chooseColor(QWidget*, const QColor&) {
+  reportCancelled("colour dialog");
+  return std::nullopt;
+}
+
+ConsentAnswer HeadlessMessageService::askConsent(QWidget*, const ConsentRequest& request) {
+  std::fprintf(stderr, "[question] %s: %s %s (%s) -> %s\n", qUtf8Printable(request.caption),
+               qUtf8Printable(request.question), qUtf8Printable(request.resource), qUtf8Printable(request.host),
+               answer_ ? "yes" : "no");
+  std::fflush(stderr);
+  return {answer_, false};
+}
+
 PrintDialogAnswer RecordingMessageService::printDialog(QWidget*, const PrintDialogRequest& request) {
   lastPrintRequest = request;
   calls.push_back({MessageKind::PrintDialog, QStringLiteral("Print"),
@@ -123,6 +144,34 @@ QString RecordingMessageService::saveFileName(QWidget*, const SaveFileRequest& r
   const QString name = saveNames.front();
   saveNames.pop_front();
   return name;
+}
+
+QString RecordingMessageService::openFileName(QWidget*, const OpenFileRequest& request) {
+  lastOpenRequest = request;
+  calls.push_back({MessageKind::OpenDialog, request.picture ? QStringLiteral("Open Picture") : QStringLiteral("Open"),
+                   QStringLiteral("%1; %2; %3").arg(request.title, request.proposedName, request.filter)});
+  if (openNames.empty()) return {};
+  const QString name = openNames.front();
+  openNames.pop_front();
+  return name;
+}
+
+std::optional<QColor> RecordingMessageService::chooseColor(QWidget*, const QColor& initial) {
+  lastInitialColor = initial;
+  calls.push_back({MessageKind::ColorDialog, QStringLiteral("Color"), initial.name(QColor::HexRgb)});
+  if (colors.empty()) return std::nullopt;
+  const std::optional<QColor> c = colors.front();
+  colors.pop_front();
+  return c;
+}
+
+ConsentAnswer RecordingMessageService::askConsent(QWidget*, const ConsentRequest& request) {
+  lastConsentRequest = request;
+  calls.push_back({MessageKind::ConsentDialog, request.caption, request.resource});
+  if (consents.empty()) return defaultConsent;
+  const ConsentAnswer a = consents.front();
+  consents.pop_front();
+  return a;
 }
 
 QString qtFileFilter(const QString& filter) {
@@ -184,5 +233,8 @@ namespace zvo::ui {
 PrintDialogAnswer MessageService::printDialog(QWidget*, const PrintDialogRequest&) { return {}; }
 PrinterSetupAnswer MessageService::printerSetupDialog(QWidget*, const PrinterSetupRequest&) { return {}; }
 QString MessageService::saveFileName(QWidget*, const SaveFileRequest&) { return {}; }
+QString MessageService::openFileName(QWidget*, const OpenFileRequest&) { return {}; }
+std::optional<QColor> MessageService::chooseColor(QWidget*, const QColor&) { return std::nullopt; }
+ConsentAnswer MessageService::askConsent(QWidget*, const ConsentRequest&) { return {}; }
 
 }  // namespace zvo::ui

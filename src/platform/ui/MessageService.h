@@ -1,16 +1,21 @@
 #pragma once
+#include <QColor>
 #include <QString>
 #include <QStringList>
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QWidget;
 
 namespace zvo::ui {
 
-enum class MessageKind { Warning, Information, QuestionYesNo, QuestionOkCancel, PrintDialog, PrinterSetupDialog, SaveDialog };
+enum class MessageKind {
+  Warning, Information, QuestionYesNo, QuestionOkCancel, PrintDialog, PrinterSetupDialog, SaveDialog,
+  OpenDialog, ColorDialog, ConsentDialog
+};
 
 // A small progress window with a caption (the wait window's face).
 class WaitIndicator {
@@ -79,6 +84,34 @@ struct SaveFileRequest {
   QString defaultExtension;  // with its point, e.g. ".emf"
 };
 
+// The open-file dialog; picture adds a preview of the chosen picture.
+// filter is in the "Description|*.a;*.b" form.
+struct OpenFileRequest {
+  QString title;
+  QString filter;
+  QString proposedName;
+  bool picture = false;
+};
+
+// The question whether a page may use a local resource (a file, a port). The
+// texts are the dialog's own, in the interface language; `dialog` shows the
+// system's own window and answers it (the Qt service runs it).
+struct ConsentAnswer {
+  bool allowed = false;
+  bool always = false;  // allowed and to be remembered for the page's host
+};
+struct ConsentRequest {
+  QString caption;
+  QString question;
+  QString resource;  // the file's full name as the user reads it
+  QString host;      // the page's host text
+  QString afterHost;
+  QString always;
+  QString allow;
+  QString refuse;
+  std::function<ConsentAnswer()> dialog;
+};
+
 // Every message box, question, dialog and wait window of the system goes through
 // the current service, so that tests and headless runs never wait for a person.
 class MessageService {
@@ -97,6 +130,12 @@ class MessageService {
   // The chosen file's full name; empty when cancelled. The dialog asks before
   // it overwrites a file.
   virtual QString saveFileName(QWidget* owner, const SaveFileRequest& request);
+  // The chosen file's full name; empty when cancelled.
+  virtual QString openFileName(QWidget* owner, const OpenFileRequest& request);
+  // The chosen colour; none when cancelled.
+  virtual std::optional<QColor> chooseColor(QWidget* owner, const QColor& initial);
+  // Refused (not allowed) unless a service answers it.
+  virtual ConsentAnswer askConsent(QWidget* owner, const ConsentRequest& request);
 };
 
 // The process's service; the Qt one until another is installed.
@@ -114,6 +153,9 @@ class QtMessageService : public MessageService {
   PrintDialogAnswer printDialog(QWidget* owner, const PrintDialogRequest& request) override;
   PrinterSetupAnswer printerSetupDialog(QWidget* owner, const PrinterSetupRequest& request) override;
   QString saveFileName(QWidget* owner, const SaveFileRequest& request) override;
+  QString openFileName(QWidget* owner, const OpenFileRequest& request) override;
+  std::optional<QColor> chooseColor(QWidget* owner, const QColor& initial) override;
+  ConsentAnswer askConsent(QWidget* owner, const ConsentRequest& request) override;
 };
 
 // A "Description|*.a;*.b|Other|*.c" filter in the file dialog's form:
@@ -133,6 +175,10 @@ class HeadlessMessageService : public MessageService {
   PrintDialogAnswer printDialog(QWidget* owner, const PrintDialogRequest& request) override;
   PrinterSetupAnswer printerSetupDialog(QWidget* owner, const PrinterSetupRequest& request) override;
   QString saveFileName(QWidget* owner, const SaveFileRequest& request) override;
+  QString openFileName(QWidget* owner, const OpenFileRequest& request) override;
+  std::optional<QColor> chooseColor(QWidget* owner, const QColor& initial) override;
+  // The fixed answer, never remembered.
+  ConsentAnswer askConsent(QWidget* owner, const ConsentRequest& request) override;
 
  private:
   bool answer_;
@@ -160,6 +206,9 @@ class RecordingMessageService : public MessageService {
   PrintDialogAnswer printDialog(QWidget* owner, const PrintDialogRequest& request) override;
   PrinterSetupAnswer printerSetupDialog(QWidget* owner, const PrinterSetupRequest& request) override;
   QString saveFileName(QWidget* owner, const SaveFileRequest& request) override;
+  QString openFileName(QWidget* owner, const OpenFileRequest& request) override;
+  std::optional<QColor> chooseColor(QWidget* owner, const QColor& initial) override;
+  ConsentAnswer askConsent(QWidget* owner, const ConsentRequest& request) override;
 
   std::vector<Call> calls;
   std::deque<PrinterChoice> printerChoices;  // consumed front first; cancelled when empty
@@ -167,10 +216,17 @@ class RecordingMessageService : public MessageService {
   std::deque<PrintDialogAnswer> printAnswers;
   std::deque<PrinterSetupAnswer> setupAnswers;
   std::deque<QString> saveNames;
+  std::deque<QString> openNames;
+  std::deque<std::optional<QColor>> colors;
+  std::deque<ConsentAnswer> consents;  // defaultConsent when empty
+  ConsentAnswer defaultConsent;        // refused unless a test sets it
   // The last request of each dialog.
   PrintDialogRequest lastPrintRequest;
   PrinterSetupRequest lastSetupRequest;
   SaveFileRequest lastSaveRequest;
+  OpenFileRequest lastOpenRequest;
+  QColor lastInitialColor;
+  ConsentRequest lastConsentRequest;
   std::deque<bool> answers;    // consumed front first
   bool defaultAnswer = false;  // when the queue is empty
   // State of the wait indicators made, in creation order (they stay valid after the indicator is gone).

@@ -1,10 +1,13 @@
 #include <QApplication>
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFormLayout>
+#include <QGridLayout>
+#include <QPixmap>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -261,6 +264,45 @@ QString QtMessageService::saveFileName(QWidget* owner, const SaveFileRequest& re
   if (dialog.exec() != QDialog::Accepted) return {};
   const QStringList files = dialog.selectedFiles();
   return files.isEmpty() ? QString() : files.first();
+}
+
+QString QtMessageService::openFileName(QWidget* owner, const OpenFileRequest& request) {
+  QFileDialog dialog(owner, request.title);
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  makeTopMost(dialog);
+  const QString filter = qtFileFilter(request.filter);
+  if (!filter.isEmpty()) dialog.setNameFilters(filter.split(QStringLiteral(";;")));
+  if (request.picture) {
+    // A preview of the picture under the cursor, as the picture dialog shows.
+    auto* preview = new QLabel(&dialog);
+    preview->setObjectName(QStringLiteral("preview"));
+    preview->setFixedSize(160, 160);
+    preview->setAlignment(Qt::AlignCenter);
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) grid->addWidget(preview, 0, grid->columnCount(), -1, 1);
+    QObject::connect(&dialog, &QFileDialog::currentChanged, preview, [preview](const QString& path) {
+      const QPixmap picture(path);
+      preview->setPixmap(picture.isNull() ? QPixmap()
+                                          : picture.scaled(preview->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    });
+  }
+  if (!request.proposedName.isEmpty()) dialog.selectFile(request.proposedName);
+  if (dialog.exec() != QDialog::Accepted) return {};
+  const QStringList files = dialog.selectedFiles();
+  return files.isEmpty() ? QString() : files.first();
+}
+
+std::optional<QColor> QtMessageService::chooseColor(QWidget* owner, const QColor& initial) {
+  QColorDialog dialog(initial, owner);
+  dialog.setOption(QColorDialog::DontUseNativeDialog);
+  makeTopMost(dialog);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.selectedColor();
+}
+
+ConsentAnswer QtMessageService::askConsent(QWidget*, const ConsentRequest& request) {
+  return request.dialog ? request.dialog() : ConsentAnswer{};
 }
 
 std::unique_ptr<WaitIndicator> QtMessageService::createWaitIndicator(QWidget* owner) {

@@ -55,6 +55,17 @@ for f in page.emf vector.wmf.emf; do
 done
 [ ! -e "$tmp/out/notes.txt" ] && [ ! -e "$tmp/out/notes.txt.emf" ] || fail "a refused name was written"
 
+# One code of each family, read back by ZXing from the saved page and from the PDF job.
+read_codes() { "$ZELVO_ZXING_READ" "$1" Code128 EAN-13 QRCode PDF417 | sort; }
+expected_codes=$(printf '%s\n' "Code128:AB1234C5" "EAN-13:5901234123457" "PDF417:zelvo pdf417 code" \
+  "QRCode:zelvo qr code" | sort)
+before=$(find "$ZELVO_PROGRAM_FILES" -name '*.pdf' | sort)
+run barcodes.js
+[ "$(read_codes "$tmp/out/codes.png")" = "$expected_codes" ] || fail "codes.png reads: $(read_codes "$tmp/out/codes.png")"
+job=$(comm -13 <(echo "$before") <(find "$ZELVO_PROGRAM_FILES" -name '*.pdf' | sort))
+[ -n "$job" ] || fail "barcodes.js made no job"
+pdftoppm -r 300 -png -singlefile "$job" "$tmp/codes-job"
+[ "$(read_codes "$tmp/codes-job.png")" = "$expected_codes" ] || fail "the job reads: $(read_codes "$tmp/codes-job.png")"
 run chart.js
 identify "$tmp/out/chart.png" >/dev/null || fail "chart.png is not a picture"
 # The back wall stands in its colour inside the item (200..500 x 100..300 script pixels).
@@ -83,6 +94,14 @@ done
 (cd "$tmp/out" && "$zelvo" run "$examples/hello.js" --headless --answer yes) >"$tmp/hello.out" 2>&1 ||
   { cat "$tmp/hello.out" >&2; fail "hello.js"; }
 identify "$tmp/out/hello.png" >/dev/null || fail "hello.png"
+(cd "$tmp/out" && "$zelvo" run "$examples/labels.js" --headless --answer yes) >"$tmp/labels.out" 2>&1 ||
+  { cat "$tmp/labels.out" >&2; fail "labels.js"; }
+# Every label's three codes read back by zbar: 8 EAN-13, 8 Code 128 and 8 QR Codes.
+codes=$(zbarimg -q "$tmp/out/labels.png" 2>/dev/null || true)
+for kind in EAN-13 CODE-128 QR-Code; do
+  [ "$(echo "$codes" | grep -c "^$kind:")" -eq 8 ] || fail "labels.png: expected 8 $kind symbols, read: $codes"
+done
+echo "$codes" | grep -qx "QR-Code:https://shop.example/item/NB-A5-R" || fail "labels.png: the first QR Code"
 (cd "$tmp/out" && "$zelvo" run "$examples/chart.js" --headless --answer yes) >"$tmp/chartex.out" 2>&1 ||
   { cat "$tmp/chartex.out" >&2; fail "examples/chart.js"; }
 identify "$tmp/out/chart.png" | grep -q "PNG 794x1123" || fail "examples/chart.js made no page"

@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include "ChartTestSupport.h"
 #include "platform/emf/MetafilePlayer.h"
 #include "platform/emf/RecordingCanvas.h"
 #include "platform/gdi/PainterCanvas.h"
+#include "support/Tools.h"
 
 using namespace zvo::chart;
 using namespace zvo::chart::test;
@@ -97,30 +97,14 @@ TEST(ChartMetafile, SmallSamplesRecordToo) {
   }
 }
 
-bool run(const QString& program, const QStringList& args, QString* error) {
-  QProcess p;
-  p.start(program, args);
-  if (!p.waitForFinished(60000)) {
-    *error = program + QStringLiteral(" did not finish");
-    return false;
-  }
-  *error = QString::fromLocal8Bit(p.readAllStandardError());
-  return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
-
 TEST(ChartMetafile, AnotherReaderDrawsTheBars) {
   Chart chart;
   fullChart(chart);
   const QImage direct = render(chart, W, H);
   QTemporaryDir dir;
-  const QString emf = dir.filePath(QStringLiteral("chart.emf")), svg = dir.filePath(QStringLiteral("chart.svg")),
-                png = dir.filePath(QStringLiteral("chart.png"));
+  const QString emf = dir.filePath(QStringLiteral("chart.emf"));
   recordChart(chart, QSize(W, H), 96).save(emf);
-  QString error;
-  ASSERT_TRUE(run(QStringLiteral("emf2svg-conv"), {QStringLiteral("-i"), emf, QStringLiteral("-o"), svg}, &error))
-      << error.toStdString();
-  ASSERT_TRUE(run(QStringLiteral("rsvg-convert"), {svg, QStringLiteral("-o"), png}, &error)) << error.toStdString();
-  const QImage other = QImage(png).convertToFormat(QImage::Format_RGB32);
+  const QImage other = zvo::test::emfThroughSvg(emf);
   ASSERT_FALSE(other.isNull());
   for (ColorRef c : kBars) {
     const QRect mine = colourBounds(direct, toRgb(c)), theirs = colourBounds(other, toRgb(c), 12);

@@ -1,36 +1,20 @@
 #include "ChartTestSupport.h"
 
 #include "platform/gdi/PainterCanvas.h"
+#include "support/InkProbes.h"
 
 namespace zvo::chart::test {
 
 QImage render(const Chart& chart, int w, int h) {
-  QImage image(w, h, QImage::Format_RGB32);
-  image.fill(Qt::white);
-  {
-    gdi::PainterCanvas canvas(image);
-    chart.drawToMetaCanvas(canvas, {0, 0, w, h});
-  }
-  return image;
+  return zvo::test::drawn(w, h, [&](gdi::Canvas& canvas) { chart.drawToMetaCanvas(canvas, {0, 0, w, h}); });
 }
 
 QRgb toRgb(gdi::ColorRef c) { return qRgb(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)) & 0xFFFFFF; }
 
-bool near(QRgb a, QRgb b, int t) {
-  return std::abs(qRed(a) - qRed(b)) <= t && std::abs(qGreen(a) - qGreen(b)) <= t && std::abs(qBlue(a) - qBlue(b)) <= t;
-}
+bool near(QRgb a, QRgb b, int t) { return zvo::test::nearColour(a, b, t); }
 
 QRect colourBounds(const QImage& image, QRgb colour, int tolerance) {
-  int l = image.width(), t = image.height(), r = -1, b = -1;
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x)
-      if (near(image.pixel(x, y), colour, tolerance)) {
-        l = std::min(l, x);
-        t = std::min(t, y);
-        r = std::max(r, x);
-        b = std::max(b, y);
-      }
-  return r < 0 ? QRect() : QRect(QPoint(l, t), QPoint(r, b));
+  return zvo::test::colourBounds(image, colour, tolerance);
 }
 
 int colourCount(const QImage& image, QRgb colour, int tolerance) {
@@ -40,18 +24,7 @@ int colourCount(const QImage& image, QRgb colour, int tolerance) {
   return n;
 }
 
-QRect inkBounds(const QImage& image) {
-  int l = image.width(), t = image.height(), r = -1, b = -1;
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x)
-      if ((image.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) {
-        l = std::min(l, x);
-        t = std::min(t, y);
-        r = std::max(r, x);
-        b = std::max(b, y);
-      }
-  return r < 0 ? QRect() : QRect(QPoint(l, t), QPoint(r, b));
-}
+QRect inkBounds(const QImage& image) { return zvo::test::inkBounds(image); }
 
 namespace {
 int luminance(QRgb p) { return (qRed(p) * 30 + qGreen(p) * 59 + qBlue(p) * 11) / 100; }

@@ -3,6 +3,8 @@
 #include "platform/emf/MetafilePlayer.h"
 #include "platform/gdi/PainterCanvas.h"
 #include "platform/emf/RecordingCanvas.h"
+#include "support/InkProbes.h"
+#include "support/LogFonts.h"
 
 namespace zvo::emf::test {
 
@@ -13,11 +15,7 @@ namespace {
 ColorRef ref(QRgb c) { return rgb(qRed(c), qGreen(c), qBlue(c)); }
 
 LogFont face(const char* name, int height, int escapement = 0) {
-  LogFont f;
-  f.faceName = QString::fromUtf8(name);
-  f.height = height;
-  f.escapement = f.orientation = escapement;
-  return f;
+  return zvo::test::logFont(QString::fromUtf8(name), height, escapement);
 }
 
 QImage picture() {
@@ -115,18 +113,9 @@ void drawScene(Canvas& cv) {
   cv.restoreDC(-1);
 }
 
-QImage whiteImage(int w, int h) {
-  QImage image(w, h, QImage::Format_RGB32);
-  image.fill(Qt::white);
-  return image;
-}
+QImage whiteImage(int w, int h) { return zvo::test::whiteImage(w, h); }
 
-QImage drawDirect(int w, int h, const std::function<void(Canvas&)>& draw) {
-  QImage image = whiteImage(w, h);
-  PainterCanvas canvas(image);
-  draw(canvas);
-  return image;
-}
+QImage drawDirect(int w, int h, const std::function<void(Canvas&)>& draw) { return zvo::test::drawn(w, h, draw); }
 
 Metafile record(int w, int h, int dpi, const std::function<void(Canvas&)>& draw) {
   RecordingCanvas canvas(QSize(w, h), DeviceInfo::screen(QSize(w, h), dpi));
@@ -154,19 +143,7 @@ double agreement(const QImage& a, const QImage& b, int tolerance) {
 }
 
 QRect colourBounds(const QImage& image, QRgb colour, int tolerance) {
-  int l = image.width(), t = image.height(), r = -1, b = -1;
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x) {
-      const QRgb p = image.pixel(x, y);
-      if (std::abs(qRed(p) - qRed(colour)) <= tolerance && std::abs(qGreen(p) - qGreen(colour)) <= tolerance &&
-          std::abs(qBlue(p) - qBlue(colour)) <= tolerance) {
-        l = std::min(l, x);
-        t = std::min(t, y);
-        r = std::max(r, x);
-        b = std::max(b, y);
-      }
-    }
-  return r < 0 ? QRect() : QRect(QPoint(l, t), QPoint(r, b));
+  return zvo::test::colourBounds(image, colour, tolerance);
 }
 
 }  // namespace zvo::emf::test

@@ -1,10 +1,10 @@
 // Bitmap copies, clipping, world transforms, save and restore, device capabilities.
 #include <gtest/gtest.h>
 
-#include "CanvasTestSupport.h"
+#include "support/InkProbes.h"
 
 using namespace zvo::gdi;
-using namespace zvo::gdi::test;
+using namespace zvo::test;
 
 namespace {
 

@@ -1,10 +1,10 @@
 // GDI edge rules for shapes and lines, pen styles and widths, brushes.
 #include <gtest/gtest.h>
 
-#include "CanvasTestSupport.h"
+#include "support/InkProbes.h"
 
 using namespace zvo::gdi;
-using namespace zvo::gdi::test;
+using namespace zvo::test;
 
 namespace {
 

@@ -3,20 +3,15 @@
 
 #include <numeric>
 
-#include "CanvasTestSupport.h"
+#include "support/InkProbes.h"
+#include "support/LogFonts.h"
 
 using namespace zvo::gdi;
-using namespace zvo::gdi::test;
+using namespace zvo::test;
 
 namespace {
 
-LogFont arial(int height, int escapement = 0) {
-  LogFont f;
-  f.faceName = QStringLiteral("Arial");
-  f.height = height;
-  f.escapement = f.orientation = escapement;
-  return f;
-}
+LogFont arial(int height, int escapement = 0) { return logFont(QStringLiteral("Arial"), height, escapement); }
 
 QImage textImage(int align, const QString& text, int x = 100, int y = 100) {
   return drawn(200, 200, [&](Canvas& cv) {
@@ -48,10 +43,7 @@ TEST(TextMetrics, HeightsFollowGdiSigns) {
       c.setFont(f);
       c.textOut(2, 2, QStringLiteral("MMMM"));
     });
-    int n = 0;
-    for (int y = 0; y < out.height(); ++y)
-      for (int x = 0; x < out.width(); ++x) n += qGray(out.pixel(x, y)) < 128;
-    return n;
+    return darkIn(out, out.rect(), 128);
   };
   EXPECT_GT(inkPixels(bold), inkPixels(arial(-20)) * 5 / 4);
 }

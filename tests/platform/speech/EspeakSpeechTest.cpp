@@ -2,10 +2,10 @@
 // effect, and the ALSA output (the "null" device plays without a sound card).
 #include <gtest/gtest.h>
 
-#include <QProcess>
 #include <QTemporaryDir>
 #include <cstdlib>
 
+#include "support/Tools.h"
 #include "platform/speech/EspeakSpeech.h"
 
 using namespace zvo::speech;
@@ -35,15 +35,14 @@ int peak(const std::vector<int16_t>& s) {
 
 // Python's own wave reader: channels, sample width, rate, frames.
 QStringList pythonWave(const QString& file) {
-  QProcess p;
-  p.start(QStringLiteral("python3"),
-          {QStringLiteral("-c"),
-           QStringLiteral("import sys, wave\nw = wave.open(sys.argv[1])\n"
-                          "print(w.getnchannels(), w.getsampwidth(), w.getframerate(), w.getnframes())"),
-           file});
-  p.waitForFinished(20000);
-  EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-  return QString::fromUtf8(p.readAllStandardOutput()).simplified().split(QLatin1Char(' '));
+  const zvo::test::ToolResult r = zvo::test::runTool(
+      QStringLiteral("python3"),
+      {QStringLiteral("-c"),
+       QStringLiteral("import sys, wave\nw = wave.open(sys.argv[1])\n"
+                      "print(w.getnchannels(), w.getsampwidth(), w.getframerate(), w.getnframes())"),
+       file});
+  EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+  return QString::fromUtf8(r.out).simplified().split(QLatin1Char(' '));
 }
 
 }  // namespace
@@ -86,10 +85,8 @@ TEST(EspeakSpeechTest, WaveFileIsReadByRealToolsAtTheEngineRate) {
     EXPECT_EQ(facts[1], QStringLiteral("2")) << r.row;
     EXPECT_EQ(facts[2].toInt(), rate) << r.row;
     EXPECT_GT(facts[3].toInt(), rate / 2) << r.row;  // half a second at least
-    QProcess soxi;
-    soxi.start(QStringLiteral("soxi"), {QStringLiteral("-r"), file});
-    soxi.waitForFinished(10000);
-    EXPECT_EQ(soxi.readAllStandardOutput().trimmed().toInt(), rate) << r.row;
+    EXPECT_EQ(zvo::test::runTool(QStringLiteral("soxi"), {QStringLiteral("-r"), file}).out.trimmed().toInt(), rate)
+        << r.row;
     EXPECT_GT(peak(samplesOf(file)), 1000) << r.row;  // it is sound, not silence
   }
 }

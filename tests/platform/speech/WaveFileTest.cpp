@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <cmath>
 
+#include "support/Tools.h"
 #include "platform/speech/SpeechError.h"
 #include "platform/speech/WaveFile.h"
 
@@ -22,11 +23,9 @@ std::vector<int16_t> tone(int count) {
 }
 
 QString soxi(const QString& option, const QString& file) {
-  QProcess p;
-  p.start(QStringLiteral("soxi"), {option, file});
-  p.waitForFinished(10000);
-  EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-  return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+  const zvo::test::ToolResult r = zvo::test::runTool(QStringLiteral("soxi"), {option, file});
+  EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+  return QString::fromUtf8(r.out).trimmed();
 }
 
 void put16(QByteArray& b, int at, uint16_t v) {

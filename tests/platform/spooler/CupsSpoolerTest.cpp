@@ -5,7 +5,7 @@
 #include <atomic>
 #include <thread>
 
-#include "CupsTestSupport.h"
+#include "support/CupsTestSupport.h"
 #include "platform/spooler/JobWatcher.h"
 #include "platform/spooler/PaperTable.h"
 
@@ -80,13 +80,8 @@ TEST_F(CupsSpoolerTest, PapersAndPrintableAreasFollowTheDriver) {
   // A queue without a driver offers the whole table.
   EXPECT_EQ(spooler->paperSizes(kRawQueue).size(), paperTable().size());
 
-  auto with = [](int code, int orientation = Orientation::Portrait, int w = 0, int l = 0) {
-    DeviceSettings s;
-    s.paperCode = code;
-    s.orientation = orientation;
-    s.paperWidthMM10 = w;
-    s.paperLengthMM10 = l;
-    return s;
+  const auto with = [](int code, int orientation = Orientation::Portrait, int w = 0, int l = 0) {
+    return paperSettings(code, orientation, w, l);
   };
   // The driver's imageable areas: A4 14.17 pt all round (5 mm, 4.94 mm after its own rounding),
   // Letter 0.25 in at the sides and 0.5 in at top and bottom; custom sizes get the smallest.

@@ -14,7 +14,7 @@
 #include "platform/spooler/JobWatcher.h"
 #include "platform/spooler/LocalSpooler.h"
 #include "platform/spooler/PaperTable.h"
-#include "SpoolerTestSupport.h"
+#include "support/SpoolerTestSupport.h"
 
 namespace zvo::spooler {
 namespace {

@@ -1,0 +1,226 @@
+#include "platform/browser/SnapshotScript.h"
+
+namespace zvo::browser {
+
+const char* snapshotScript() {
+  return R"JS(function (request) {
+  const PROPS = request.styles, INLINE = request.inline, ATTRS = new Set(request.attributes);
+  const sx = window.scrollX, sy = window.scrollY;
+  const R = Math.round;
+  const styles = [], styleIndex = new Map();
+  const range = document.createRange();
+  const rgb = /^rgba?\(\s*([\d.]+)[,\s]+([\d.]+)[,\s]+([\d.]+)(?:\s*[,\/]\s*([\d.]+)(%?))?\s*\)$/;
+  const COLOURS = ['color', 'background-color', 'border-top-color', 'border-right-color',
+                   'border-bottom-color', 'border-left-color'];
+  function intern(obj) {
+    const key = JSON.stringify(obj);
+    let i = styleIndex.get(key);
+    if (i === undefined) { i = styles.length; styles.push(obj); styleIndex.set(key, i); }
+    return i;
+  }
+  function hex2(n) { const v = Math.max(0, Math.min(255, R(+n))); return (v < 16 ? '0' : '') + v.toString(16); }
+  function colour(v) {
+    if (v === 'transparent') return v;
+    const m = rgb.exec(v);
+    if (!m) return v;
+    if (m[4] !== undefined && parseFloat(m[4]) === 0) return 'transparent';
+    return '#' + hex2(m[1]) + hex2(m[2]) + hex2(m[3]);
+  }
+  function writingMode(v) {
+    if (v === 'vertical-rl' || v === 'sideways-rl') return 'tb-rl';
+    if (v === 'vertical-lr' || v === 'sideways-lr') return 'tb-lr';
+    return 'lr-tb';
+  }
+  function textAlign(v, rtl) {
+    if (v === 'justify') return v;
+    if (v.indexOf('center') >= 0) return 'center';
+    if (v.indexOf('right') >= 0) return 'right';
+    if (v.indexOf('left') >= 0) return 'left';
+    if (v === 'end') return rtl ? 'left' : 'right';
+    return rtl ? 'right' : 'left';
+  }
+  function box(r) { return [R(r.left + sx), R(r.top + sy), R(r.right + sx), R(r.bottom + sy)]; }
+  function firstRect(list) {
+    for (let k = 0; k < list.length; ++k) if (list[k].width > 0 || list[k].height > 0) return list[k];
+    return null;
+  }
+  // Line boxes of a text node: rectangles on one line (bidi runs) are joined.
+  function lineBoxes(node, vertical) {
+    range.selectNodeContents(node);
+    const list = range.getClientRects();
+    const lines = [];
+    for (let k = 0; k < list.length; ++k) {
+      const r = list[k];
+      if (r.width === 0 && r.height === 0) continue;
+      const last = lines[lines.length - 1];
+      if (last && (vertical ? (r.left < last.right && r.right > last.left)
+                            : (r.top < last.bottom && r.bottom > last.top))) {
+        last.left = Math.min(last.left, r.left); last.top = Math.min(last.top, r.top);
+        last.right = Math.max(last.right, r.right); last.bottom = Math.max(last.bottom, r.bottom);
+      } else {
+        lines.push({left: r.left, top: r.top, right: r.right, bottom: r.bottom});
+      }
+    }
+    return lines;
+  }
+  function charRect(node, i) {
+    range.setStart(node, i); range.setEnd(node, i + 1);
+    return firstRect(range.getClientRects());
+  }
+  // Which line a character lies on; -1 when it is not rendered (collapsed white space).
+  function lineOf(node, i, lines, vertical) {
+    const r = charRect(node, i);
+    if (!r) return -1;
+    const c = vertical ? (r.left + r.right) / 2 : (r.top + r.bottom) / 2;
+    let best = 0, bestDistance = Infinity;
+    for (let k = 0; k < lines.length; ++k) {
+      const lo = vertical ? lines[k].left : lines[k].top, hi = vertical ? lines[k].right : lines[k].bottom;
+      const d = c < lo ? lo - c : c > hi ? c - hi : 0;
+      if (d < bestDistance) { best = k; bestDistance = d; }
+    }
+    return best;
+  }
+  function lineAt(node, i, end, lines, vertical) {
+    for (let k = i; k < end; ++k) { const l = lineOf(node, k, lines, vertical); if (l >= 0) return l; }
+    return lines.length;
+  }
+  // parentStyle: the parent's entry of the style table.
+  function textNode(node, parentStyle) {
+    const v = node.data, o = {t: 3, v: v};
+    if (!/[^\x00-\x20]/.test(v)) return [o, false];
+    const vertical = parentStyle['writing-mode'] !== 'lr-tb';
+    const lines = lineBoxes(node, vertical);
+    if (lines.length === 0) return [o, false];
+    const starts = [0];
+    for (let j = 1; j < lines.length; ++j) {
+      let lo = starts[j - 1], hi = v.length;
+      while (lo < hi) {
+        const mid = (lo + hi) >> 1;
+        if (lineAt(node, mid, hi, lines, vertical) >= j) hi = mid; else lo = mid + 1;
+      }
+      starts.push(lo);
+    }
+    o.l = lines.map((r, j) => ({r: box(r), s: starts[j], e: j + 1 < lines.length ? starts[j + 1] : v.length}));
+    if (parentStyle['text-align'] === 'justify') {
+      o.ch = [];
+      for (let i = 0; i < v.length; ++i) { const r = charRect(node, i); o.ch.push(r ? box(r) : null); }
+    }
+    return [o, true];
+  }
+  const NP = PROPS.length;
+  const iColours = COLOURS.map(p => PROPS.indexOf(p)).filter(i => i >= 0);
+  const iWriting = PROPS.indexOf('writing-mode'), iAlign = PROPS.indexOf('text-align');
+  const iDeco = PROPS.indexOf('text-decoration');
+  const colourCache = new Map();
+  function colourOf(v) {
+    let c = colourCache.get(v);
+    if (c === undefined) { c = colour(v); colourCache.set(v, c); }
+    return c;
+  }
+  // Styles repeat: the table holds each once, keyed by its values.
+  function styleOf(cs, deco) {
+    const vals = new Array(NP);
+    for (let k = 0; k < NP; ++k) vals[k] = cs.getPropertyValue(PROPS[k]);
+    for (const k of iColours) vals[k] = colourOf(vals[k]);
+    if (iWriting >= 0) vals[iWriting] = writingMode(vals[iWriting]);
+    if (iAlign >= 0) vals[iAlign] = textAlign(vals[iAlign], cs.direction === 'rtl');
+    if (iDeco >= 0) vals[iDeco] = deco;
+    const key = vals.join('\u0001');
+    let i = styleIndex.get(key);
+    if (i === undefined) {
+      const st = {};
+      for (let k = 0; k < NP; ++k) st[PROPS[k]] = vals[k];
+      i = styles.length; styles.push(st); styleIndex.set(key, i);
+    }
+    return i;
+  }
+  // The decoration lines of an element and its ancestors, sorted, as one text.
+  function decoration(parentDeco, own) {
+    if (own === 'none' || own === '') return parentDeco;
+    const set = new Set(parentDeco === 'none' ? [] : parentDeco.split(' '));
+    for (const d of own.split(' ')) if (d !== 'none' && d !== '') set.add(d);
+    return [...set].sort().join(' ');
+  }
+  function element(el, parentDeco) {
+    const cs = getComputedStyle(el);
+    const deco = decoration(parentDeco, cs.textDecorationLine);
+    const o = {t: 1, n: el.nodeName.toLowerCase(), s: styleOf(cs, deco)};
+    if (el.style && el.style.length) {
+      const inl = {};
+      let any = false;
+      for (const p of INLINE) { const v = el.style.getPropertyValue(p); if (v !== '') { inl[p] = v; any = true; } }
+      if (any) o.i = intern(inl);
+    }
+    if (el.hasAttributes()) {
+      const a = {};
+      let any = false;
+      for (const n of el.getAttributeNames()) {
+        const l = n.toLowerCase();
+        if (ATTRS.has(l)) { a[l] = el.getAttribute(n); any = true; }
+      }
+      if (any) o.a = a;
+    }
+    const cr = el.getClientRects();
+    // An element without boxes (display: none) has an empty rectangle at the origin; with one
+    // box, that box is its bounding rectangle.
+    if (cr.length === 1) o.r = box(cr[0]);
+    else {
+      o.r = cr.length ? box(el.getBoundingClientRect()) : [0, 0, 0, 0];
+      o.cr = [];
+      for (const r of cr) o.cr.push(box(r));
+    }
+    if (el.offsetLeft || el.offsetTop) o.o = [el.offsetLeft, el.offsetTop];
+    const name = o.n;
+    if (name === 'input') { o.type = el.type; o.value = el.value; }
+    else if (name === 'textarea') { o.value = el.value; o.rows = el.rows; }
+    else if (name === 'select') {
+      o.size = el.size; o.multiple = el.multiple; o.selectedIndex = el.selectedIndex;
+      o.options = []; for (const op of el.options) o.options.push({text: op.text, selected: op.selected});
+    }
+    let hasText = false;
+    const kids = el.childNodes;
+    if (kids.length) {
+      o.c = [];
+      for (let k = 0; k < kids.length; ++k) {
+        const child = kids[k];
+        let r;
+        if (child.nodeType === 1) r = element(child, deco);
+        else if (child.nodeType === 3) r = textNode(child, styles[o.s]);
+        else r = [{t: child.nodeType}, false];
+        o.c.push(r[0]);
+        hasText = hasText || r[1];
+      }
+    }
+    if (!hasText) o.e = 1;
+    return [o, hasText];
+  }
+  const root = document.documentElement;
+  const body = document.body;
+  const result = {
+    doc: {url: location.href, compatMode: document.compatMode, characterSet: document.characterSet,
+          userAgent: navigator.userAgent, dpi: 96, scroll: [sx, sy], viewport: [innerWidth, innerHeight],
+          bodyScroll: body ? [body.scrollWidth, body.scrollHeight] : [0, 0],
+          htmlScroll: root ? [root.scrollWidth, root.scrollHeight] : [0, 0]},
+    styles: styles,
+    root: root ? element(root, 'none')[0] : null,
+  };
+  globalThis.__zelvoSnapshot = JSON.stringify(result);
+  return globalThis.__zelvoSnapshot.length;
+})JS";
+}
+
+const char* snapshotSliceScript() {
+  return R"JS(function (from, count) {
+  const text = globalThis.__zelvoSnapshot || '';
+  let end = Math.min(text.length, from + count);
+  if (end < text.length && end > from) {
+    const c = text.charCodeAt(end - 1);
+    if (c >= 0xd800 && c <= 0xdbff) --end;
+  }
+  return [text.substring(from, end), end - from];
+})JS";
+}
+
+const char* snapshotDropScript() { return "function () { delete globalThis.__zelvoSnapshot; }"; }
+
+}  // namespace zvo::browser

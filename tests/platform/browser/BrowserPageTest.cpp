@@ -1,0 +1,643 @@
+// The page against the real browser: geometry, line boxes, form values, waits and their
+// deadlines, refused files, crashes, pictures.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QRawFont>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QUrl>
+#include <cmath>
+#include <csignal>
+#include <thread>
+#include <vector>
+
+#include "support/TestSupport.h"
+#include "platform/browser/BrowserPage.h"
+#include "platform/browser/BrowserProcess.h"
+#include "platform/browser/ChromiumPage.h"
+
+using nlohmann::json;
+using namespace zvo::browser;
+
+namespace {
+
+QString fixtureHtml(const QString& name) {
+  QFile f(zvo::test::fixturePath(QStringLiteral("html/") + name));
+  EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
+  return QString::fromUtf8(f.readAll());
+}
+
+const json* findById(const json& node, const std::string& id) {
+  if (node.is_null()) return nullptr;
+  if (node.value("t", 0) == 1 && node.contains("a") && node["a"].value("id", std::string()) == id) return &node;
+  if (node.contains("c"))
+    for (const json& child : node["c"])
+      if (const json* hit = findById(child, id)) return hit;
+  return nullptr;
+}
+
+const json& styleOf(const Snapshot& s, const json& node) { return s.doc["styles"].at(node.at("s").get<size_t>()); }
+
+QRect rectOf(const json& r) {
+  return QRect(QPoint(r[0].get<int>(), r[1].get<int>()), QPoint(r[2].get<int>() - 1, r[3].get<int>() - 1));
+}
+
+// A local server on 127.0.0.1 that answers each request by its path (any other path: the
+// first answer), after that answer's delay; it lives as long as the test.
+class LocalServer {
+ public:
+  struct Answer {
+    QByteArray path;
+    QByteArray response;
+    int delayMs = 0;
+  };
+  LocalServer(QByteArray response, int delayMs) : LocalServer(std::vector<Answer>{{"/", std::move(response), delayMs}}) {}
+  explicit LocalServer(std::vector<Answer> answers) : answers_(std::move(answers)) {
+    EXPECT_TRUE(server_.listen(QHostAddress::LocalHost));
+    QObject::connect(&server_, &QTcpServer::newConnection, [this] {
+      while (QTcpSocket* s = server_.nextPendingConnection()) {
+        auto answer = [this, s] {
+          if (s->property("answered").toBool() || !s->canReadLine()) return;
+          s->setProperty("answered", true);
+          const QList<QByteArray> request = s->readLine().split(' ');
+          const QByteArray path = request.value(1);
+          if (path != "/favicon.ico") paths_.push_back(path);  // the browser asks for it by itself
+          const Answer* a = &answers_.front();
+          for (const Answer& x : answers_)
+            if (x.path == path) a = &x;
+          QTimer::singleShot(a->delayMs, s, [s, a] {
+            s->write(a->response);
+            s->disconnectFromHost();
+          });
+        };
+        QObject::connect(s, &QTcpSocket::readyRead, s, answer);
+        answer();
+      }
+    });
+  }
+  QString url(const QString& path = QStringLiteral("/")) const {
+    return QStringLiteral("http://127.0.0.1:%1%2").arg(server_.serverPort()).arg(path);
+  }
+  // The paths asked for, in order (the icon the browser looks for by itself left out).
+  const std::vector<QByteArray>& paths() const { return paths_; }
+
+ private:
+  QTcpServer server_;
+  std::vector<Answer> answers_;
+  std::vector<QByteArray> paths_;
+};
+
+QByteArray httpResponse(const QByteArray& status, const QByteArray& headers, const QByteArray& body) {
+  return "HTTP/1.1 " + status + "\r\nContent-Type: text/html\r\nContent-Length: " + QByteArray::number(body.size()) +
+         "\r\nConnection: close\r\n" + headers + "\r\n" + body;
+}
+
+void click(ChromiumPage& page, int x, int y) {
+  for (const char* type : {"mousePressed", "mouseReleased"})
+    BrowserProcess::instance().call("Input.dispatchMouseEvent",
+                                    {{"type", type}, {"x", x}, {"y", y}, {"button", "left"}, {"clickCount", 1}},
+                                    page.sessionId(), deadlineIn(5000));
+}
+
+// Runs the loop until the function answers a non-null value, for at most ms.
+json waitForValue(BrowserPage& page, const QString& function, int ms) {
+  const Deadline end = deadlineIn(ms);
+  json v = page.evaluate(function);
+  while (v.is_null() && Clock::now() < end) {
+    BrowserProcess::instance().waitUntil([] { return false; }, deadlineIn(50));
+    v = page.evaluate(function);
+  }
+  return v;
+}
+
+// The limits the tests wait by: short, so a stall shows in seconds.
+class BrowserPageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = limits();
+    Limits l = saved_;
+    l.callMs = 15000;
+    l.answerMs = 2000;
+    setLimits(l);
+  }
+  void TearDown() override { setLimits(saved_); }
+
+  LoadOutcome loadHtml(BrowserPage& page, const QString& html, int limitMs = 20000) {
+    LoadRequest r;
+    r.html = html;
+    r.limitMs = limitMs;
+    return page.load(r);
+  }
+  LoadOutcome loadUrl(BrowserPage& page, const QString& url, int limitMs = 20000) {
+    LoadRequest r;
+    r.url = url;
+    r.limitMs = limitMs;
+    return page.load(r);
+  }
+  Limits saved_;
+};
+
+// ---- geometry
+
+TEST_F(BrowserPageTest, RectanglesOfVisibleElementsMatchTheirLayoutAndTheirPixels) {
+  auto page = openPage();
+  page->setViewport(QSize(800, 600));
+  ASSERT_TRUE(loadHtml(*page, fixtureHtml(QStringLiteral("boxes.html"))).complete());
+  // Scrolled away first: rectangles are document pixels whatever the scroll position.
+  page->evaluate(QStringLiteral("function () { window.scrollTo(0, 1500); }"));
+  const Snapshot snap = page->snapshot();
+  struct Row {
+    int row;
+    const char* id;
+    QRect box;      // l, t, r, b as left, top, width, height
+    QRgb fill;      // 0: not checked by pixels
+  } rows[] = {
+      {1, "a", QRect(10, 20, 104, 54), qRgb(255, 0, 0)},
+      {2, "b", QRect(17, 27, 20, 10), qRgb(0, 255, 0)},
+      {3, "c", QRect(0, 2000, 50, 50), qRgb(0, 0, 255)},
+      // 10.5 .. 30.75 and 300.5 .. 320.75: each edge rounded to the nearest, halves up.
+      {4, "d", QRect(11, 301, 20, 20), qRgb(255, 255, 0)},
+      {5, "f", QRect(300, 100, 64, 40), 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.row);
+    const json* node = findById(snap.doc["root"], row.id);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(rectOf(node->at("r")), row.box);
+    EXPECT_FALSE(node->contains("cr")) << "one client rectangle, equal to the box";
+    if (!row.fill) continue;
+    // The renderer's own pixels: the middle of the box has its fill, at twice the density.
+    const std::vector<Picture> pics = page->capture(row.box);
+    ASSERT_EQ(pics.size(), 1u);
+    EXPECT_EQ(pics[0].scale, 2.0);
+    EXPECT_EQ(pics[0].image.size(), row.box.size() * 2);
+    const QImage& img = pics[0].image;
+    EXPECT_EQ(img.pixel(img.width() / 2, img.height() / 2) & 0xffffff, row.fill & 0xffffff);
+  }
+  const json* hidden = findById(snap.doc["root"], "e");
+  ASSERT_NE(hidden, nullptr);
+  EXPECT_EQ(hidden->at("r"), json::array({0, 0, 0, 0}));
+  EXPECT_EQ(hidden->at("cr"), json::array());
+  EXPECT_EQ(styleOf(snap, *hidden).at("display"), "none");
+  // Styles as the readers compare them.
+  const json& a = styleOf(snap, *findById(snap.doc["root"], "a"));
+  EXPECT_EQ(a.at("background-color"), "#ff0000");
+  EXPECT_EQ(a.at("border-top-color"), "#000080");
+  EXPECT_EQ(a.at("border-top-width"), "2px");
+  EXPECT_EQ(a.at("writing-mode"), "lr-tb");
+  const json& f = styleOf(snap, *findById(snap.doc["root"], "f"));
+  EXPECT_EQ(f.at("background-color"), "transparent");
+  EXPECT_EQ(f.at("border-left-color"), "#123456");
+  // Inline styles hold only what the element's style attribute sets.
+  const json* an = findById(snap.doc["root"], "a");
+  const json& inlineA = snap.doc["styles"].at(an->at("i").get<size_t>());
+  EXPECT_EQ(inlineA.at("border-top-width"), "2px");
+  EXPECT_FALSE(inlineA.contains("margin-top"));
+  EXPECT_EQ(snap.doc["doc"].at("compatMode"), "CSS1Compat");
+  EXPECT_EQ(snap.doc["doc"].at("dpi"), 96);
+}
+
+TEST_F(BrowserPageTest, LineBoxesOfAWrappedTextHoldTheirCharacters) {
+  auto page = openPage();
+  ASSERT_TRUE(loadHtml(*page, fixtureHtml(QStringLiteral("wrap.html"))).complete());
+  const Snapshot snap = page->snapshot();
+  const json* p = findById(snap.doc["root"], "w");
+  ASSERT_NE(p, nullptr);
+  const json& text = p->at("c").at(0);
+  ASSERT_EQ(text.at("t"), 3);
+  const std::string v = text.at("v").get<std::string>();
+  const json& lines = text.at("l");
+  ASSERT_EQ(lines.size(), 3u);
+  const char* expected[] = {"alpha beta", "gamma", "delta"};
+  // Qt's own measure of the face: the first line is ten advances wide.
+  QFont mono(QStringLiteral("DejaVu Sans Mono"));
+  mono.setPixelSize(20);
+  const double advance = QFontMetricsF(mono).horizontalAdvance(QLatin1Char('a'));
+  for (size_t k = 0; k < lines.size(); ++k) {
+    SCOPED_TRACE(k + 1);
+    const size_t s = lines[k].at("s").get<size_t>(), e = lines[k].at("e").get<size_t>();
+    QString held = QString::fromStdString(v.substr(s, e - s)).trimmed();
+    EXPECT_EQ(held.toStdString(), expected[k]);
+    const QRect r = rectOf(lines[k].at("r"));
+    EXPECT_EQ(r.left(), 12);
+    EXPECT_NEAR(r.width(), advance * QString::fromLatin1(expected[k]).size(), 1.0);
+    if (k > 0) {
+      EXPECT_EQ(r.top(), rectOf(lines[k - 1].at("r")).bottom() + 1) << "lines stack without gaps";
+    }
+  }
+  EXPECT_EQ(rectOf(lines[0].at("r")).top(), 8);
+  EXPECT_EQ(lines[2].at("e").get<size_t>(), v.size());
+  EXPECT_FALSE(text.contains("ch")) << "character boxes only under justified text";
+  // Justified text: one box per character, in reading order on its line.
+  const json& jt = findById(snap.doc["root"], "j")->at("c").at(0);
+  ASSERT_TRUE(jt.contains("ch"));
+  EXPECT_EQ(jt.at("ch").size(), jt.at("v").get<std::string>().size());
+  const json& c0 = jt.at("ch").at(0);
+  const json& c1 = jt.at("ch").at(1);
+  EXPECT_EQ(c0.at(2), c1.at(0)) << "neighbouring characters share an edge";
+  // An inline element over two lines has a client rectangle on each.
+  const json* span = findById(snap.doc["root"], "sp");
+  ASSERT_TRUE(span->contains("cr"));
+  ASSERT_EQ(span->at("cr").size(), 2u);
+  EXPECT_EQ(rectOf(span->at("cr")[1]).top(), rectOf(span->at("cr")[0]).bottom() + 1);
+  EXPECT_EQ(rectOf(span->at("r")), rectOf(span->at("cr")[0]) | rectOf(span->at("cr")[1]));
+  // Vertical writing: lines are columns, the first on the right.
+  const json* vp = findById(snap.doc["root"], "v");
+  EXPECT_EQ(styleOf(snap, *vp).at("writing-mode"), "tb-rl");
+  const json& vl = vp->at("c").at(0).at("l");
+  ASSERT_EQ(vl.size(), 2u);
+  EXPECT_EQ(vl[0].at("s"), 0);
+  EXPECT_EQ(vl[0].at("e"), 5);
+  EXPECT_EQ(vl[1].at("e"), 8);
+  EXPECT_GT(rectOf(vl[0].at("r")).left(), rectOf(vl[1].at("r")).left());
+  // Decorations are OR-ed from the ancestors.
+  EXPECT_EQ(styleOf(snap, *findById(snap.doc["root"], "ub")).at("text-decoration"), "underline");
+  EXPECT_EQ(styleOf(snap, *findById(snap.doc["root"], "ub")).at("font-weight"), "700");
+}
+
+TEST_F(BrowserPageTest, FormControlsGiveTheirValues) {
+  auto page = openPage();
+  ASSERT_TRUE(loadHtml(*page, fixtureHtml(QStringLiteral("select.html"))).complete());
+  const Snapshot snap = page->snapshot();
+  const json* s = findById(snap.doc["root"], "s");
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->at("size"), 4);
+  EXPECT_EQ(s->at("multiple"), false);
+  EXPECT_EQ(s->at("selectedIndex"), 6);
+  ASSERT_EQ(s->at("options").size(), 10u);
+  EXPECT_EQ(s->at("options")[6].at("text"), "o7");
+  EXPECT_EQ(s->at("options")[6].at("selected"), true);
+  EXPECT_EQ(s->at("options")[0].at("selected"), false);
+  const json* m = findById(snap.doc["root"], "m");
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(m->at("multiple"), true);
+  std::vector<bool> chosen;
+  for (const json& o : m->at("options")) chosen.push_back(o.at("selected").get<bool>());
+  EXPECT_EQ(chosen, (std::vector<bool>{false, true, true, false}));
+  EXPECT_EQ(findById(snap.doc["root"], "t")->at("value"), "typed");
+  EXPECT_EQ(findById(snap.doc["root"], "t")->at("type"), "text");
+  EXPECT_EQ(findById(snap.doc["root"], "ta")->at("value"), "line one");
+  EXPECT_EQ(findById(snap.doc["root"], "ta")->at("rows"), 3);
+}
+
+// ---- waits and their ends
+
+TEST_F(BrowserPageTest, AStallingServerEndsAtTheLimit) {
+  // Accepts and never answers; it lives only as long as the test and only on 127.0.0.1.
+  QTcpServer server;
+  ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+  std::vector<QTcpSocket*> held;
+  QObject::connect(&server, &QTcpServer::newConnection, [&] {
+    while (QTcpSocket* s = server.nextPendingConnection()) held.push_back(s);
+  });
+  auto page = openPage();
+  const QString url = QStringLiteral("http://127.0.0.1:%1/never").arg(server.serverPort());
+  const LoadOutcome out = loadUrl(*page, url, 1500);
+  EXPECT_EQ(out.result, LoadResult::TimedOut) << out.errorText.toStdString();
+  EXPECT_GE(out.elapsedMs, 1500);
+  EXPECT_LT(out.elapsedMs, 1500 + 2 * limits().answerMs + 1000);
+  EXPECT_FALSE(held.empty()) << "the browser did reach the server";
+  EXPECT_FALSE(out.scriptStopped);
+  // The page goes on working.
+  EXPECT_TRUE(loadHtml(*page, QStringLiteral("<p>after</p>")).complete());
+}
+
+TEST_F(BrowserPageTest, AScriptThatNeverEndsIsStoppedAtTheLimit) {
+  auto page = openPage();
+  const LoadOutcome out = loadHtml(*page, QStringLiteral("<p>x</p><script>for (;;) {}</script>"), 1500);
+  EXPECT_EQ(out.result, LoadResult::TimedOut) << out.errorText.toStdString();
+  EXPECT_TRUE(out.scriptStopped);
+  EXPECT_LT(out.elapsedMs, 1500 + 2 * limits().answerMs + 1000);
+  const LoadOutcome next = loadHtml(*page, QStringLiteral("<p id='n'>next</p>"));
+  EXPECT_TRUE(next.complete()) << next.errorText.toStdString();
+  EXPECT_NE(findById(page->snapshot().doc["root"], "n"), nullptr);
+}
+
+TEST_F(BrowserPageTest, TheMinimumWaitHoldsACompletePage) {
+  auto page = openPage();
+  LoadRequest r;
+  r.html = QStringLiteral("<p>quick</p>");
+  r.minimumMs = 800;
+  const LoadOutcome out = page->load(r);
+  EXPECT_TRUE(out.complete());
+  EXPECT_GE(out.elapsedMs, 800);
+}
+
+TEST_F(BrowserPageTest, GivingUpEndsTheWaitAndANestedRequestIsRefused) {
+  QTcpServer server;
+  ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+  auto page = openPage();
+  LoadRequest r;
+  r.url = QStringLiteral("http://127.0.0.1:%1/").arg(server.serverPort());
+  r.limitMs = 20000;
+  bool refused = false;
+  int polls = 0;
+  r.giveUp = [&] {
+    if (++polls == 3) {
+      try {
+        loadHtml(*page, QStringLiteral("<p>nested</p>"));
+      } catch (const BrowserError& e) {
+        refused = e.kind() == ErrorKind::Busy;
+      }
+    }
+    return polls > 5;
+  };
+  const LoadOutcome out = page->load(r);
+  EXPECT_EQ(out.result, LoadResult::GaveUp);
+  EXPECT_TRUE(refused);
+  EXPECT_LT(out.elapsedMs, 20000);
+}
+
+TEST_F(BrowserPageTest, DialogsPrintAndNewWindowsNeverStopALoad) {
+  auto page = openPage();
+  const LoadOutcome out = loadHtml(*page, QStringLiteral(
+      "<p id='r'></p><script>alert('a'); window.print(); var w = window.open('about:blank');"
+      "document.getElementById('r').setAttribute('value', String(confirm('c')) + ',' + String(prompt('p')));"
+      "document.getElementById('r').setAttribute('format', /native code/.test(String(window.print)) ? 'native' : 'ours');"
+      "</script>"));
+  ASSERT_TRUE(out.complete()) << out.errorText.toStdString();
+  const Snapshot snap = page->snapshot();
+  const json* r = findById(snap.doc["root"], "r");
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->at("a").at("value"), "false,null") << r->dump();
+  EXPECT_EQ(r->at("a").at("format"), "ours") << "window.print is a function that does nothing";
+}
+
+TEST_F(BrowserPageTest, LocalFilesOutsideTheFolderAreRefusedByName) {
+  auto page = openPage();
+  const QString folder = zvo::test::fixturePath(QStringLiteral("html/files"));
+  page->setAllowedFolder(folder);
+  const QString outside = QFileInfo(zvo::test::fixturePath(QStringLiteral("html/outside.png"))).canonicalFilePath();
+  struct Row {
+    int row;
+    bool asUrl;
+  } rows[] = {{1, true}, {2, false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.row);
+    const LoadOutcome out =
+        row.asUrl ? loadUrl(*page, QUrl::fromLocalFile(folder + QStringLiteral("/page.html")).toString())
+                  : loadHtml(*page, fixtureHtml(QStringLiteral("files/page.html")));
+    ASSERT_TRUE(out.complete()) << out.errorText.toStdString();
+    ASSERT_EQ(out.refusedFiles.size(), 1) << out.refusedFiles.join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(QFileInfo(out.refusedFiles[0]).canonicalFilePath(), outside);
+    const json sizes = page->evaluate(QStringLiteral(
+        "function () { return ['in', 'deep', 'out'].map(id => document.getElementById(id).naturalWidth); }"));
+    EXPECT_EQ(sizes, json::array({8, 4, 0}));
+  }
+  // No folder: no local file at all, the address itself included.
+  page->setAllowedFolder(QString());
+  const LoadOutcome none = loadUrl(*page, QUrl::fromLocalFile(folder + QStringLiteral("/page.html")).toString());
+  EXPECT_EQ(none.result, LoadResult::Failed);
+  EXPECT_EQ(none.refusedFiles.size(), 1);
+}
+
+// ---- renderer and messages
+
+TEST_F(BrowserPageTest, ACrashedRendererFailsItsRequestAndTheTargetIsReplaced) {
+  ChromiumPage page;
+  ASSERT_TRUE(loadHtml(page, QStringLiteral("<p>before</p>")).complete());
+  const QString before = page.targetId();
+  BrowserProcess::instance().post("Page.crash", {}, page.sessionId());
+  EXPECT_THROW(
+      {
+        for (int i = 0; i < 50; ++i) {
+          page.evaluate(QStringLiteral("function () { return 1; }"));
+          BrowserProcess::instance().waitUntil([] { return false; }, deadlineIn(100));
+        }
+      },
+      BrowserError);
+  const LoadOutcome out = loadHtml(page, QStringLiteral("<p id='after'>after</p>"));
+  EXPECT_TRUE(out.complete()) << out.errorText.toStdString();
+  EXPECT_NE(page.targetId(), before);
+  EXPECT_NE(findById(page.snapshot().doc["root"], "after"), nullptr);
+}
+
+TEST_F(BrowserPageTest, ASilentRendererFailsItsCallAndTheTargetIsReplaced) {
+  ChromiumPage page;
+  ASSERT_TRUE(loadHtml(page, QStringLiteral("<p>before</p>")).complete());
+  const QString before = page.targetId();
+  // Every renderer of this program's browser stops; none answers any more.
+  const json info = BrowserProcess::instance().call("SystemInfo.getProcessInfo", {}, {}, deadlineIn(5000));
+  std::vector<pid_t> renderers;
+  for (const json& p : info.at("processInfo"))
+    if (p.value("type", std::string()) == "renderer") renderers.push_back(pid_t(p.at("id").get<int>()));
+  ASSERT_FALSE(renderers.empty());
+  for (pid_t r : renderers) ::kill(r, SIGSTOP);
+  Limits l = limits();
+  l.callMs = 1500;
+  l.answerMs = 1000;
+  setLimits(l);
+  ErrorKind kind = ErrorKind::Protocol;
+  try {
+    page.evaluate(QStringLiteral("function () { return 1; }"));
+  } catch (const BrowserError& e) {
+    kind = e.kind();
+  }
+  for (pid_t r : renderers) ::kill(r, SIGCONT);
+  EXPECT_EQ(kind, ErrorKind::Crashed);
+  setLimits(saved_);
+  const LoadOutcome out = loadHtml(page, QStringLiteral("<p id='after'>after</p>"));
+  EXPECT_TRUE(out.complete()) << out.errorText.toStdString();
+  EXPECT_NE(page.targetId(), before);
+}
+
+TEST_F(BrowserPageTest, LargeHtmlGoesInSlicesThatKeepEveryCharacter) {
+  Limits l = limits();
+  l.htmlSliceChars = 7;
+  setLimits(l);
+  auto page = openPage();
+  // A pair of surrogates on every possible cut.
+  QString text;
+  for (int i = 0; i < 40; ++i) text += QString::fromUtf8("a\U0001F600\u4e2d");
+  // Text that would end a script or a string if it were ever spliced into one.
+  text += QStringLiteral("\" ' \\ ` ${1} ");
+  ASSERT_TRUE(loadHtml(*page, QStringLiteral("<p id='p'>") + text + QStringLiteral("</p>")).complete());
+  l.resultSliceChars = 5;
+  setLimits(l);
+  const Snapshot snap = page->snapshot();
+  EXPECT_EQ(QString::fromStdString(findById(snap.doc["root"], "p")->at("c").at(0).at("v").get<std::string>()), text);
+  EXPECT_EQ(page->evaluate(QStringLiteral("function () { return document.scripts.length; }")), 0);
+  EXPECT_EQ(snap.doc["doc"].at("compatMode"), "BackCompat") << "written without a document type";
+}
+
+TEST_F(BrowserPageTest, CallsFromAnotherThreadAreRefused) {
+  auto page = openPage();
+  ASSERT_TRUE(loadHtml(*page, QStringLiteral("<p>p</p>")).complete());
+  struct Row {
+    int row;
+    std::function<void()> call;
+  } rows[] = {
+      {1, [&] { page->evaluate(QStringLiteral("function () { return 1; }")); }},
+      {2, [&] { loadHtml(*page, QStringLiteral("<p>q</p>")); }},
+      {3, [&] { page->snapshot(); }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.row);
+    ErrorKind kind = ErrorKind::Protocol;
+    std::thread other([&] {
+      try {
+        row.call();
+      } catch (const BrowserError& e) {
+        kind = e.kind();
+      }
+    });
+    other.join();
+    EXPECT_EQ(kind, ErrorKind::WrongThread);
+  }
+  EXPECT_TRUE(loadHtml(*page, QStringLiteral("<p>still</p>")).complete());
+}
+
+TEST_F(BrowserPageTest, ASnapshotPastTheSizeLimitIsRefused) {
+  auto page = openPage();
+  ASSERT_TRUE(loadHtml(*page, fixtureHtml(QStringLiteral("select.html"))).complete());
+  Limits l = limits();
+  l.maxSnapshotBytes = 1000;
+  setLimits(l);
+  try {
+    page->snapshot();
+    FAIL() << "no error";
+  } catch (const BrowserError& e) {
+    EXPECT_EQ(e.kind(), ErrorKind::TooLarge);
+  }
+}
+
+TEST_F(BrowserPageTest, ThePagePictureComesInTilesOfTheViewport) {
+  auto page = openPage();
+  page->setViewport(QSize(300, 200));
+  ASSERT_TRUE(loadHtml(*page, QStringLiteral(
+      "<body style='margin:0'><div style='width:500px;height:250px;background:#ff0000'></div>"
+      "<div style='width:500px;height:250px;background:#0000ff'></div></body>")).complete());
+  const std::vector<Picture> tiles = page->capture(QRect(0, 0, 500, 500));
+  ASSERT_EQ(tiles.size(), 6u);  // two across, three down
+  const QRect expected[] = {{0, 0, 300, 200}, {300, 0, 200, 200}, {0, 200, 300, 200},
+                            {300, 200, 200, 200}, {0, 400, 300, 100}, {300, 400, 200, 100}};
+  for (size_t i = 0; i < tiles.size(); ++i) {
+    SCOPED_TRACE(i + 1);
+    EXPECT_EQ(tiles[i].docRect, expected[i]);
+    EXPECT_EQ(tiles[i].image.size(), expected[i].size() * 2);
+    const QImage& img = tiles[i].image;
+    // The colour band at each tile's own document position.
+    for (int y : {0, img.height() - 1}) {
+      const int docY = expected[i].top() + y / 2;
+      EXPECT_EQ(img.pixel(img.width() / 2, y) & 0xffffff, docY < 250 ? 0xff0000u : 0x0000ffu) << docY;
+    }
+  }
+  page->resumeScripts();
+}
+
+}  // namespace
+
+namespace {
+
+// ---- what nobody can answer
+
+TEST_F(BrowserPageTest, LoginsAreRefusedAndTheRefusalPageLoads) {
+  LocalServer server(httpResponse("401 Unauthorized", "WWW-Authenticate: Basic realm=\"zelvo\"\r\n",
+                                  "<p id='d'>denied</p>"),
+                     0);
+  auto page = openPage();
+  const LoadOutcome out = loadUrl(*page, server.url(), 10000);
+  ASSERT_TRUE(out.complete()) << out.errorText.toStdString();
+  EXPECT_EQ(page->evaluate(QStringLiteral("function () { return document.getElementById('d').textContent; }")),
+            "denied");
+}
+
+TEST_F(BrowserPageTest, PermissionsAreRefused) {
+  auto page = openPage();
+  ASSERT_TRUE(loadHtml(*page, QStringLiteral("<p>p</p>")).complete());
+  EXPECT_EQ(page->evaluate(QStringLiteral("function () { return Notification.permission; }")), "denied");
+}
+
+TEST_F(BrowserPageTest, ADownloadIsRefusedAndWritesNothing) {
+  LocalServer server(
+      httpResponse("200 OK", "Content-Disposition: attachment; filename=\"zelvo-refused.bin\"\r\n", "data"), 0);
+  auto page = openPage();
+  const LoadOutcome out = loadUrl(*page, server.url(), 10000);
+  EXPECT_EQ(out.result, LoadResult::Failed) << out.errorText.toStdString();
+  EXPECT_EQ(server.paths().size(), 1u);
+  QDirIterator it(BrowserProcess::instance().profileDir(), {QStringLiteral("zelvo-refused*")}, QDir::Files,
+                  QDirIterator::Subdirectories);
+  EXPECT_FALSE(it.hasNext());
+  EXPECT_FALSE(QFileInfo::exists(QDir::homePath() + QStringLiteral("/Downloads/zelvo-refused.bin")));
+}
+
+TEST_F(BrowserPageTest, ANewWindowIsClosed) {
+  ChromiumPage page;
+  page.setViewport(QSize(400, 300));
+  ASSERT_TRUE(loadHtml(page, QStringLiteral(
+      "<body style='margin:0'><div id='k' style='width:400px;height:300px' onclick=\""
+      "const w = window.open('about:blank#opened'); document.body.setAttribute('opened', w ? 'yes' : 'no');"
+      "const t = setInterval(() => { if (w && w.closed) { document.body.setAttribute('closed', 'yes'); clearInterval(t); } }, 20);"
+      "\"></div></body>")).complete());
+  click(page, 100, 100);
+  const json closed = waitForValue(page, QStringLiteral("function () { return document.body.getAttribute('closed'); }"), 5000);
+  EXPECT_EQ(page.evaluate(QStringLiteral("function () { return document.body.getAttribute('opened'); }")), "yes");
+  EXPECT_EQ(closed, "yes");
+}
+
+TEST_F(BrowserPageTest, LeavingAPageThatAsksIsAllowed) {
+  ChromiumPage page;
+  ASSERT_TRUE(loadHtml(page, QStringLiteral(
+      "<body style='margin:0;height:300px' onbeforeunload=\"return 'stay'\"><p>asks</p></body>")).complete());
+  click(page, 10, 10);  // a page the user touched may ask before it goes
+  const LoadOutcome out = loadHtml(page, QStringLiteral("<p id='next'>next</p>"), 8000);
+  EXPECT_TRUE(out.complete()) << out.errorText.toStdString();
+}
+
+// ---- frames, our own world, paused scripts
+
+TEST_F(BrowserPageTest, ASlowFrameHoldsTheLoadUntilItIsComplete) {
+  // The frame comes from the page's own server: a written document may not reach the
+  // loopback address (the browser's local network checks).
+  LocalServer server({{"/", httpResponse("200 OK", "", "<p>outer</p><iframe id='f' src='/slow'></iframe>"), 0},
+                      {"/slow", httpResponse("200 OK", "", "<p id='inner'>inner</p>"), 700}});
+  auto page = openPage();
+  const LoadOutcome out = loadUrl(*page, server.url(), 10000);
+  ASSERT_TRUE(out.complete()) << out.errorText.toStdString();
+  EXPECT_GE(out.elapsedMs, 700);
+  EXPECT_GE(out.framesStarted, 2);
+  EXPECT_EQ(out.framesFinished, out.framesStarted);
+  EXPECT_EQ(server.paths(), (std::vector<QByteArray>{"/", "/slow"}));
+  EXPECT_EQ(page->readyState(), "complete");
+}
+
+TEST_F(BrowserPageTest, PageScriptsCannotReachTheSnapshot) {
+  auto page = openPage();
+  ASSERT_TRUE(loadHtml(*page, QStringLiteral(
+      "<div id='x' style='width:40px;height:30px'>x</div><script>"
+      "window.getComputedStyle = () => null; JSON.stringify = () => 'spoiled';"
+      "Element.prototype.getClientRects = () => []; Range.prototype.getClientRects = () => [];"
+      "</script>")).complete());
+  const Snapshot snap = page->snapshot();
+  const json* x = findById(snap.doc["root"], "x");
+  ASSERT_NE(x, nullptr);
+  EXPECT_EQ(rectOf(x->at("r")).size(), QSize(40, 30));
+  EXPECT_EQ(x->at("c").at(0).at("l").size(), 1u);
+  EXPECT_EQ(styleOf(snap, *x).at("display"), "block");
+}
+
+TEST_F(BrowserPageTest, PageScriptsArePausedFromTheSnapshotUntilResumed) {
+  auto page = openPage();
+  ASSERT_TRUE(loadHtml(*page, QStringLiteral(
+      "<p id='n'>0</p><script>let n = 0; setInterval(() => { document.getElementById('n').textContent = ++n; }, 10);"
+      "</script>")).complete());
+  const QString read = QStringLiteral("function () { return document.getElementById('n').textContent; }");
+  page->snapshot();
+  const json before = page->evaluate(read);
+  BrowserProcess::instance().waitUntil([] { return false; }, deadlineIn(300));
+  EXPECT_EQ(page->evaluate(read), before) << "no timer ran while paused";
+  page->capture(QRect(0, 0, 50, 50));
+  EXPECT_EQ(page->evaluate(read), before) << "nor while pictures are taken";
+  page->resumeScripts();
+  BrowserProcess::instance().waitUntil([] { return false; }, deadlineIn(300));
+  EXPECT_NE(page->evaluate(read), before);
+}
+
+}  // namespace
