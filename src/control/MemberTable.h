@@ -93,7 +93,7 @@ ZVOX_METHOD(SET_SAVE_MODE,          0x110, Result,   GuardEvenOuting(1),  preset
 ZVOX_METHOD(GET_SYSTEM_INFO,        0x111, Result,   NoGuard,             presetEmpty,    GET_SYSTEM_INFO, {"InfoType", V})
 ZVOX_METHOD(ADD_PRINT_BARCODE,      0x112, NoResult, Guard(1),            presetEmpty,    ADD_PRINT_BARCODE, {"oTop", V}, {"oLeft", V}, {"oWidth", V}, {"oHeight", V}, {"oCodeType", V}, {"oCodeValue", V})
 ZVOX_METHOD(ADD_PRINT_BARCODEA,     0x113, NoResult, Guard(1),            presetEmpty,    ADD_PRINT_BARCODEA, {"strItemName", B}, {"oTop", V}, {"oLeft", V}, {"oWidth", V}, {"oHeight", V}, {"oCodeType", V}, {"oCodeValue", V})
-ZVOX_PENDING(ADD_PRINT_CHART,       0x114, NoResult, Guard(1),            presetEmpty,    {"oTop", V}, {"oLeft", V}, {"oWidth", V}, {"oHeight", V}, {"oType", V}, {"strHtml", V})
+ZVOX_METHOD(ADD_PRINT_CHART,        0x114, NoResult, Guard(1),            presetEmpty,    ADD_PRINT_CHART, {"oTop", V}, {"oLeft", V}, {"oWidth", V}, {"oHeight", V}, {"oType", V}, {"strHtml", V})
 ZVOX_METHOD(SHOW_CHART,             0x115, NoResult, Guard(4),            presetEmpty,    SHOW_CHART)
 ZVOX_METHOD(GET_VALUE,              0x116, Result,   GuardEvenOuting(5),  presetEmpty,    GET_VALUE, {"ValueType", V}, {"ValueIndex", V})
 ZVOX_METHOD(FACE_IN_OUT,            0x117, Result,   NoGuard,             presetEmpty,    FACE_IN_OUT, {"oType", V}, {"oSet", V})

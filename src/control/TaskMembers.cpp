@@ -176,6 +176,15 @@ Variant TZelvoX::AddBarCodeMember(std::vector<Variant>& a, bool named) {
 Variant TZelvoX::ADD_PRINT_BARCODE(std::vector<Variant>& a) { return AddBarCodeMember(a, false); }
 Variant TZelvoX::ADD_PRINT_BARCODEA(std::vector<Variant>& a) { return AddBarCodeMember(a, true); }
 
+Variant TZelvoX::ADD_PRINT_CHART(std::vector<Variant>& a) {
+  const MemberBounds b = VariantBounds(a[0], a[1], a[2], a[3]);
+  if (!FPSetpForm->addPRNChart(QString(), VarText(a[4]), Resolve(ContentKind::Html, VarText(a[5])),
+                               FPSetpForm->blOnLineDesign, b.units, b.size))
+    throw zvo::com::ComError(zvo::com::E_Unexpected, QStringLiteral("The item could not be added"));
+  AfterOneFuncOrProc();
+  return Variant();
+}
+
 Variant TZelvoX::AddShape(int penStyle, int penWidth, TPRNShapeType type, const Variant& color, const MemberBounds& b,
                           bool designAdd) {
   if (!FPSetpForm->addPRNShape(penStyle, penWidth, type, color, designAdd, b.units, b.size))

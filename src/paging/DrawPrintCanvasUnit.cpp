@@ -133,9 +133,6 @@ namespace {
 [[noreturn]] void DrawHtmlTableParts(TModiControl&) {
   throw NotAvailable(QStringLiteral("HTML table drawing (DrawTableHeadFoot / DrawTableBodyRows)"));
 }
-[[noreturn]] void DrawChartOnCanvas(TModiControl&) {
-  throw NotAvailable(QStringLiteral("chart drawing (MainChart)"));
-}
 
 }  // namespace
 
@@ -158,17 +155,21 @@ bool DrawHtmlTableItem(zvo::gdi::Canvas&, TModiControl& item, int page, int boxH
   DrawHtmlTableParts(item);
 }
 
-// The chart control does not exist yet: the item's kind stands in for the
-// control, and its content says whether there is anything to draw.
-bool DrawChartItem(zvo::gdi::Canvas&, TModiControl& item, int page, int boxHeight, int, bool draw) {
+// The chart draws itself into its rectangle; tiled copies step by twice its size.
+bool DrawChartItem(zvo::gdi::Canvas& canvas, TModiControl& item, int page, int boxHeight, int boxWidth, bool draw) {
   item.rtPrintedRectBypage = QRect();
-  if (item.ObjectType() != cdtChart || item.intPrnHeight <= 0) return true;
+  const TZvoChart* chart = item.ChartControl();
+  if (!chart || item.intPrnHeight <= 0) return true;
   if (LiesOnLaterPage(item, page, boxHeight, item.intPrnTop)) return false;
   const PagePlace p = PlaceOnPage(item, boxHeight, false, false);
   SetPrintedRect(item, p.left, p.top, p.left + item.intPrnWidth, p.top + item.intPrnHeight);
   if (draw) {
     NoteOutput(item, page);
-    if (!item.strContent().isEmpty()) DrawChartOnCanvas(item);
+    ForEachCopy(item, p.left, p.top, boxWidth, boxHeight, 2 * item.intPrnWidth, 2 * item.intPrnHeight,
+                [&](int dx, int dy) {
+                  chart->chart().drawToMetaCanvas(canvas, {p.left + dx, p.top + dy, p.left + dx + item.intPrnWidth,
+                                                           p.top + dy + item.intPrnHeight});
+                });
   }
   return true;
 }

@@ -51,7 +51,11 @@ TModiControl* TPSetupForm::PasteOneMcontrol(TModiControl* source, int dx, int dy
       if (const TQBCode* b = source->BarCodeControl())
         copy = addPRNBarCode(QString(), b->CodeType(), b->Value(), true, bound, size);
       break;
-    case cdtChart: copy = addPRNDataItem(QString(), kind, QString(), true, bound, size); break;
+    case cdtChart:
+      // The source's kind list, no table.
+      if (const TZvoChart* c = source->ChartControl())
+        copy = addPRNChart(QString(), c->strSerieTypeSS, QString(), true, bound, size);
+      break;
     case cdtShape: {
       const ShapeData* s = source->ShapeControl();
       const TPRNShapeType type = s ? s->Shape.ShapeType() : source->stDefShapeType();

@@ -9,6 +9,7 @@
 #include "common/HttpHeader.h"
 #include "common/Messages.h"
 #include "task/PSetupFormUnit.h"
+#include "task/KeyTable.h"
 #include "common/TextCheck.h"
 
 namespace zvox {
@@ -66,6 +67,14 @@ bool isIntegerSubtype(const Variant& v) {
     default: return false;
   }
 }
+
+// The chart control's styles: 0 is the positional style string, 1-12 its string styles.
+constexpr KeyRow<int> kChartStyles[] = {
+    {"chartstyle", 0},        {"chartlefttitle", 1},    {"chartbottomtitle", 2}, {"charttoptitle", 3},
+    {"chartrighttitle", 4},   {"charttitle", 5},        {"chartfoot", 6},        {"chartbkstartcolor", 7},
+    {"chartbkendcolor", 8},   {"chartmarkcolor", 9},    {"leftwallcolor", 10},   {"bottomwallcolor", 11},
+    {"backwallcolor", 12},    {"groundcolor", 12},
+};
 
 }  // namespace
 
@@ -282,7 +291,14 @@ void TPSetupForm::setSingleStyleByCon(TModiControl* m, const QString& strStyleTy
     else
       m->strItemClassName = name;
   } else if (is({"contentvname"})) m->SetContentVPName(VarText(v));
-  else if (is({"content"})) {
+  else if (const KeyRow<int>* chart = kind == cdtChart ? findKey(kChartStyles, s) : nullptr) {
+    if (TZvoChart* c = m->ChartControl()) {
+      if (chart->handler == 0)
+        c->setChartStyle(VarText(v));
+      else
+        c->setChartStringStyle(chart->handler, VarText(v));
+    }
+  } else if (is({"content"})) {
     const QString t = VarText(v);
     const QString base = GetHttpHeader(*ZvoMain).strURI;
     switch (kind) {

@@ -74,6 +74,10 @@ TModiControl::TModiControl(TZvoRec* rec) : ZvoMCon(rec) { CalRotateBound(); }
 
 TModiControl::~TModiControl() { FreeDataTrodes(); }
 
+TZvoChart* TModiControl::ChartControl() const {
+  auto* c = dynamic_cast<ChartData*>(FDataObject.get());
+  return c ? c->Chart.data() : nullptr;
+}
 TRichMemoEdit* TModiControl::TextControl() const { return dynamic_cast<TRichMemoEdit*>(FDataObject.get()); }
 ImageData* TModiControl::ImageControl() const { return dynamic_cast<ImageData*>(FDataObject.get()); }
 ShapeData* TModiControl::ShapeControl() const { return dynamic_cast<ShapeData*>(FDataObject.get()); }
@@ -108,6 +112,7 @@ void TModiControl::layDataControl() {
   FDataObject->Visible = FVisible;
   FDataObject->Left = FLeft, FDataObject->Top = FTop, FDataObject->Width = FWidth, FDataObject->Height = FHeight;
   if (TQBCode* b = BarCodeControl()) b->SetBounds(FLeft, FTop, FWidth, FHeight);
+  if (TZvoChart* c = ChartControl()) c->SetBounds(FLeft, FTop, FWidth, FHeight);
 }
 
 void TModiControl::SetObjectType(TPRNClassType kind) {
@@ -146,7 +151,24 @@ void TModiControl::SetObjectType(TPRNClassType kind) {
       break;
     }
     case cdtBarCode: FDataObject = std::make_unique<BarCodeData>(), w = 1000, h = 400; break;
-    case cdtChart: w = 1000, h = 1000; break;
+    case cdtChart: {
+      // The chart's mouse acts on the item: clicks select it, drags move it.
+      auto data = std::make_unique<ChartData>();
+      zvo::chart::ChartWidget* view = data->Chart->MainChart;
+      view->onMouseDown = [this, view](Qt::MouseButton, Qt::KeyboardModifiers, QPoint p) {
+        MouseDown(dsDataControl, view->mapToGlobal(p));
+      };
+      view->onMouseMove = [this, view](Qt::MouseButton b, Qt::KeyboardModifiers k, QPoint p) {
+        MouseMove(dsDataControl, b == Qt::LeftButton && k == Qt::NoModifier, view->mapToGlobal(p));
+      };
+      view->onMouseUp = [this](Qt::MouseButton, Qt::KeyboardModifiers, QPoint) { MouseUp(dsDataControl); };
+      view->onDblClick = [this] {
+        if (onDblClick) onDblClick(this);
+      };
+      FDataObject = std::move(data);
+      w = 1000, h = 1000;
+      break;
+    }
   }
   if (w) {
     Seti10DefWidth(w);

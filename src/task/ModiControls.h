@@ -2,6 +2,7 @@
 // One print item of a task (also the paper itself): its script state, its
 // current state, its content and the data control that shows the content.
 #include <QImage>
+#include <QPointer>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -14,6 +15,7 @@
 #include "task/PRNShape.h"
 #include "common/TypesUnit.h"
 #include "platform/com/Variant.h"
+#include "codes/ChartUnit.h"
 
 namespace zvox {
 
@@ -54,6 +56,13 @@ struct ImageData : DataControl {
   bool Proportional = false;
   bool Transparent = false;
   TColor TransparentColor = clDefault;
+};
+
+// A chart item's control: a live widget. Whoever shows it may parent it; a parent that goes
+// first takes the widget with it.
+struct ChartData : DataControl {
+  QPointer<TZvoChart> Chart = new TZvoChart;
+  ~ChartData() override { delete Chart.data(); }
 };
 
 // The paper: a white scroll box that holds every item.
@@ -109,6 +118,7 @@ class TModiControl {
   TPRNClassType ObjectType() const { return FClassType; }
   void SetObjectType(TPRNClassType kind);
   DataControl* DataObject() const { return FDataObject.get(); }
+  TZvoChart* ChartControl() const;
   TRichMemoEdit* TextControl() const;
   ImageData* ImageControl() const;
   ShapeData* ShapeControl() const;

@@ -237,6 +237,22 @@ void TPSetupForm::ShowControls(QWidget* fForm) {
         to->Stretch = from->Stretch;
         to->Picture = from->Picture;
       }
+    if (TZvoChart* to = copy->ChartControl()) {
+      // The live chart is the control itself: it takes the mouse and zooms.
+      if (const TZvoChart* from = m.ChartControl()) {
+        to->strSerieTypeSS = from->strSerieTypeSS;
+        to->ChartStyle = from->ChartStyle;
+      }
+      if (to->ChartStyle.iGradientDirection < 0) to->ChartStyle.iGradientDirection = 1;
+      to->chart().allowZoom = true;
+      // The task item's table; without the HTML engine there is no cell grid yet.
+      to->CreateChartSeries(nullptr, ChartSuperLogo(*ZvoMain));
+      to->setParent(fForm);
+      to->SetBounds(r.left(), r.top(), r.width(), r.height());
+      to->show();
+      ShownModiControls.push_back(std::move(copy));
+      continue;
+    }
     auto* live = new LiveItem(fForm, copy.get());
     live->setGeometry(r);
     live->show();

@@ -182,6 +182,22 @@ TModiControl* TPSetupForm::addPRNBarCode(const QString& strItemName, const QStri
   }
 }
 
+TModiControl* TPSetupForm::addPRNChart(const QString& strItemName, const QString& strChartType,
+                                       const QString& strContent, bool blDesignAdd, const TBDUnit4& p4fBound,
+                                       const TPoSize& f10LoSize) {
+  TModiControl* m = addPRNDataItem(strItemName, cdtChart, strContent, blDesignAdd, p4fBound, f10LoSize);
+  if (!m) return nullptr;
+  try {
+    // An empty kind list keeps the control's own.
+    if (!strChartType.isEmpty()) m->ChartControl()->strSerieTypeSS = strChartType;
+    if (blOnLineDesign) ShowNewItem(m, blDesignAdd);
+    return m;
+  } catch (...) {
+    zvo::trace::dropped(taskTrace(), "TPSetupForm::addPRNChart");
+    return nullptr;
+  }
+}
+
 bool TPSetupForm::addPRNData(const QString& strItemName, TPRNClassType intOBJClass, const QString& strContent,
                              bool blDesignAdd, const TBDUnit4& p4fBound, const TPoSize& f960LoSize) {
   return addPRNDataItem(strItemName, intOBJClass, strContent, blDesignAdd, p4fBound, f960LoSize) != nullptr;

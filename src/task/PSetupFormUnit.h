@@ -14,6 +14,11 @@ namespace zvox {
 
 class TScaleBar;
 
+// The program name a chart's demo title carries: the script's, else a single blank.
+inline QString ChartSuperLogo(const TZvoRec& rec) {
+  return rec.strLogoProgramVarName.isEmpty() ? QStringLiteral(" ") : rec.strLogoProgramVarName;
+}
+
 class TPSetupForm : public QWidget {
  public:
   // outputs makes the preview forms of this task's outputs (borrowed; may be null,
@@ -37,6 +42,9 @@ class TPSetupForm : public QWidget {
   // A barcode item of the type and value; none when it could not be made.
   TModiControl* addPRNBarCode(const QString& strItemName, const QString& strCodeType, const QString& strCodeValue,
                               bool blDesignAdd, const TBDUnit4& p4fBound, const TPoSize& f10LoSize);
+  // A chart item of the kind list and table; none when it could not be made.
+  TModiControl* addPRNChart(const QString& strItemName, const QString& strChartType, const QString& strContent,
+                            bool blDesignAdd, const TBDUnit4& p4fBound, const TPoSize& f10LoSize);
   TModiControl* addPRNShapeItem(int intPenStyle, int intPenWidth, TPRNShapeType ShpType, const Variant& varColor,
                                 bool blDesignAdd, const TBDUnit4& p4fBound, const TPoSize& f960LoSize);
   void setConStyleDefault(TModiControl* mcon);

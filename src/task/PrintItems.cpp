@@ -206,6 +206,11 @@ struct Preparer {
     m->Seti10Width(m->i10DefWidth());
     m->Seti10Height(m->i10DefHeight());
     switch (m->ObjectType()) {
+      case cdtChart:
+        // A chart without a table takes the item's size (a loaded table sizes it when rendered).
+        if (TZvoChart* c = m->ChartControl(); c && m->strContent().isEmpty())
+          c->SetBounds(m->Left(), m->Top(), m->Width(), m->Height());
+        break;
       case cdtText:
         if (TRichMemoEdit* e = m->TextControl()) {
           if (!m->blChanged)
@@ -257,8 +262,12 @@ struct Preparer {
 
   // The HTML engine loads HTML, address, table, picture and chart contents; it
   // lies in a library above this one and is not linked yet, so an item keeps
-  // what it has.
-  void render(TModiControl*) {}
+  // what it has. A chart builds its series once its content is loaded: without
+  // the engine it has no cell grid yet and shows the demo chart.
+  void render(TModiControl* m) {
+    if (TZvoChart* c = m->ChartControl())
+      c->CreateChartSeries(nullptr, ChartSuperLogo(*f.ZvoMain));
+  }
 
   void readOne(TModiControl* m) {
     StoredValues v(f, m->strItemClassName);

@@ -180,9 +180,11 @@ Variant itemContent(const Item& i) {
 
 const TQBCode* barCode(const Item& i) { return i.barcode ? i.m->BarCodeControl() : nullptr; }
 
-Variant barCodeBkColor(const Item& i) {
-  const TQBCode* b = barCode(i);
-  return b ? text(ColorToHex(b->BkColor())) : blank();
+// A barcode's background or a chart's back wall as a colour text; other kinds answer nothing.
+Variant groundColor(const Item& i) {
+  if (const TQBCode* b = barCode(i)) return text(ColorToHex(b->BkColor()));
+  const TZvoChart* c = i.kind == cdtChart ? i.m->ChartControl() : nullptr;
+  return c ? text(ColorToHex(c->ChartStyle.iWallBackColor)) : blank();
 }
 
 Variant itemTop(const Item& i) { return i.m->getOleBound(QStringLiteral("top"), 0); }
@@ -249,8 +251,8 @@ constexpr KeyRow<ItemValue> kItemValues[] = {
     {"itembarchecksum", [](const Item& i) { return barCode(i) ? Variant(barCode(i)->blCheckSum()) : blank(); }},
     {"itemnotonlyhighprecision", [](const Item& i) { return barCode(i) ? Variant(barCode(i)->qbLowPrecision()) : blank(); }},
     {"itemqrcodeversion", [](const Item& i) { return barCode(i) ? number(barCode(i)->QRVersion()) : blank(); }},
-    {"itemgroundcolor", barCodeBkColor},
-    {"itembackwallcolor", barCodeBkColor},
+    {"itemgroundcolor", groundColor},
+    {"itembackwallcolor", groundColor},
     {"itemtextframe", [](const Item& i) { return number(i.m->intTextFrame); }},
     {"itemspacepatch", [](const Item& i) { return number(i.m->intSpacePatch); }},
     {"itemalignjustify", [](const Item& i) { return number(i.m->GetintAlignJustify()); }},
@@ -264,7 +266,6 @@ constexpr KeyRow<ItemValue> kItemValues[] = {
     {"itemhtmwaitmilsecs", [](const Item& i) { return number(i.m->intWebWaitMSecs); }},
     {"itemangleofpageinside", [](const Item& i) { return number(i.m->intAngleOfPageInside); }},
     {"itemtablerowthickness", [](const Item& i) { return number(i.m->intTableRowThickNess); }},
-    // Charts answer "itemgroundcolor" and "itembackwallcolor" once the chart control exists.
 };
 
 // The item an index names: the first (un)selected, the first or last shown, or a shown number or name.

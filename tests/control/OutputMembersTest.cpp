@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QApplication>
+#include <QMouseEvent>
 #include <QProcess>
 #include <QTimer>
 
@@ -273,6 +274,84 @@ TEST_F(OutputMembersTest, PreviewInsideTheControl) {
 }
 
 }  // namespace
+
+// A chart item saved to a picture stands where the script put it, styled by its keys; until
+// tables are loaded it shows the demo chart.
+TEST_F(OutputMembersTest, ChartItemsAreSavedWhereTheyStand) {
+  call("SET_SAVE_MODE", {Variant("FILE_PROMPT"), Variant(false)});
+  messages->consents = {{true, false}, {true, false}};  // the user lets the page write both files
+  ASSERT_EQ(call("SAVE_TO_FILE", {Variant("plain.png")}), Variant(true));
+  call("PRINT_INIT", {Variant("output")});
+  call("SET_SAVE_MODE", {Variant("FILE_PROMPT"), Variant(false)});
+  call("ADD_PRINT_TEXT", {Variant(10), Variant(10), Variant(300), Variant(30), Variant("page one")});
+  call("ADD_PRINT_CHART", {Variant(100), Variant(200), Variant(300), Variant(200), Variant("1"),
+                           Variant("<table><tr><td>Sales</td><td>Q1</td></tr><tr><td>North</td><td>3</td></tr></table>")});
+  call("SET_PRINT_STYLEA", {Variant(0), Variant("BackWallColor"), Variant("lime")});
+  call("SET_PRINT_STYLEA", {Variant(0), Variant("itemChartStyle"), Variant("--------40")});
+  EXPECT_EQ(call("GET_VALUE", {Variant("itembackwallcolor"), Variant(2)}), Variant(QStringLiteral("#00FF00")));
+  EXPECT_EQ(call("GET_VALUE", {Variant("itemgroundcolor"), Variant(1)}), Variant(QString()));  // not a chart
+  ASSERT_EQ(call("SAVE_TO_FILE", {Variant("chart.png")}), Variant(true));
+
+  const QImage plain(dir.filePath(QStringLiteral("plain.png"))), chart(dir.filePath(QStringLiteral("chart.png")));
+  ASSERT_FALSE(chart.isNull());
+  ASSERT_EQ(plain.size(), chart.size());
+  QRect changed;
+  int lime = 0;
+  for (int y = 0; y < chart.height(); ++y)
+    for (int x = 0; x < chart.width(); ++x) {
+      const QRgb c = chart.pixel(x, y);
+      if (c != plain.pixel(x, y)) changed |= QRect(x, y, 1, 1);
+      if (qRed(c) < 40 && qGreen(c) > 215 && qBlue(c) < 40) ++lime;
+    }
+  // The page picture is in script pixels scaled to its width.
+  const double k = chart.width() / double(holder().PaperWidth());
+  const QRect item(int(200 * k), int(100 * k), int(300 * k), int(200 * k));
+  ASSERT_FALSE(changed.isNull());
+  EXPECT_TRUE(item.adjusted(-2, -2, 2, 2).contains(changed))
+      << changed.x() << "," << changed.y() << " " << changed.width() << "x" << changed.height() << " k " << k;
+  EXPECT_GT(changed.width(), item.width() / 2);
+  EXPECT_GT(changed.height(), item.height() / 2);
+  EXPECT_GT(lime, 100) << "the back wall in its colour";
+}
+
+// SHOW_CHART puts a live copy of each chart on the control: the task item's kind list and style,
+// a top-to-bottom gradient when none was set, and zoom by a drag. A second call replaces it.
+TEST_F(OutputMembersTest, ShowChartPlacesLiveChartsThatZoom) {
+  call("ADD_PRINT_CHART", {Variant(10), Variant(20), Variant(300), Variant(200), Variant("1-2"), Variant("<table></table>")});
+  call("SET_PRINT_STYLEA", {Variant(0), Variant("ChartStyle"), Variant("--------30")});
+  call("SHOW_CHART");
+  call("SHOW_CHART");
+  std::vector<TZvoChart*> live;
+  for (QObject* child : control->children())
+    if (auto* c = dynamic_cast<TZvoChart*>(child)) live.push_back(c);
+  ASSERT_EQ(live.size(), 1u);
+  TZvoChart& c = *live[0];
+  EXPECT_EQ(c.strSerieTypeSS, QStringLiteral("1-2"));
+  EXPECT_EQ(c.ChartStyle.i3Dimmention, 30);
+  EXPECT_EQ(c.ChartStyle.iGradientDirection, 1);
+  EXPECT_TRUE(c.chart().gradient.visible);
+  EXPECT_EQ(c.chart().gradient.direction, zvo::chart::GradientDirection::TopBottom);
+  EXPECT_TRUE(c.chart().allowZoom);
+  ASSERT_EQ(c.chart().seriesCount(), 1);  // the demo chart until tables are loaded
+  EXPECT_EQ(c.chart().series(0).kind(), zvo::chart::SeriesKind::Bar);
+  EXPECT_EQ(c.geometry(), QRect(20, 10, 300, 200));
+  EXPECT_EQ(holder().Item(1)->ChartControl()->ChartStyle.iGradientDirection, -1) << "the task item keeps its own";
+  // A drag down and to the right over the plot zooms in.
+  zvo::chart::ChartWidget* view = c.MainChart;
+  (void)view->grab();  // paints once: the layout the mouse maps through
+  const QRectF plot = c.chart().lastLayout().front;
+  ASSERT_FALSE(plot.isEmpty());
+  const QPoint from = plot.topLeft().toPoint() + QPoint(10, 10), to = plot.center().toPoint();
+  auto send = [view](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+    QMouseEvent e(type, QPointF(at), QPointF(view->mapToGlobal(at)), button, held, Qt::NoModifier);
+    QApplication::sendEvent(view, &e);
+  };
+  send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+  send(QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::LeftButton);
+  send(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+  send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+  EXPECT_TRUE(c.chart().isZoomed());
+}
 
 namespace {
 

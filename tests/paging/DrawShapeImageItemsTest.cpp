@@ -41,6 +41,15 @@ QImage Bands(int w, int h) {
 
 QRect Ltrb(int l, int t, int r, int b) { return QRect(l, t, r - l, b - t); }
 
+// Everything that is not white, or a null rectangle.
+QRect InkBounds(const QImage& image) {
+  QRect r;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if ((image.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) r |= QRect(x, y, 1, 1);
+  return r;
+}
+
 }  // namespace
 
 struct CropCase {
@@ -210,7 +219,14 @@ TEST(EngineDrawerFrameTest, ChartAndBarcodeNeedTheirEnginesOnlyToDraw) {
   EXPECT_TRUE(DrawChartItem(canvas, chart, 2, 100, 100, false));
   EXPECT_TRUE(DrawBarcodeItem(canvas, code, 2, 100, 100, false, MakeRate(1, 1)));
   EXPECT_EQ(code.rtPrintedRectBypage, Ltrb(5, 10, 35, 50));
-  EXPECT_THROW(DrawChartItem(canvas, chart, 2, 100, 100, true), NotAvailable);
+  // Drawing: the (demo) chart inside its rectangle and nowhere else.
+  chart.ChartControl()->CreateChartSeries(nullptr, QStringLiteral(" "));
+  QImage page = WhitePage();
+  PainterCanvas pageCanvas(page);
+  EXPECT_TRUE(DrawChartItem(pageCanvas, chart, 2, 100, 100, true));
+  const QRect ink = InkBounds(page);
+  EXPECT_FALSE(ink.isNull());
+  EXPECT_TRUE(Ltrb(5, 10, 35, 50).contains(ink)) << ink.x() << "," << ink.y() << " " << ink.width() << "x" << ink.height();
 }
 
 // The barcode control draws at the item's page place times the rate; repeated items tile by
@@ -238,6 +254,36 @@ TEST(EngineDrawerFrameTest, BarcodesDrawThroughTheirControlAndTile) {
       for (int dx = 0; dx < 400; dx += 120) {
         const int x = 2 * 5 + dx, y = 2 * 10 + dy;
         if (x + 8 < img.width() && y + 8 < img.height() && qGray(img.pixel(x + 8, y + 8)) < 128) ++found;
+      }
+    EXPECT_EQ(found, c.copies);
+  }
+}
+
+// A repeated chart tiles by twice its size while a copy still starts inside the box.
+TEST(EngineDrawerFrameTest, ChartsTileByTwiceTheirSize) {
+  const struct {
+    bool repeat;
+    int copies;
+  } cases[] = {/*1*/ {false, 1}, /*2*/ {true, 8}};  // box 200 x 150, item 30 x 40 at (5, 10): 4 across, 2 down
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.repeat);
+    QImage img = WhitePage(200, 150);
+    PainterCanvas canvas(img);
+    TModiControl chart;
+    chart.SetObjectType(cdtChart);
+    Place(chart, 5, 10, 30, 40);
+    chart.blRepeat = c.repeat;
+    chart.ChartControl()->CreateChartSeries(nullptr, QStringLiteral(" "));
+    ASSERT_TRUE(DrawChartItem(canvas, chart, 1, 150, 200, true));
+    int found = 0;
+    for (int dy = 0; dy < 150; dy += 80)
+      for (int dx = 0; dx < 200; dx += 60) {
+        const QRect cell = Ltrb(5 + dx, 10 + dy, 35 + dx, 50 + dy).intersected(img.rect());
+        const QRect ink = InkBounds(img.copy(cell));
+        if (!ink.isNull()) ++found;
+        // Nothing between the copies.
+        const QRect gap = Ltrb(35 + dx, 10 + dy, 65 + dx, 50 + dy).intersected(img.rect());
+        if (!gap.isEmpty()) EXPECT_TRUE(InkBounds(img.copy(gap)).isNull()) << dx << "," << dy;
       }
     EXPECT_EQ(found, c.copies);
   }

@@ -1,4 +1,6 @@
 // Styles: defaults for later items, every style name, the selectors and the failures.
+#include <functional>
+
 #include "support/ControlFixture.h"
 
 using namespace zvox;
@@ -207,4 +209,82 @@ TEST_F(StyleTest, PropertyMembersAndTheirErrors) {
   style(v("t"), "angle", v("steep"));
   ASSERT_EQ(warnings().size(), 1);
   EXPECT_TRUE(warnings()[0].startsWith(QStringLiteral("SET_PRINT_STYLE Error:")));
+}
+
+// The chart keys reach the chart control of a chart item, with or without "item" in front;
+// other kinds take no chart style.
+TEST_F(StyleTest, ChartKeysReachTheChartControl) {
+  call("ADD_PRINT_CHART", {n(0), n(0), n(300), n(200), v("1-5"), v("<table></table>")});
+  TZvoChart* c = item(1)->ChartControl();
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->strSerieTypeSS, QStringLiteral("1-5"));
+  struct Row {
+    const char* key;
+    const char* value;
+    std::function<QString(const TZvoChart&)> read;
+    const char* expected;
+  };
+  const Row rows[] = {
+      /*1*/ {"ChartStyle", "--------40", [](const TZvoChart& z) { return z.ChartStyleSS(); }, "--------40---------"},
+      /*2*/ {"itemchartlefttitle", "Units", [](const TZvoChart& z) { return z.chart().leftAxis().title; }, "Units"},
+      /*3*/ {"ChartBottomTitle", "Q", [](const TZvoChart& z) { return z.ChartStyle.strAxisBottomTitle; }, "Q"},
+      /*4*/ {"CHARTTOPTITLE", "Top", [](const TZvoChart& z) { return z.chart().topAxis().title; }, "Top"},
+      /*5*/ {"ChartRightTitle", "R", [](const TZvoChart& z) { return z.chart().rightAxis().title; }, "R"},
+      /*6*/ {"ChartTitle", "Sales", [](const TZvoChart& z) { return z.chart().title.text.join(u'|'); }, "Sales"},
+      /*7*/ {"ChartFoot", "End", [](const TZvoChart& z) { return z.chart().foot.text.join(u'|'); }, "End"},
+      /*8*/ {"ChartBKStartColor", "red", [](const TZvoChart& z) { return z.ChartStyle.strGradientStartColor; }, "#FF0000"},
+      /*9*/ {"ChartBKEndColor", "blue", [](const TZvoChart& z) { return z.ChartStyle.strGradientEndColor; }, "#0000FF"},
+      /*10*/ {"ChartMarkColor", "#010203", [](const TZvoChart& z) { return z.ChartStyle.strSeriesMarkColor; }, "#010203"},
+      /*11*/ {"LeftWallColor", "lime", [](const TZvoChart& z) { return z.ChartStyle.strWallLeftColor; }, "#00FF00"},
+      /*12*/ {"BottomWallColor", "navy", [](const TZvoChart& z) { return z.ChartStyle.strWallBottomColor; }, "#000080"},
+      /*13*/ {"BackWallColor", "white", [](const TZvoChart& z) { return z.ChartStyle.strWallBackColor; }, "#FFFFFF"},
+      /*14*/ {"itemGroundColor", "yellow", [](const TZvoChart& z) { return z.ChartStyle.strWallBackColor; }, "#FFFF00"},
+  };
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    style(n(1), rows[i].key, v(rows[i].value));
+    EXPECT_EQ(rows[i].read(*c), QString::fromUtf8(rows[i].expected)) << "row " << i + 1;
+  }
+  EXPECT_EQ(call("GET_VALUE", {v("itemgroundcolor"), n(1)}), v("#FFFF00"));
+  // An emptied back wall is transparent again; its colour then reads as the text of -1.
+  style(n(1), "BackWallColor", v(""));
+  EXPECT_FALSE(c->chart().backWall.solid);
+  EXPECT_EQ(call("GET_VALUE", {v("itembackwallcolor"), n(1)}), v("#FFFFFF"));
+  addText();
+  style(n(2), "ChartTitle", v("not a chart"));
+  EXPECT_EQ(item(2)->ChartControl(), nullptr);
+  EXPECT_TRUE(warnings().isEmpty());
+}
+
+// An empty kind list keeps the control's own; a design-window copy takes the list and no table.
+TEST_F(StyleTest, ChartKindListsAndCopies) {
+  call("ADD_PRINT_CHART", {n(10), n(20), n(300), n(200), v(""), v("<table></table>")});
+  call("ADD_PRINT_CHART", {n(10), n(20), n(300), n(200), v("9-1"), v("<table></table>")});
+  EXPECT_TRUE(item(1)->ChartControl()->strSerieTypeSS.isEmpty());
+  TModiControl* copy = holder()->PasteOneMcontrol(item(2), 5, 5);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->ObjectType(), cdtChart);
+  ASSERT_NE(copy->ChartControl(), nullptr);
+  EXPECT_EQ(copy->ChartControl()->strSerieTypeSS, QStringLiteral("9-1"));
+  EXPECT_TRUE(copy->strContent().isEmpty());
+  EXPECT_TRUE(copy->blDesignAdded);
+}
+
+// The chart's own mouse acts on the item; the control follows the item's bounds.
+TEST_F(StyleTest, ChartMouseReachesTheItem) {
+  call("ADD_PRINT_CHART", {n(10), n(20), n(300), n(200), v("1"), v("<table></table>")});
+  TModiControl* m = item(1);
+  TZvoChart* c = m->ChartControl();
+  EXPECT_EQ(c->geometry(), QRect(m->Left(), m->Top(), m->Width(), m->Height()));
+  EXPECT_EQ(c->chart().screenSize, QSize(m->Width(), m->Height()));
+  int downs = 0, ups = 0, doubles = 0;
+  m->onMouseDown = [&](TModiControl* who) { downs += who == m; };
+  m->onMouseUp = [&](TModiControl* who) { ups += who == m; };
+  m->onDblClick = [&](TModiControl* who) { doubles += who == m; };
+  zvo::chart::ChartWidget* view = c->MainChart;
+  view->onMouseDown(Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+  view->onMouseUp(Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+  view->onDblClick();
+  EXPECT_EQ(downs, 1);
+  EXPECT_EQ(ups, 1);
+  EXPECT_EQ(doubles, 1);
 }

@@ -66,6 +66,15 @@ job=$(comm -13 <(echo "$before") <(find "$ZELVO_PROGRAM_FILES" -name '*.pdf' | s
 [ -n "$job" ] || fail "barcodes.js made no job"
 pdftoppm -r 300 -png -singlefile "$job" "$tmp/codes-job"
 [ "$(read_codes "$tmp/codes-job.png")" = "$expected_codes" ] || fail "the job reads: $(read_codes "$tmp/codes-job.png")"
+run chart.js
+identify "$tmp/out/chart.png" >/dev/null || fail "chart.png is not a picture"
+# The back wall stands in its colour inside the item (200..500 x 100..300 script pixels).
+lime=$(convert "$tmp/out/chart.png" -crop 300x200+200+100 txt:- | grep -c "#00FF00") || true
+[ "$lime" -gt 100 ] || fail "chart.png has no lime back wall where the item stands ($lime)"
+outside=$(convert "$tmp/out/chart.png" -crop 200x100+0+0 txt:- | grep -c "#00FF00") || true
+[ "$outside" -eq 0 ] || fail "chart.png has lime outside the item"
+emf2svg-conv -i "$tmp/out/chart.emf" -o "$tmp/chart.svg" && grep -q "<svg" "$tmp/chart.svg" || fail "chart.emf is not a metafile"
+grep -q "Sales" "$tmp/chart.svg" || fail "chart.emf lacks its title"
 
 run preview.js
 run inpage.js
@@ -93,4 +102,7 @@ for kind in EAN-13 CODE-128 QR-Code; do
   [ "$(echo "$codes" | grep -c "^$kind:")" -eq 8 ] || fail "labels.png: expected 8 $kind symbols, read: $codes"
 done
 echo "$codes" | grep -qx "QR-Code:https://shop.example/item/NB-A5-R" || fail "labels.png: the first QR Code"
+(cd "$tmp/out" && "$zelvo" run "$examples/chart.js" --headless --answer yes) >"$tmp/chartex.out" 2>&1 ||
+  { cat "$tmp/chartex.out" >&2; fail "examples/chart.js"; }
+identify "$tmp/out/chart.png" | grep -q "PNG 794x1123" || fail "examples/chart.js made no page"
 echo "all output checks passed"
