@@ -40,6 +40,9 @@ class OutputMembersTest : public PrinterEnvTest {
   Variant call(const char* name, std::vector<Variant> args = {}) {
     return control->invoke(QString::fromLatin1(name), zvo::com::InvokeKind::Method, std::move(args));
   }
+  static QStringList spooledPdfs() {
+    return QDir(spooler().spoolFolder()).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+  }
   TPSetupForm& holder() { return *static_cast<TPSetupForm*>(control->FPSetpForm); }
   int itemCount() { return call("GET_VALUE", {Variant("itemcounths"), Variant()}).toText().toInt(); }
 
@@ -102,6 +105,54 @@ TEST_F(OutputMembersTest, NoTemporaryFolderFailsWithAMessageAndWritesNothingElse
   ASSERT_EQ(warnings().size(), 1) << "the failure is said";
   EXPECT_TRUE(warnings()[0].contains(QStringLiteral("temporary folder"))) << warnings()[0].toStdString();
   EXPECT_EQ(QDir(QStringLiteral("/")).entryList({QStringLiteral("zelvo-spool-*")}), before);
+}
+
+TEST_F(OutputMembersTest, CopiesAreHeldToThePageLimitOfTheWholeJob) {
+  struct Case {
+    const char* what;
+    int pages;
+    const char* copies;      // SET_PRINT_COPIES, or none
+    const char* storedCopies;  // PAPECOPIES in the task's layout file, or none
+    int wantJobPages;
+    bool warned;
+  } cases[] = {
+      /*1*/ {"10000 copies of one page", 1, "10000", nullptr, 2000, true},
+      /*2*/ {"2147483647 copies of one page", 1, "2147483647", nullptr, 2000, true},
+      /*3*/ {"a layout file asking 100000 copies", 1, nullptr, "100000", 2000, true},
+      /*4*/ {"1500 copies of two pages", 2, "1500", nullptr, 2000, true},
+      /*5*/ {"three copies of two pages", 2, "3", nullptr, 6, false},
+  };
+  const QString layout = call("GET_PRINT_INIFFNAME", {Variant("output")}).toText();
+  ASSERT_FALSE(layout.isEmpty());
+  int row = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << ++row << " " << c.what);
+    QFile::remove(layout);
+    if (c.storedCopies) {
+      QDir().mkpath(QFileInfo(layout).path());
+      QFile f(layout);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(QByteArray("[PRNSETUP]\nPAPECOPIES=") + c.storedCopies + "\n");
+    }
+    call("PRINT_INIT", {Variant("output")});
+    for (int p = 1; p <= c.pages; ++p) {
+      if (p > 1) call("NewPage");
+      call("ADD_PRINT_TEXT", {Variant(10), Variant(10), Variant(300), Variant(30), Variant(QStringLiteral("page %1").arg(p))});
+    }
+    if (c.copies) call("SET_PRINT_COPIES", {Variant(QString::fromLatin1(c.copies))});
+    const QStringList before = spooledPdfs();
+    messages->calls.clear();
+    EXPECT_EQ(call("PRINT"), Variant(true));
+    QStringList made = spooledPdfs();
+    for (const QString& f : before) made.removeAll(f);
+    ASSERT_EQ(made.size(), 1);
+    EXPECT_EQ(zvo::spooler::test::pdfPageCount(spooler().spoolFolder() + u'/' + made[0]), c.wantJobPages);
+    EXPECT_EQ(warnings().size(), c.warned ? 1 : 0) << warnings().join(u'|').toStdString();
+    if (c.warned) {
+      EXPECT_TRUE(warnings().value(0).contains(QStringLiteral("2000 pages"))) << warnings().value(0).toStdString();
+    }
+  }
+  QFile::remove(layout);
 }
 
 TEST_F(OutputMembersTest, KeptTaskAndJobId) {
