@@ -155,6 +155,47 @@ TEST_F(OutputMembersTest, CopiesAreHeldToThePageLimitOfTheWholeJob) {
   QFile::remove(layout);
 }
 
+TEST_F(OutputMembersTest, ASpoolerThatCannotTakeThePrintIsSaid) {
+  const QString spool = spooler().spoolFolder();
+  const struct {
+    const char* what;
+    QByteArray printers;
+    bool spoolIsAFile;  // the spool folder cannot hold files
+    QString cause;      // a part of the warning naming why
+  } cases[] = {
+      /*1*/ {"a raw printer without output", "[Spooler]\nDefault=R\n[Printer:R]\nKind=raw\n", false,
+             QStringLiteral("no output")},
+      /*2*/ {"a raw printer whose output folder is missing",
+             "[Spooler]\nDefault=R\n[Printer:R]\nKind=raw\nOutput=missing/out.bin\n", false,
+             QStringLiteral("its folder does not exist")},
+      /*3*/ {"a raw printer whose output is a folder", "[Spooler]\nDefault=R\n[Printer:R]\nKind=raw\nOutput=.\n", false,
+             QStringLiteral("it is a folder")},
+      /*4*/ {"a spool folder that takes no file", kThreePrinters, true, QStringLiteral("cannot write in the spool folder")},
+  };
+  int row = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << ++row << " " << c.what);
+    usePrinters(c.printers);
+    const QString moved = spool + QStringLiteral(".kept");
+    if (c.spoolIsAFile) {
+      ASSERT_TRUE(QDir().rename(spool, moved));
+      QFile f(spool);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    call("PRINT_INIT", {Variant("output")});
+    call("ADD_PRINT_TEXT", {Variant(10), Variant(10), Variant(300), Variant(30), Variant("page one")});
+    messages->calls.clear();
+    const Variant printed = call("PRINT");
+    if (c.spoolIsAFile) {
+      QFile::remove(spool);
+      ASSERT_TRUE(QDir().rename(moved, spool));
+    }
+    EXPECT_EQ(printed, Variant(false));
+    EXPECT_EQ(warnings().size(), 1) << "the failure is said once";
+    EXPECT_TRUE(warnings().value(0).contains(c.cause)) << warnings().value(0).toStdString();
+  }
+}
+
 TEST_F(OutputMembersTest, KeptTaskAndJobId) {
   call("SET_PRINT_MODE", {Variant("NOCLEAR_AFTER_PRINT"), Variant(true)});
   call("SET_PRINT_MODE", {Variant("CATCH_PRINT_STATUS"), Variant(true)});
