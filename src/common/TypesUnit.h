@@ -20,7 +20,8 @@ class TWaitMessageForm;
 class TPRNTrode;
 
 enum TPRNOutMode { cpuDirectPrw, cpuDirectPrt, cpuAskPrW, cpuAskPrt };
-enum TPRNClassType { cdtPanel, cdtHtml, cdtText, cdtShape, cdtHtmText, cdtUrl, cdtTable, cdtTBUrl, cdtImage, cdtBarCode, cdtChart };
+// Fixed type: a kind outside the list (such an item reads as text) is still a valid value.
+enum TPRNClassType : int32_t { cdtPanel, cdtHtml, cdtText, cdtShape, cdtHtmText, cdtUrl, cdtTable, cdtTBUrl, cdtImage, cdtBarCode, cdtChart };
 enum TPRNHorzOrient { chnLeft, chnRight, chnCenter, chnClient };
 enum TPRNVertOrient { cvnTop, cvnBottom, cvnCenter, cvnClient };
 enum TPRNPageType { cptPageData, cptHeadFoot, cptPageNo, cptPageCount, cptMulPage };
