@@ -52,8 +52,13 @@ class OutputMembersTest : public PrinterEnvTest {
 };
 
 TEST_F(OutputMembersTest, PrintAnswersAndRenewsTheTask) {
+  const QStringList before = spooledPdfs();
   EXPECT_EQ(call("PRINT"), Variant(true));
-  EXPECT_GT(newestJob(QStringLiteral("zeta")), 0);
+  // The job on zeta, queued or already printed (the spooler may be quicker than this check).
+  QStringList made = spooledPdfs();
+  for (const QString& f : before) made.removeAll(f);
+  ASSERT_EQ(made.size(), 1);
+  EXPECT_TRUE(spooler().job(QStringLiteral("zeta"), QFileInfo(made[0]).completeBaseName().toInt()).has_value());
   EXPECT_TRUE(holder().blNeedInit);
   EXPECT_EQ(itemCount(), 1) << "a query reads the old task";
   call("ADD_PRINT_TEXT", {Variant(10), Variant(50), Variant(300), Variant(30), Variant("next task")});
