@@ -184,6 +184,9 @@ void ControlBridge::invokeEvent(int dispid, std::vector<Variant>& args) {
     if (e->params[i].kind == zvo::com::ParamKind::I2Ref && result.isNumber()) args[i] = toVariant(result);
 }
 
+// The host owns its timers' keeper, so both go when the host does.
+TimerHost::TimerHost(ScriptHost* host) : QObject(host), host_(host) {}
+
 int TimerHost::start(const QJSValue& callback, int ms, bool repeat, const QJSValue& args) {
   if (!callback.isCallable()) {
     host_->engine().throwError(QJSValue::TypeError, QStringLiteral("setTimeout needs a function"));
@@ -249,7 +252,12 @@ ScriptHost::ScriptHost(zvo::com::ActiveControl* control, const QString& objectNa
     global.setProperty(QString::fromLatin1(name), made.property(QString::fromLatin1(name)));
 }
 
-ScriptHost::~ScriptHost() = default;
+ScriptHost::~ScriptHost() {
+  // They hold the script's values (handlers, timer callbacks): they go before the engine does.
+  delete timers_;
+  delete bridge_;
+  delete console_;
+}
 
 void ScriptHost::setHostFacts(bool headless) {
   QJSValue facts = engine_.newObject();

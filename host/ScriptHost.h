@@ -59,7 +59,7 @@ class PageSite : public zvo::com::ClientSite {
 class TimerHost : public QObject {
   Q_OBJECT
  public:
-  explicit TimerHost(ScriptHost* host) : host_(host) {}
+  explicit TimerHost(ScriptHost* host);
   Q_INVOKABLE int start(const QJSValue& callback, int ms, bool repeat, const QJSValue& args);
   Q_INVOKABLE void stop(int id);
   bool pending() const { return !timers_.isEmpty(); }

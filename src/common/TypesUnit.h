@@ -22,11 +22,13 @@ class TWaitMessageForm;
 class TPRNTrode;
 
 enum TPRNOutMode { cpuDirectPrw, cpuDirectPrt, cpuAskPrW, cpuAskPrt };
-enum TPRNClassType { cdtPanel, cdtHtml, cdtText, cdtShape, cdtHtmText, cdtUrl, cdtTable, cdtTBUrl, cdtImage, cdtBarCode, cdtChart };
+// Fixed types: a kind or shape outside the list (such an item reads as text or "Shape") is still
+// a valid value.
+enum TPRNClassType : int32_t { cdtPanel, cdtHtml, cdtText, cdtShape, cdtHtmText, cdtUrl, cdtTable, cdtTBUrl, cdtImage, cdtBarCode, cdtChart };
 enum TPRNHorzOrient { chnLeft, chnRight, chnCenter, chnClient };
 enum TPRNVertOrient { cvnTop, cvnBottom, cvnCenter, cvnClient };
 enum TPRNPageType { cptPageData, cptHeadFoot, cptPageNo, cptPageCount, cptMulPage };
-enum TPRNShapeType { cstUpLine, cstDownLine, cstRect, cstEllipse, cstSolidRect, cstSolidEllipse };
+enum TPRNShapeType : int32_t { cstUpLine, cstDownLine, cstRect, cstEllipse, cstSolidRect, cstSolidEllipse };
 enum TPRNprwMode { cpmZoomH, cpmZoom100, cpmZoomW };
 enum TPRNToolMode { ctlUp, ctlDown, ctlUpDown, ctlNoUpDown };
 enum TPRNDesignSetupMode { cdsNone, cdsSetup, cdsDesign };

@@ -333,7 +333,9 @@ bool TPrevStringForm::DirectPrint() {
                   QStringLiteral("（输出顺序为[1、3、5...][2、4、6...]）");
         break;
     }
-    return FPrinter->DirectPrintData(twoSided, message);
+    const bool printed = FPrinter->DirectPrintData(twoSided, message);
+    if (FPrinter->JobCut) ShowWarning(PageLimitWarning());
+    return printed;
   } catch (const std::exception& e) {
     ShowOperationError(21, QString::fromUtf8(e.what()));
     return false;

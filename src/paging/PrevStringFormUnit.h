@@ -198,7 +198,7 @@ class TPrevStringForm : public QDialog, public TPreviewFormIntf {
   // Facts of the last build.
   int32_t PageCountOfDryRun() const { return FPageCount; }
   bool OutputCut() const { return FOutputCut; }  // the page limit cut the output
-  static constexpr int32_t MaxPages = 2000;
+  static constexpr int32_t MaxPages = TZVPrinter::MaxJobPages;
   static QString PageLimitWarning();
 
  private:

@@ -1,5 +1,6 @@
 #include "paging/zvoPrintrDevice.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "printers/ExtraPrinterUnit.h"
@@ -74,13 +75,18 @@ void SpoolerPrinterDevice::SetCollate(bool collate) { zvox::SetCollate(collate);
 std::unique_ptr<sp::Document> SpoolerPrinterDevice::BeginDocument(const QString& title) {
   auto& spooler = Printer().spooler();
   const QString printer = PrinterName();
-  return spooler.beginDocument(printer, title, spooler.deviceSettings(printer));
+  // The job asks the device for the printer object's copies (1 when the pages are repeated).
+  sp::DeviceSettings settings = spooler.deviceSettings(printer);
+  settings.copies = std::max(1, Copies());
+  return spooler.beginDocument(printer, title, settings);
 }
 
 std::unique_ptr<sp::TextDocument> SpoolerPrinterDevice::BeginTextDocument(const QString& title) {
   auto& spooler = Printer().spooler();
   const QString printer = PrinterName();
-  return spooler.beginTextDocument(printer, title, spooler.deviceSettings(printer));
+  sp::DeviceSettings settings = spooler.deviceSettings(printer);
+  settings.copies = std::max(1, Copies());
+  return spooler.beginTextDocument(printer, title, settings);
 }
 
 std::shared_ptr<PagePrinterDevice> ProcessPrinterDevice() {

@@ -17,9 +17,16 @@ namespace sp = zvo::spooler;
 
 namespace {
 
-// The copy count a pass makes by repeating pages.
-int32_t LoopCopies(PagePrinterDevice& device, const TPrintOption& option) {
+// The copies asked for: the larger of the printer's count and the option's.
+int32_t WantedCopies(PagePrinterDevice& device, const TPrintOption& option) {
   return std::max({device.Copies(), option.Copies, 1});
+}
+
+// Most copies the printer takes in one job: the device's own maximum when it
+// makes copies itself, else as many repeats as the print dialog offers.
+int32_t CopyLimit(const sp::Capabilities& caps) {
+  constexpr int32_t kMostRepeatedCopies = 9999;
+  return caps.maxCopies > 1 ? caps.maxCopies : kMostRepeatedCopies;
 }
 
 // Restores the printer's copy count when a pass ends, however it ends.
@@ -75,10 +82,23 @@ void TZVPrinter::PrintOnePage(QPainter& painter, int32_t page) {
   }
 }
 
-bool TZVPrinter::PagesPass(int32_t kind, bool forceSingle, bool blankBack) {
+int32_t TZVPrinter::HeldCopies(int32_t wanted, const sp::Capabilities& caps, int32_t pagesPerCopy) {
+  int32_t n = std::min(std::max(wanted, 1), CopyLimit(caps));
+  // The page limit counts every sheet of the job, copies included.
+  if (pagesPerCopy > 0 && int64_t(n) * pagesPerCopy > MaxJobPages) {
+    n = std::max<int32_t>(1, MaxJobPages / pagesPerCopy);
+    JobCut = true;
+  }
+  return n;
+}
+
+bool TZVPrinter::PagesPass(int32_t kind, bool forceSingle) {
   try {
     const sp::Capabilities caps = FDevice->Capabilities();
-    std::vector<int32_t> order;  // page numbers in output order, 0 a blank page
+    std::vector<int32_t> range;  // the page numbers the pass prints once
+    for (int32_t p = FirstPage; p <= LastPage; ++p)
+      if (PageWanted(p, kind)) range.push_back(p);
+    std::vector<int32_t> order;  // page numbers in output order
     std::unique_ptr<sp::Document> doc;
     std::optional<CopiesGuard> restore;
     const bool driverMode = !forceSingle && caps.duplex && caps.maxCopies > 1 && caps.collate;
@@ -87,28 +107,22 @@ bool TZVPrinter::PagesPass(int32_t kind, bool forceSingle, bool blankBack) {
       if (PrintOption.intNOCollate != 1) FDevice->SetCollate(true);
       if (FDevice->Copies() < PrintOption.Copies) FDevice->SetCopies(PrintOption.Copies);
       if (FDevice->Copies() < 1) FDevice->SetCopies(1);
-      for (int32_t p = FirstPage; p <= LastPage; ++p)
-        if (PageWanted(p, kind)) order.push_back(p);
+      FDevice->SetCopies(HeldCopies(FDevice->Copies(), caps, int32_t(range.size())));
+      order = range;
     } else {
-      const int32_t n = forceSingle ? 1 : LoopCopies(*FDevice, PrintOption);
+      const int32_t n =
+          forceSingle ? 1 : HeldCopies(WantedCopies(*FDevice, PrintOption), caps, int32_t(range.size()));
       restore.emplace(*FDevice);
       FDevice->SetCopies(1);
       if (PrintOption.intNOCollate == 1) {
-        for (int32_t p = FirstPage; p <= LastPage; ++p)
-          if (PageWanted(p, kind)) order.insert(order.end(), size_t(n), p);
+        for (const int32_t p : range) order.insert(order.end(), size_t(n), p);
       } else {
-        for (int32_t c = 0; c < n; ++c)
-          for (int32_t p = FirstPage; p <= LastPage; ++p)
-            if (PageWanted(p, kind)) order.push_back(p);
+        for (int32_t c = 0; c < n; ++c) order.insert(order.end(), range.begin(), range.end());
       }
     }
-    if (blankBack && LastPage % 2 == 1) order.push_back(0);
     if (order.empty()) return false;  // a job without pages is never begun
     doc = FDevice->BeginDocument(PrintTitle);
-    for (const int32_t p : order)
-      doc->addPage([&](QPainter& painter, const QRect&) {
-        if (p > 0) PrintOnePage(painter, p);
-      });
+    for (const int32_t p : order) doc->addPage([&](QPainter& painter, const QRect&) { PrintOnePage(painter, p); });
     doc->end();
     return true;
   } catch (...) {
@@ -119,32 +133,42 @@ bool TZVPrinter::PagesPass(int32_t kind, bool forceSingle, bool blankBack) {
   }
 }
 
-bool TZVPrinter::PrintPagesPass(int32_t kind) { return PagesPass(kind, false, false); }
+bool TZVPrinter::PrintPagesPass(int32_t kind) {
+  JobCut = false;
+  return PagesPass(kind, false);
+}
 
-bool TZVPrinter::PrintTextMode(int32_t kind) { return TextPass(kind, false); }
+bool TZVPrinter::PrintTextMode(int32_t kind) {
+  JobCut = false;
+  return TextPass(kind, false);
+}
 
 bool TZVPrinter::DirectPrintData(bool blDoubPlex, const QString& strMessage) {
-  const auto pass = [&](int32_t kind, bool single, bool blankBack) {
-    return blPureTextMode ? TextPass(kind, single) : PagesPass(kind, single, blankBack);
+  JobCut = false;
+  const auto pass = [&](int32_t kind, bool single) {
+    return blPureTextMode ? TextPass(kind, single) : PagesPass(kind, single);
   };
-  if (!blDoubPlex) return pass(0, false, false);
+  if (!blDoubPlex) return pass(0, false);
   // Manual two-sided printing: every copy is its own round of odd pages, the
-  // pause to turn the sheets over, and even pages (a blank back for an odd last
-  // page), so every sheet carries the right pair.
+  // pause to turn the sheets over, and even pages, so every sheet carries the
+  // right pair.
   int32_t rounds = 1;
   std::optional<CopiesGuard> restore;
   try {
-    rounds = LoopCopies(*FDevice, PrintOption);
+    int32_t sheets = 0;  // pages of one round
+    const int32_t pages = blPureTextMode ? int32_t(TextDataPages.size()) : FPageCount;
+    for (int32_t p = FirstPage; p <= LastPage && p <= pages; ++p) ++sheets;
+    rounds = HeldCopies(WantedCopies(*FDevice, PrintOption), FDevice->Capabilities(), sheets);
     restore.emplace(*FDevice);
   } catch (...) {
     zvo::trace::dropped(pagingTrace(), "TZVPrinter::DirectPrintData");
   }
   bool all = true;
   for (int32_t c = 0; c < rounds; ++c) {
-    all = pass(1, true, false) && all;
+    all = pass(1, true) && all;
     // Shown whatever the first pass gave: the person must know to turn the sheets.
     zvo::ui::messages().show(zvo::ui::MessageKind::Information, ApplicationTitle(), strMessage);
-    all = pass(2, true, true) && all;
+    all = pass(2, true) && all;
   }
   return all;
 }

@@ -124,13 +124,6 @@ bool TZVPrinter::TextPass(int32_t kind, bool forceSingle) {
   int32_t saved = 1;
   bool restore = false;
   try {
-    const int32_t n = forceSingle ? 1 : std::max({FDevice->Copies(), PrintOption.Copies, 1});
-    saved = FDevice->Copies();
-    restore = true;
-    FDevice->SetCopies(1);
-    doc = FDevice->BeginTextDocument(PrintTitle);
-    FTextOut = doc.get();
-    SetDefaultPrinterTextFont();
     std::vector<const TTextPageRec*> pages;
     for (size_t i = 0; i < TextDataPages.size(); ++i) {
       const int32_t number = int32_t(i) + 1;
@@ -139,6 +132,15 @@ bool TZVPrinter::TextPass(int32_t kind, bool forceSingle) {
       if (!PageWanted(number, kind)) continue;
       pages.push_back(&TextDataPages[i]);
     }
+    const int32_t n = forceSingle ? 1
+                                  : HeldCopies(std::max({FDevice->Copies(), PrintOption.Copies, 1}),
+                                               FDevice->Capabilities(), int32_t(pages.size()));
+    saved = FDevice->Copies();
+    restore = true;
+    FDevice->SetCopies(1);
+    doc = FDevice->BeginTextDocument(PrintTitle);
+    FTextOut = doc.get();
+    SetDefaultPrinterTextFont();
     if (PrintOption.intNOCollate == 1) {
       for (const auto* page : pages)
         for (int32_t c = 0; c < n; ++c) WriteTextPage(*page);

@@ -160,6 +160,11 @@ class TZVPrinter {
   std::vector<TTextPageRec> TextDataPages;
   bool blPureTextMode = false;
 
+  // Most pages one job may hold, every copy counted.
+  static constexpr int32_t MaxJobPages = 2000;
+  // The page limit held the copies of the last print.
+  bool JobCut = false;
+
   PagePrinterDevice& Device() { return *FDevice; }
   static int32_t ScreenPixelsPerInch();
 
@@ -171,8 +176,11 @@ class TZVPrinter {
   void DiscardPage();
   bool PageWanted(int32_t page, int32_t kind) const;
   // forceSingle: one copy in loop mode (each round of manual two-sided
-  // printing); blankBack: a blank page after an odd last page.
-  bool PagesPass(int32_t kind, bool forceSingle, bool blankBack);
+  // printing).
+  bool PagesPass(int32_t kind, bool forceSingle);
+  // The copies a job makes of pagesPerCopy pages: at most what the printer
+  // takes, and no more than the page limit holds (then JobCut is set).
+  int32_t HeldCopies(int32_t wanted, const zvo::spooler::Capabilities& caps, int32_t pagesPerCopy);
   bool TextPass(int32_t kind, bool forceSingle);
   // Inside a catch: a spooler's refusal (no spool file, a printer without
   // output, a job it cannot take) is told to the person; other failures are not.

@@ -46,6 +46,9 @@ class OutputMembersTest : public PrinterEnvTest {
   Variant call(const char* name, std::vector<Variant> args = {}) {
     return control->invoke(QString::fromLatin1(name), zvo::com::InvokeKind::Method, std::move(args));
   }
+  static QStringList spooledPdfs() {
+    return QDir(spooler().spoolFolder()).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+  }
   TPSetupForm& holder() { return *static_cast<TPSetupForm*>(control->FPSetpForm); }
   // The files the consent dialog named, in order.
   QStringList consents() const {
@@ -62,10 +65,13 @@ class OutputMembersTest : public PrinterEnvTest {
 };
 
 TEST_F(OutputMembersTest, PrintAnswersAndRenewsTheTask) {
-  // A paused queue keeps the job where the test reads it; a running one may deliver it first.
-  spooler().pausePrinter(QStringLiteral("zeta"));
+  const QStringList before = spooledPdfs();
   EXPECT_EQ(call("PRINT"), Variant(true));
-  EXPECT_GT(newestJob(QStringLiteral("zeta")), 0);
+  // The job on zeta, queued or already printed (the spooler may be quicker than this check).
+  QStringList made = spooledPdfs();
+  for (const QString& f : before) made.removeAll(f);
+  ASSERT_EQ(made.size(), 1);
+  EXPECT_TRUE(spooler().job(QStringLiteral("zeta"), QFileInfo(made[0]).completeBaseName().toInt()).has_value());
   EXPECT_TRUE(holder().blNeedInit);
   EXPECT_EQ(itemCount(), 1) << "a query reads the old task";
   call("ADD_PRINT_TEXT", {Variant(10), Variant(50), Variant(300), Variant(30), Variant("next task")});
@@ -117,6 +123,95 @@ TEST_F(OutputMembersTest, NoTemporaryFolderFailsWithAMessageAndWritesNothingElse
   ASSERT_EQ(warnings().size(), 1) << "the failure is said";
   EXPECT_TRUE(warnings()[0].contains(QStringLiteral("temporary folder"))) << warnings()[0].toStdString();
   EXPECT_EQ(QDir(QStringLiteral("/")).entryList({QStringLiteral("zelvo-spool-*")}), before);
+}
+
+TEST_F(OutputMembersTest, CopiesAreHeldToThePageLimitOfTheWholeJob) {
+  struct Case {
+    const char* what;
+    int pages;
+    const char* copies;      // SET_PRINT_COPIES, or none
+    const char* storedCopies;  // PAPECOPIES in the task's layout file, or none
+    int wantJobPages;
+    bool warned;
+  } cases[] = {
+      /*1*/ {"10000 copies of one page", 1, "10000", nullptr, 2000, true},
+      /*2*/ {"2147483647 copies of one page", 1, "2147483647", nullptr, 2000, true},
+      /*3*/ {"a layout file asking 100000 copies", 1, nullptr, "100000", 2000, true},
+      /*4*/ {"1500 copies of two pages", 2, "1500", nullptr, 2000, true},
+      /*5*/ {"three copies of two pages", 2, "3", nullptr, 6, false},
+  };
+  const QString layout = call("GET_PRINT_INIFFNAME", {Variant("output")}).toText();
+  ASSERT_FALSE(layout.isEmpty());
+  int row = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << ++row << " " << c.what);
+    QFile::remove(layout);
+    if (c.storedCopies) {
+      QDir().mkpath(QFileInfo(layout).path());
+      QFile f(layout);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(QByteArray("[PRNSETUP]\nPAPECOPIES=") + c.storedCopies + "\n");
+    }
+    call("PRINT_INIT", {Variant("output")});
+    for (int p = 1; p <= c.pages; ++p) {
+      if (p > 1) call("NewPage");
+      call("ADD_PRINT_TEXT", {Variant(10), Variant(10), Variant(300), Variant(30), Variant(QStringLiteral("page %1").arg(p))});
+    }
+    if (c.copies) call("SET_PRINT_COPIES", {Variant(QString::fromLatin1(c.copies))});
+    const QStringList before = spooledPdfs();
+    messages->calls.clear();
+    EXPECT_EQ(call("PRINT"), Variant(true));
+    QStringList made = spooledPdfs();
+    for (const QString& f : before) made.removeAll(f);
+    ASSERT_EQ(made.size(), 1);
+    EXPECT_EQ(zvo::spooler::test::pdfPageCount(spooler().spoolFolder() + u'/' + made[0]), c.wantJobPages);
+    EXPECT_EQ(warnings().size(), c.warned ? 1 : 0) << warnings().join(u'|').toStdString();
+    if (c.warned) {
+      EXPECT_TRUE(warnings().value(0).contains(QStringLiteral("2000 pages"))) << warnings().value(0).toStdString();
+    }
+  }
+  QFile::remove(layout);
+}
+
+TEST_F(OutputMembersTest, ASpoolerThatCannotTakeThePrintIsSaid) {
+  const QString spool = spooler().spoolFolder();
+  const struct {
+    const char* what;
+    QByteArray printers;
+    bool spoolIsAFile;  // the spool folder cannot hold files
+    QString cause;      // a part of the warning naming why
+  } cases[] = {
+      /*1*/ {"a raw printer without output", "[Spooler]\nDefault=R\n[Printer:R]\nKind=raw\n", false,
+             QStringLiteral("no output")},
+      /*2*/ {"a raw printer whose output folder is missing",
+             "[Spooler]\nDefault=R\n[Printer:R]\nKind=raw\nOutput=missing/out.bin\n", false,
+             QStringLiteral("its folder does not exist")},
+      /*3*/ {"a raw printer whose output is a folder", "[Spooler]\nDefault=R\n[Printer:R]\nKind=raw\nOutput=.\n", false,
+             QStringLiteral("it is a folder")},
+      /*4*/ {"a spool folder that takes no file", kThreePrinters, true, QStringLiteral("cannot write in the spool folder")},
+  };
+  int row = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << ++row << " " << c.what);
+    usePrinters(c.printers);
+    const QString moved = spool + QStringLiteral(".kept");
+    if (c.spoolIsAFile) {
+      ASSERT_TRUE(QDir().rename(spool, moved));
+      QFile f(spool);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    call("PRINT_INIT", {Variant("output")});
+    call("ADD_PRINT_TEXT", {Variant(10), Variant(10), Variant(300), Variant(30), Variant("page one")});
+    messages->calls.clear();
+    const Variant printed = call("PRINT");
+    if (c.spoolIsAFile) {
+      QFile::remove(spool);
+      ASSERT_TRUE(QDir().rename(moved, spool));
+    }
+    EXPECT_EQ(printed, Variant(false));
+    EXPECT_EQ(warnings().size(), 1) << "the failure is said once";
+    EXPECT_TRUE(warnings().value(0).contains(c.cause)) << warnings().value(0).toStdString();
+  }
 }
 
 TEST_F(OutputMembersTest, KeptTaskAndJobId) {

@@ -238,7 +238,8 @@ TEST_F(PreviewPrintTest, TwoSidedPrintingPausesUnlessMessagesAreSilenced) {
     std::vector<QStringList> jobs;
     int infos;
   } cases[] = {
-      {true, false, {{"PAGE-1", "PAGE-3"}, {"PAGE-2", "blank"}}, 1},
+      // The even pass holds the even pages only (no blank back), on every back end.
+      {true, false, {{"PAGE-1", "PAGE-3"}, {"PAGE-2"}}, 1},
       {true, true, {{"PAGE-1", "PAGE-2", "PAGE-3"}}, 0},
       {false, false, {{"PAGE-1", "PAGE-2", "PAGE-3"}}, 0},
   };

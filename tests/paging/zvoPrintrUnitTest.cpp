@@ -313,11 +313,12 @@ TEST(PrintPasses, ManualTwoSidedPrintingPausesBetweenOddAndEvenPages) {
   struct Case {
     const char* what;
     int pages, copies;
-    std::vector<std::vector<int>> want;  // per job; 0 a blank back
+    std::vector<std::vector<int>> want;  // per job
   } cases[] = {
-      {"five pages", 5, 1, {{1, 3, 5}, {2, 4, 0}}},
+      // The even pass holds the even pages only, as on CUPS.
+      {"five pages", 5, 1, {{1, 3, 5}, {2, 4}}},
       {"four pages", 4, 1, {{1, 3}, {2, 4}}},
-      {"two copies", 3, 2, {{1, 3}, {2, 0}, {1, 3}, {2, 0}}},
+      {"two copies", 3, 2, {{1, 3}, {2}, {1, 3}, {2}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -333,6 +334,54 @@ TEST(PrintPasses, ManualTwoSidedPrintingPausesBetweenOddAndEvenPages) {
     ASSERT_EQ(messages->calls.size(), size_t(c.copies));
     EXPECT_EQ(messages->calls[0].text, QStringLiteral("Turn the sheets over"));
     EXPECT_EQ(messages->calls[0].kind, zvo::ui::MessageKind::Information);
+  }
+}
+
+// A printer with capabilities of the test's choosing.
+class CapsDevice : public SpoolerPrinterDevice {
+ public:
+  explicit CapsDevice(sp::Capabilities c) : caps(c) {}
+  sp::Capabilities Capabilities() override { return caps; }
+  int32_t Copies() override { return copies; }
+  void SetCopies(int32_t c) override { copies = c; }
+  sp::Capabilities caps;
+  int32_t copies = 1;
+};
+
+TEST(PrintPasses, CopiesAreHeldAtThePrintersMostAndThePageLimitCountsTheWholeJob) {
+  const sp::Capabilities embedded{};  // repeats pages, up to 9999 copies
+  const sp::Capabilities makesFive{true, 5, true, true};
+  const sp::Capabilities makesMany{true, 9999, true, true};
+  struct Case {
+    const char* what;
+    sp::Capabilities caps;
+    int pages, copies;
+    int wantJobPages, wantDeviceCopies;  // device copies: -1 when the pass repeats pages
+    bool cut;
+  } cases[] = {
+      /*1*/ {"one page, 10000 copies", embedded, 1, 10000, 2000, -1, true},
+      /*2*/ {"two pages, 2147483647 copies", embedded, 2, 2147483647, 2000, -1, true},
+      /*3*/ {"three pages, 700 copies", embedded, 3, 700, 1998, -1, true},
+      /*4*/ {"three pages, two copies", embedded, 3, 2, 6, -1, false},
+      /*5*/ {"a device making five at most", makesFive, 1, 100000, 1, 5, false},
+      /*6*/ {"a device making copies of four pages", makesMany, 4, 1000, 4, 500, true},
+  };
+  int row = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << ++row << " " << c.what);
+    auto device = std::make_shared<CapsDevice>(c.caps);
+    TPrintOption option;
+    option.Copies = c.copies;
+    auto printer = Build(c.pages, option, device);
+    const auto before = SpooledPdfs();
+    EXPECT_TRUE(printer->DirectPrintData(false, {}));
+    const QStringList jobs = NewJobs(before);
+    ASSERT_EQ(jobs.size(), 1);
+    EXPECT_EQ(PdfPages(jobs[0]), c.wantJobPages);
+    if (c.wantDeviceCopies > 0) {
+      EXPECT_EQ(device->copies, c.wantDeviceCopies);
+    }
+    EXPECT_EQ(printer->JobCut, c.cut);
   }
 }
 

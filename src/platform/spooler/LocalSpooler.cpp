@@ -88,9 +88,12 @@ class LocalSpooler::Lock {
  public:
   explicit Lock(LocalSpooler& s) : guard_(s.lockMutex_), file_(s.spoolFolder() + QStringLiteral("/.lock")) {
     file_.setStaleLockTime(30000);
-    if (!file_.tryLock(10000))
+    if (file_.tryLock(10000)) return;
+    // Only a lock held by another writer is worth the wait; a folder that takes no file is said as such.
+    if (file_.error() == QLockFile::LockFailedError)
       throw SpoolerError(ErrorCode::ServiceUnavailable,
                          QStringLiteral("the spool folder %1 stays locked").arg(s.spoolFolder()));
+    throw SpoolerError(ErrorCode::Internal, QStringLiteral("cannot write in the spool folder %1").arg(s.spoolFolder()));
   }
 
  private:
@@ -314,6 +317,22 @@ void LocalSpooler::purgePrinter(const QString& printer) {
   }
 }
 
+// A raw printer's job that would fail at delivery, after the caller was told it printed.
+void LocalSpooler::requireWritableOutput(const Config& c) {
+  if (c.output.isEmpty())
+    throw SpoolerError(ErrorCode::DeviceError, QStringLiteral("printer \"%1\" has no output configured").arg(c.name));
+  const QFileInfo out(c.output);
+  const QFileInfo folder(out.absolutePath());
+  QString why;
+  if (out.isDir()) why = QStringLiteral("it is a folder");
+  else if (out.exists() && !out.isWritable()) why = QStringLiteral("it cannot be written");
+  else if (!out.exists() && !folder.isDir()) why = QStringLiteral("its folder does not exist");
+  else if (!out.exists() && !folder.isWritable()) why = QStringLiteral("its folder cannot be written");
+  if (!why.isEmpty())
+    throw SpoolerError(ErrorCode::DeviceError,
+                       QStringLiteral("the output %1 of printer \"%2\" cannot be used: %3").arg(c.output, c.name, why));
+}
+
 // ---- job records
 
 // The file is read once: the worker replaces a record or removes it at any moment, and values
@@ -409,9 +428,14 @@ std::optional<JobInfo> LocalSpooler::job(const QString& printer, int id) {
 
 // ---- jobs
 
-std::unique_ptr<JobSink> LocalSpooler::createJob(const QString& printer, const QString& title, const DeviceSettings*) {
-  if (!requireConfig(printer).accepting)
+std::unique_ptr<JobSink> LocalSpooler::createJob(const QString& printer, const QString& title,
+                                                 const DeviceSettings* settings) {
+  const Config config = requireConfig(printer);
+  if (!config.accepting)
     throw SpoolerError(ErrorCode::NotPossible, QStringLiteral("printer \"%1\" takes no jobs now").arg(printer));
+  // A document for a raw printer that cannot reach its device is refused at once, so the print
+  // can say why; raw bytes keep the queue's road and show the device's error in the queue.
+  if (config.raw && settings) requireWritableOutput(config);
   Lock lock(*this);
   ini::IniFile counter(spoolFolder() + QStringLiteral("/jobs.ini"));
   int id = std::max(1, counter.readInteger(kSpoolerSection, QStringLiteral("NextJob"), 1));

@@ -77,6 +77,7 @@ class LocalSpooler : public Spooler {
   std::vector<Config> readConfigs(bool firstUse = true);
   Config requireConfig(const QString& name);
   void writePrinterValue(const QString& printer, const QString& key, const QString& value);
+  static void requireWritableOutput(const Config& config);
 
   std::optional<Record> readRecord(const QString& file) const;
   void writeRecord(const QString& file, const Record& record) const;
