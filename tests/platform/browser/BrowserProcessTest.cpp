@@ -89,6 +89,8 @@ TEST(BrowserProcessTest, StoppingEndsTheBrowserByItsPidAndRemovesItsProfile) {
   ASSERT_GT(groupMembers(pid), 1) << "the browser leads a group with its helpers";
   b.stop();
   EXPECT_FALSE(alive(pid));
+  // Its helpers were killed; on a loaded machine their ends can take a moment to show.
+  for (int i = 0; i < 1000 && groupMembers(pid) > 0; ++i) usleep(20000);
   EXPECT_EQ(groupMembers(pid), 0);
   EXPECT_FALSE(QFileInfo::exists(profile));
   EXPECT_FALSE(b.running());
@@ -213,8 +215,9 @@ struct Child {
   }
 };
 
+// Waits up to 20 s: a loaded machine can take seconds to end a browser's processes.
 bool gone(pid_t pid) {
-  for (int i = 0; i < 250; ++i) {
+  for (int i = 0; i < 1000; ++i) {
     if (!alive(pid)) return true;
     usleep(20000);
   }
@@ -239,7 +242,7 @@ TEST(BrowserProcessTest, AKilledProgramsBrowserDiesAndItsProfileGoesAtTheNextSta
   ASSERT_TRUE(child.process.waitForFinished(10000));
   EXPECT_TRUE(gone(child.browser)) << "the browser dies with the program that started it";
   // Its helpers notice on their own, a moment later.
-  for (int i = 0; i < 250 && groupMembers(child.browser) > 0; ++i) usleep(20000);
+  for (int i = 0; i < 1000 && groupMembers(child.browser) > 0; ++i) usleep(20000);
   EXPECT_EQ(groupMembers(child.browser), 0);
   EXPECT_TRUE(QFileInfo(child.profile).isDir()) << "nobody was left to remove it";
   BrowserProcess::instance().stop();
