@@ -16,6 +16,7 @@
 
 #include "platform/ports/Ports.h"
 #include "support/ControlFixture.h"
+#include "support/Pty.h"
 
 using zvo::com::Variant;
 using Clock = std::chrono::steady_clock;
@@ -23,38 +24,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-struct Pty {
-  int master = -1, slave = -1;
-  QString path;
-  Pty() {
-    char name[128] = {};
-    if (::openpty(&master, &slave, name, nullptr, nullptr) != 0) throw std::runtime_error("openpty");
-    path = QString::fromLocal8Bit(name);
-    ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
-  }
-  ~Pty() {
-    ::close(master);
-    ::close(slave);
-  }
-  termios settings() const {
-    termios t{};
-    ::tcgetattr(slave, &t);
-    return t;
-  }
-  void send(const QByteArray& b) const { ASSERT_EQ(::write(master, b.constData(), size_t(b.size())), b.size()); }
-  QByteArray received(qsizetype count, std::chrono::milliseconds wait = 1000ms) const {
-    QByteArray out;
-    const auto end = Clock::now() + wait;
-    while (out.size() < count && Clock::now() < end) {
-      pollfd p{master, POLLIN, 0};
-      if (::poll(&p, 1, 50) <= 0) continue;
-      char buf[4096];
-      const ssize_t n = ::read(master, buf, sizeof buf);
-      if (n > 0) out.append(buf, n);
-    }
-    return out;
-  }
-};
+using zvo::test::Pty;
 
 class PortMembersTest : public ControlTest {
  protected:

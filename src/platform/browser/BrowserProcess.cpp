@@ -257,11 +257,7 @@ void BrowserProcess::reap(bool wait) {
   finish();
 }
 
-void BrowserProcess::stop() {
-  const bool wasRunning = pid_ > 0;
-  dead_ = true;
-  if (wasRunning) reap(true);
-  pipe_.reset();
+void BrowserProcess::failPending() {
   for (auto& [id, p] : pending_) {
     p->done = p->failed = true;
     p->errorKind = ErrorKind::BrowserDied;
@@ -270,6 +266,14 @@ void BrowserProcess::stop() {
   }
   pending_.clear();
   posted_.clear();
+}
+
+void BrowserProcess::stop() {
+  const bool wasRunning = pid_ > 0;
+  dead_ = true;
+  if (wasRunning) reap(true);
+  pipe_.reset();
+  failPending();
   targets_.clear();
   strangers_.clear();
   if (!profile_.isEmpty()) {
@@ -284,14 +288,7 @@ void BrowserProcess::onClosed() {
   qCWarning(lcBrowser) << "the browser's pipe closed";
   dead_ = true;
   reap(false);
-  for (auto& [id, p] : pending_) {
-    p->done = p->failed = true;
-    p->errorKind = ErrorKind::BrowserDied;
-    p->error = QStringLiteral("the browser ended");
-    if (p->loop) p->loop->quit();
-  }
-  pending_.clear();
-  posted_.clear();
+  failPending();
   wakeWaiters();
 }
 

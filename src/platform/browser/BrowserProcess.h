@@ -91,6 +91,8 @@ class BrowserProcess {
   void checkThread() const;
   void onMessage(std::string&& text);
   void onClosed();
+  // Every call still waiting fails as the browser ended.
+  void failPending();
   void reap(bool wait);
   void removeLeftoverProfiles();
   void wakeWaiters();

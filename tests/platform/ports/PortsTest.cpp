@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "platform/ports/Ports.h"
+#include "support/Pty.h"
 
 using namespace zvo::ports;
 using namespace std::chrono_literals;
@@ -23,40 +24,7 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-struct Pty {
-  int master = -1;
-  int slave = -1;
-  QString path;
-  Pty() {
-    char name[128] = {};
-    if (::openpty(&master, &slave, name, nullptr, nullptr) != 0) throw std::runtime_error("openpty");
-    path = QString::fromLocal8Bit(name);
-    ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
-  }
-  ~Pty() {
-    ::close(master);
-    ::close(slave);
-  }
-  termios settings() const {
-    termios t {};
-    ::tcgetattr(slave, &t);
-    return t;
-  }
-  void send(const QByteArray& bytes) const { ASSERT_EQ(::write(master, bytes.constData(), size_t(bytes.size())), bytes.size()); }
-  // What the port sent, waiting until `count` bytes came or a second passed.
-  QByteArray received(qsizetype count) const {
-    QByteArray out;
-    const auto end = Clock::now() + 1s;
-    while (out.size() < count && Clock::now() < end) {
-      pollfd p{master, POLLIN, 0};
-      if (::poll(&p, 1, 50) <= 0) continue;
-      char buf[4096];
-      const ssize_t n = ::read(master, buf, sizeof buf);
-      if (n > 0) out.append(buf, n);
-    }
-    return out;
-  }
-};
+using zvo::test::Pty;
 
 class PortsTest : public ::testing::Test {
  protected:
