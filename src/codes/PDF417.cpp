@@ -149,11 +149,15 @@ void failure(Canvas& canvas, int left, int top, int fontSize, const QString& tex
 struct Frame {
   int left, top, width, height, quarter;
   Rect place(int u, int v, int length, int across) const {
+    // In 64 bits and held within the device range: a box at the edge of the integer range
+    // must not wrap its far corners round.
+    const long long l = left, t = top, w = width, h = height;
+    const auto c = [](long long x) { return int(std::clamp(x, -(1LL << 30), 1LL << 30)); };
     switch (quarter) {
-      case 1: return {left + v, top + height - u - length, left + v + across, top + height - u};
-      case 2: return {left + width - u - length, top + height - v - across, left + width - u, top + height - v};
-      case 3: return {left + width - v - across, top + u, left + width - v, top + u + length};
-      default: return {left + u, top + v, left + u + length, top + v + across};
+      case 1: return {c(l + v), c(t + h - u - length), c(l + v + across), c(t + h - u)};
+      case 2: return {c(l + w - u - length), c(t + h - v - across), c(l + w - u), c(t + h - v)};
+      case 3: return {c(l + w - v - across), c(t + u), c(l + w - v), c(t + u + length)};
+      default: return {c(l + u), c(t + v), c(l + u + length), c(t + v + across)};
     }
   }
 };

@@ -107,7 +107,12 @@ TEST(SaveToMetaFileTest, ManyPagesAreWrittenInBoundedMemory) {
     ASSERT_TRUE(printer->SaveToMetaFile(file));
     const long peak = MemoryKB("VmHWM:");
     ASSERT_GT(before, 0);
+#if !defined(__SANITIZE_ADDRESS__)
+    // (AddressSanitizer keeps freed memory in quarantine on purpose, so its peak says nothing.)
     EXPECT_LT(peak - before, 150 * 1024) << "kB above the start: a few pages at most";
+#else
+    (void)peak;
+#endif
     // Past ImageMagick's default size policy: the header as file(1) reads it, every row
     // through netpbm's decoders, and the PNG's chunks and compressed rows by pngcheck.
     const QString header = QString::fromUtf8(RunTool(QStringLiteral("file"), {QStringLiteral("-b"), file}));
