@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -374,15 +376,12 @@ TEST_F(DashedShapeTest, BrokenLinesKeepTheirPatternOnThePrinterAndInSavedPages) 
   QTemporaryDir dir;
   const QString png = dir.filePath(QStringLiteral("page.png"));
   ASSERT_TRUE(p->SaveToMetaFile(png));
-  const int before = newestJob(QStringLiteral("zeta"));
+  // The job, queued or already printed (the spooler may be quicker than a look at its queue).
+  const qsizetype before = spooledJobs().size();
   ASSERT_TRUE(p->PrintPagesPass(0));
-  const int job = newestJob(QStringLiteral("zeta"));
-  ASSERT_GT(job, before);
-  for (int i = 0; i < 1000; ++i) {
-    const auto j = spooler().job(QStringLiteral("zeta"), job);
-    if (j && j->status == zvo::spooler::JobStatus::Printed) break;
-    QThread::msleep(10);
-  }
+  const QList<int> made = spooledJobs().mid(before);
+  ASSERT_EQ(made.size(), 1);
+  const int job = made[0];
   QProcess raster;
   raster.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-png"),
                                              QStringLiteral("-singlefile"), spooler().jobDataFile(job),

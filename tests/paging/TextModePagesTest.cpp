@@ -324,16 +324,12 @@ TEST_F(TextModeOnAPagePrinter, ItemsLandAtTheirPlacesOnEverySheet) {
   ASSERT_EQ(p->TextDataPages.size(), 2u);
   p->FirstPage = 1;
   p->LastPage = 2;
-  const int before = newestJob(QStringLiteral("zeta"));
+  // The job, queued or already printed (the spooler may be quicker than a look at its queue).
+  const qsizetype before = spooledJobs().size();
   ASSERT_TRUE(p->PrintTextMode(0));
-  const int job = newestJob(QStringLiteral("zeta"));
-  ASSERT_GT(job, before);
-  const QString pdf = spooler().jobDataFile(job);
-  for (int i = 0; i < 1000; ++i) {
-    const auto j = spooler().job(QStringLiteral("zeta"), job);
-    if (j && j->status == zvo::spooler::JobStatus::Printed) break;
-    QThread::msleep(10);
-  }
+  const QList<int> made = spooledJobs().mid(before);
+  ASSERT_EQ(made.size(), 1);
+  const QString pdf = spooler().jobDataFile(made[0]);
   const auto words = WordsOnSheets(pdf);
   for (size_t i = 0; i < std::size(cases); ++i) {
     const Case& c = cases[i];

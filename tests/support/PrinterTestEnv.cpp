@@ -2,7 +2,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
 
 #include "printers/ExtraPrinterUnit.h"
 #include "common/Messages.h"
@@ -65,6 +67,14 @@ QStringList PrinterEnvTest::warnings() const {
   for (const auto& c : messages->calls)
     if (c.kind == zvo::ui::MessageKind::Warning) w << c.text;
   return w;
+}
+
+QList<int> PrinterEnvTest::spooledJobs() {
+  QList<int> ids;
+  for (const QString& f : QDir(spooler().spoolFolder()).entryList({QStringLiteral("*.pdf")}, QDir::Files))
+    ids << QFileInfo(f).completeBaseName().toInt();
+  std::sort(ids.begin(), ids.end());
+  return ids;
 }
 
 int PrinterEnvTest::newestJob(const QString& printer) {

@@ -28,6 +28,8 @@ class PrinterEnvTest : public ::testing::Test {
   QStringList warnings() const;
   // The newest job of a printer's queue, 0 when none.
   int newestJob(const QString& printer);
+  // The ids of the jobs whose PDFs are in the spool folder, queued or already printed, in order.
+  static QList<int> spooledJobs();
 
   zvo::ui::ScopedRecordingMessages messages;
 };
