@@ -17,6 +17,12 @@ namespace zvox {
 
 using TColor = int32_t;  // 0x00BBGGRR: red in the low byte
 constexpr TColor clBtnFace = 0x00F0F0F0;
+constexpr TColor clDefault = 0x20000000;  // no colour given; distinct from every RGB colour
+constexpr TColor clWhite = 0x00FFFFFF;
+
+// A font style set: bits of FontStyleBit.
+enum FontStyleBit { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
+using TFontStyles = int;
 
 class TWaitMessageForm;
 class TPRNTrode;

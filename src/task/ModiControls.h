@@ -13,6 +13,7 @@
 
 #include "codes/QBCode.h"
 #include "task/PRNShape.h"
+#include "common/RenderTreeRecords.h"
 #include "common/TypesUnit.h"
 #include "platform/com/Variant.h"
 #include "codes/ChartUnit.h"
@@ -22,10 +23,6 @@ namespace zvox {
 using zvo::com::Variant;
 
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
-enum FontStyleBit { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
-using TFontStyles = int;
-constexpr TColor clDefault = 0x20000000;
-constexpr TColor clWhite = 0x00FFFFFF;
 
 // The data controls, as models: what a window shows mirrors these.
 struct DataControl {
@@ -80,13 +77,6 @@ struct BarCodeData : DataControl {
   TQBCode Code;
 };
 
-// What the item keeps of its loaded content (filled by the HTML engine).
-struct TWEBFormData {
-  std::shared_ptr<TPRNTrode> MainTrode, HeadTrode, FootTrode;
-  QString strDocumentHTML;
-  QByteArray BrowserMetafile;
-  bool blExistData = false;
-};
 
 // Who received a mouse-down: the item, its data control or one of its handles (0..7).
 enum DragSender { dsNone = -3, dsItem = -2, dsDataControl = -1 };
