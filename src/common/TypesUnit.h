@@ -1,6 +1,7 @@
 #pragma once
 // The control record and the enumerations and small records every part of the
 // system shares.
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -45,6 +46,15 @@ enum TChartSerieType {
   cttGanttSerie, cttArrowSerie, cttBubbleSerie, cttChartShape
 };
 enum TBordStyle { sbsNone, sbsSolid, sbsInset, sbsOutset, sbsDotted, sbsDashed, sbsDouble, sbsGroove, sbsRidge, sbsHidden };
+
+// What an item keeps of its loaded content: its render trees, the document's HTML and the
+// page as the browser painted it (EMF bytes). Filled by the HTML engine's content loading.
+struct TWEBFormData {
+  std::shared_ptr<TPRNTrode> MainTrode, HeadTrode, FootTrode;
+  QString strDocumentHTML;
+  QByteArray BrowserMetafile;
+  bool blExistData = false;
+};
 
 struct TRotateBound {
   int32_t iAngle = 0, iAngle90 = 0, iTopOffset = 0, iLeftOffset = 0, iWidth = 0, iHeight = 0;

@@ -80,14 +80,6 @@ struct BarCodeData : DataControl {
   TQBCode Code;
 };
 
-// What the item keeps of its loaded content (filled by the HTML engine).
-struct TWEBFormData {
-  std::shared_ptr<TPRNTrode> MainTrode, HeadTrode, FootTrode;
-  QString strDocumentHTML;
-  QByteArray BrowserMetafile;
-  bool blExistData = false;
-};
-
 // Who received a mouse-down: the item, its data control or one of its handles (0..7).
 enum DragSender { dsNone = -3, dsItem = -2, dsDataControl = -1 };
 
