@@ -5,6 +5,8 @@
 #include <deque>
 #include <nlohmann/json.hpp>
 
+#include "platform/browser/BrowserPage.h"
+
 namespace zvox {
 namespace {
 
@@ -944,6 +946,138 @@ TEST(NodeStyleTest, FontNameFromTheInstalledFonts) {
   TPRNTrode* child = doc.make("span", s);
   ASSERT_TRUE(ReadNodeStyle(*child, n));
   EXPECT_EQ(child->ftFontName, "Liberation Sans");
+}
+
+// ---- against the browser's own computed styles
+
+const json* elementById(const json& node, const std::string& id) {
+  if (node.value("t", 0) == 1 && node.contains("a") && node["a"].value("id", std::string()) == id) return &node;
+  if (node.contains("c"))
+    for (const json& child : node["c"])
+      if (const json* hit = elementById(child, id)) return hit;
+  return nullptr;
+}
+
+// Nodes over one snapshot of the browser, set up as the builder sets them up.
+class BrowserDoc {
+ public:
+  BrowserDoc(zvo::browser::BrowserPage& page, const QString& html) {
+    zvo::browser::LoadRequest r;
+    r.html = html;
+    r.limitMs = 30000;
+    loaded_ = page.load(r).complete();
+    if (loaded_) snap_ = page.snapshot().doc;
+    rec_ = std::make_unique<TZvoRec>(nullptr);
+  }
+  bool loaded() const { return loaded_; }
+  bool standards() const { return snap_["doc"].value("compatMode", std::string()) == "CSS1Compat"; }
+
+  TPRNTrode* node(const std::string& id, TPRNTrode* table = nullptr) {
+    const json* e = elementById(snap_["root"], id);
+    EXPECT_NE(e, nullptr) << id;
+    if (!e) return nullptr;
+    auto n = std::make_unique<TPRNTrode>();
+    n->ZvoTrode = rec_.get();
+    n->ndNode = e;
+    n->ndNodeType = 1;
+    n->ndNodeName = QString::fromStdString(e->value("n", std::string()));
+    n->ndNodeCurStyle = &snap_["styles"].at(e->at("s").get<size_t>());
+    if (e->contains("i")) n->ndNodeStyle = &snap_["styles"].at(e->at("i").get<size_t>());
+    n->blDocType = standards();
+    n->tableTrode = table;
+    n->rootTrode = n.get();
+    EXPECT_TRUE(ReadNodeBorders(n->ndStyleBorderBD, *n)) << id;
+    nodes_.push_back(std::move(n));
+    return nodes_.back().get();
+  }
+
+ private:
+  bool loaded_ = false;
+  json snap_;
+  std::unique_ptr<TZvoRec> rec_;
+  std::deque<std::unique_ptr<TPRNTrode>> nodes_;
+};
+
+const char kTables[] =
+    "<!DOCTYPE html><html><body>"
+    "<table id=t1 border=1><tr><td id=c1>a</td></tr></table>"
+    "<table id=t0 border=0><tr><td id=c0>a</td></tr></table>"
+    "<table id=tr border=1 bordercolor=red><tr><td id=cr>a</td></tr></table>"
+    "<div id=g style='border:4px groove #c86428'>g</div>"
+    "</body></html>";
+
+const char kQuirks[] =
+    "<html><body>"
+    "<input id=i1 value=x>"
+    "<input id=i2 value=x style='border-color:#0000ff'>"
+    "<select id=s1><option>one</option></select>"
+    "</body></html>";
+
+TEST(NodeStyleTest, BordersFromTheBrowsersComputedStyles) {
+  auto page = zvo::browser::openPage();
+  BrowserDoc doc(*page, QString::fromLatin1(kTables));
+  ASSERT_TRUE(doc.loaded());
+  ASSERT_TRUE(doc.standards());
+  const TColor red = rgb(255, 0, 0);
+  TPRNTrode* t1 = doc.node("t1");
+  TPRNTrode* c1 = doc.node("c1", t1);
+  TPRNTrode* t0 = doc.node("t0");
+  TPRNTrode* c0 = doc.node("c0", t0);
+  TPRNTrode* tr = doc.node("tr");
+  TPRNTrode* cr = doc.node("cr", tr);
+  TPRNTrode* g = doc.node("g");
+  ASSERT_TRUE(t1 && c1 && t0 && c0 && tr && cr && g);
+  // A bordered table: 1-pixel outset frame, 1-pixel inset cells.
+  EXPECT_EQ(widths(t1->ndStyleBorderBD), (Sides{1, 1, 1, 1}));
+  EXPECT_EQ(t1->ndStyleBorderBD.tyTop, sbsOutset);
+  EXPECT_EQ(widths(c1->ndStyleBorderBD), (Sides{1, 1, 1, 1}));
+  EXPECT_EQ(c1->ndStyleBorderBD.tyLeft, sbsInset);
+  EXPECT_EQ(c1->ndStyleBorderBD.tyBottom, sbsInset);
+  // border=0: no borders at all.
+  EXPECT_EQ(widths(t0->ndStyleBorderBD), (Sides{0, 0, 0, 0}));
+  EXPECT_EQ(widths(c0->ndStyleBorderBD), (Sides{0, 0, 0, 0}));
+  // bordercolor red: light and dark are red, so the outset and inset sides show red.
+  for (const TDPBound* b : {&tr->ndStyleBorderBD, &cr->ndStyleBorderBD})
+    for (TColor c : {b->cLeft, b->cTop, b->cRight, b->cBottom, b->cLeftIn, b->cTopIn, b->cRightIn, b->cBottomIn})
+      EXPECT_EQ(c, red);
+  // A CSS groove in standards mode: dark outside on the left and top, inside on the right and bottom.
+  const TDPBound& gb = g->ndStyleBorderBD;
+  EXPECT_EQ(widths(gb), (Sides{4, 4, 4, 4}));
+  EXPECT_EQ(gb.tyLeft, sbsGroove);
+  EXPECT_EQ(gb.cLeft, rgb(50, 25, 10));
+  EXPECT_EQ(gb.cLeftIn, rgb(200, 100, 40));
+  EXPECT_EQ(gb.cRight, rgb(200, 100, 40));
+  EXPECT_EQ(gb.cRightIn, rgb(50, 25, 10));
+}
+
+TEST(NodeStyleTest, FormControlBordersFromTheBrowserInQuirksMode) {
+  auto page = zvo::browser::openPage();
+  BrowserDoc doc(*page, QString::fromLatin1(kQuirks));
+  ASSERT_TRUE(doc.loaded());
+  ASSERT_FALSE(doc.standards());
+  TPRNTrode* i1 = doc.node("i1");
+  TPRNTrode* i2 = doc.node("i2");
+  TPRNTrode* s1 = doc.node("s1");
+  ASSERT_TRUE(i1 && i2 && s1);
+  // The default input: the native look.
+  const TDPBound& a = i1->ndStyleBorderBD;
+  EXPECT_EQ(widths(a), (Sides{1, 1, 1, 1}));
+  EXPECT_EQ(a.tyLeft, sbsSolid);
+  EXPECT_EQ(a.cLeft, rgb(226, 227, 234));
+  EXPECT_EQ(a.cTop, rgb(171, 173, 179));
+  EXPECT_EQ(a.cRight, rgb(219, 223, 230));
+  EXPECT_EQ(a.cBottom, rgb(227, 233, 239));
+  // An inline border colour keeps the CSS borders.
+  const TDPBound& b = i2->ndStyleBorderBD;
+  EXPECT_EQ(widths(b), (Sides{2, 2, 2, 2}));
+  EXPECT_NE(b.cLeft, rgb(226, 227, 234));
+  // A select the page did not restyle: inset, 1 pixel, padding 1, grey and light grey.
+  const TDPBound& s = s1->ndStyleBorderBD;
+  EXPECT_EQ(widths(s), (Sides{1, 1, 1, 1}));
+  EXPECT_EQ(s.tyTop, sbsInset);
+  EXPECT_EQ(s.PaddingDB.wLeft, 1);
+  EXPECT_EQ(s.cRight, rgb(240, 240, 240));
+  EXPECT_EQ(s.cLeft, ScaleColor(rgb(105, 105, 105), 0.25));
 }
 
 }  // namespace
