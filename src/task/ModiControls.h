@@ -77,7 +77,6 @@ struct BarCodeData : DataControl {
   TQBCode Code;
 };
 
-
 // Who received a mouse-down: the item, its data control or one of its handles (0..7).
 enum DragSender { dsNone = -3, dsItem = -2, dsDataControl = -1 };
 

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/browser/BrowserPage.h"
+#include "support/RecordedSnapshots.h"
 
 namespace zvox {
 namespace {
@@ -959,20 +960,24 @@ const json* elementById(const json& node, const std::string& id) {
 }
 
 // Nodes over one snapshot of the browser, set up as the builder sets them up.
-class BrowserDoc {
+class SnapshotDoc {
  public:
-  BrowserDoc(zvo::browser::BrowserPage& page, const QString& html) {
+  explicit SnapshotDoc(json doc) : snap_(std::move(doc)) { rec_ = std::make_unique<TZvoRec>(nullptr); }
+  // The snapshot of the HTML loaded in the page; null when it did not load.
+  static json load(zvo::browser::BrowserPage& page, const QString& html) {
     zvo::browser::LoadRequest r;
     r.html = html;
     r.limitMs = 30000;
-    loaded_ = page.load(r).complete();
-    if (loaded_) snap_ = page.snapshot().doc;
-    rec_ = std::make_unique<TZvoRec>(nullptr);
+    if (!page.load(r).complete()) return nullptr;
+    return page.snapshot().doc;
   }
-  bool loaded() const { return loaded_; }
+  bool loaded() const { return snap_.is_object() && snap_.contains("root"); }
   bool standards() const { return snap_["doc"].value("compatMode", std::string()) == "CSS1Compat"; }
+  TZvoRec& rec() { return *rec_; }
 
-  TPRNTrode* node(const std::string& id, TPRNTrode* table = nullptr) {
+  // The element's node with its borders read; its style too when asked.
+  TPRNTrode* node(const std::string& id, TPRNTrode* table = nullptr, const TPRNTrode* parent = nullptr,
+                  bool style = false) {
     const json* e = elementById(snap_["root"], id);
     EXPECT_NE(e, nullptr) << id;
     if (!e) return nullptr;
@@ -986,13 +991,16 @@ class BrowserDoc {
     n->blDocType = standards();
     n->tableTrode = table;
     n->rootTrode = n.get();
+    n->pRootFontHeight = n->pBootHTMLFontHeight = 16;
     EXPECT_TRUE(ReadNodeBorders(n->ndStyleBorderBD, *n)) << id;
+    if (style) {
+      EXPECT_TRUE(ReadNodeStyle(*n, parent)) << id;
+    }
     nodes_.push_back(std::move(n));
     return nodes_.back().get();
   }
 
  private:
-  bool loaded_ = false;
   json snap_;
   std::unique_ptr<TZvoRec> rec_;
   std::deque<std::unique_ptr<TPRNTrode>> nodes_;
@@ -1015,7 +1023,7 @@ const char kQuirks[] =
 
 TEST(NodeStyleTest, BordersFromTheBrowsersComputedStyles) {
   auto page = zvo::browser::openPage();
-  BrowserDoc doc(*page, QString::fromLatin1(kTables));
+  SnapshotDoc doc(SnapshotDoc::load(*page, QString::fromLatin1(kTables)));
   ASSERT_TRUE(doc.loaded());
   ASSERT_TRUE(doc.standards());
   const TColor red = rgb(255, 0, 0);
@@ -1052,7 +1060,7 @@ TEST(NodeStyleTest, BordersFromTheBrowsersComputedStyles) {
 
 TEST(NodeStyleTest, FormControlBordersFromTheBrowserInQuirksMode) {
   auto page = zvo::browser::openPage();
-  BrowserDoc doc(*page, QString::fromLatin1(kQuirks));
+  SnapshotDoc doc(SnapshotDoc::load(*page, QString::fromLatin1(kQuirks)));
   ASSERT_TRUE(doc.loaded());
   ASSERT_FALSE(doc.standards());
   TPRNTrode* i1 = doc.node("i1");
@@ -1078,6 +1086,70 @@ TEST(NodeStyleTest, FormControlBordersFromTheBrowserInQuirksMode) {
   EXPECT_EQ(s.PaddingDB.wLeft, 1);
   EXPECT_EQ(s.cRight, rgb(240, 240, 240));
   EXPECT_EQ(s.cLeft, ScaleColor(rgb(105, 105, 105), 0.25));
+}
+
+// The recorded borders fixture: every CSS border style, padding, colours and a bordered table.
+TEST(NodeStyleTest, StylesOfTheRecordedBordersFixture) {
+  SnapshotDoc doc(zvo::test::storedSnapshot(QStringLiteral("borders")));
+  ASSERT_TRUE(doc.loaded());
+  doc.rec().ScreenFontNamesArray = {"Arial", "\"DejaVu Sans\""};
+  TPRNTrode* mixed = doc.node("mixed");
+  TPRNTrode* hidden = doc.node("hidden");
+  TPRNTrode* dotted = doc.node("dotted");
+  TPRNTrode* pad = doc.node("pad", nullptr, nullptr, true);
+  TPRNTrode* span = doc.node("sp", nullptr, pad, true);
+  TPRNTrode* table = doc.node("tb", nullptr, nullptr, true);
+  TPRNTrode* cell = doc.node("c1", table, table, true);
+  ASSERT_TRUE(mixed && hidden && dotted && pad && span && table && cell);
+
+  // inset top, outset right, groove bottom, ridge left, each in its own colour.
+  const TDPBound& m = mixed->ndStyleBorderBD;
+  EXPECT_EQ(widths(m), (Sides{8, 2, 4, 6}));
+  EXPECT_EQ(m.tyTop, sbsInset);
+  EXPECT_EQ(m.tyRight, sbsOutset);
+  EXPECT_EQ(m.tyBottom, sbsGroove);
+  EXPECT_EQ(m.tyLeft, sbsRidge);
+  EXPECT_EQ(m.cTop, rgb(85, 0, 0));
+  EXPECT_EQ(m.cTopIn, rgb(85, 0, 0));
+  EXPECT_EQ(m.cRight, rgb(0, 85, 0));
+  EXPECT_EQ(m.cBottom, rgb(0, 0, 170));
+  EXPECT_EQ(m.cBottomIn, rgb(0, 0, 42));
+  EXPECT_EQ(m.cLeft, rgb(170, 170, 0));
+  EXPECT_EQ(m.cLeftIn, rgb(42, 42, 0));
+
+  EXPECT_EQ(widths(hidden->ndStyleBorderBD), (Sides{0, 0, 0, 0}));
+  EXPECT_EQ(hidden->ndStyleBorderBD.tyTop, sbsHidden);
+  const TDPBound& d = dotted->ndStyleBorderBD;
+  EXPECT_EQ(widths(d), (Sides{0, 4, 0, 1}));
+  EXPECT_EQ(d.tyTop, sbsDotted);
+  EXPECT_EQ(d.tyBottom, sbsDouble);
+  EXPECT_EQ(d.cBottom, rgb(0x65, 0x43, 0x21));
+
+  const TDPBound& p = pad->ndStyleBorderBD;
+  EXPECT_EQ(p.PaddingDB.wTop, 5);
+  EXPECT_EQ(p.PaddingDB.wRight, 7);
+  EXPECT_EQ(p.PaddingDB.wBottom, 9);
+  EXPECT_EQ(p.PaddingDB.wLeft, 11);
+  EXPECT_EQ(widths(p), (Sides{1, 1, 1, 1}));
+  EXPECT_EQ(pad->ftFontName, "DejaVu Sans");
+  EXPECT_EQ(pad->ftFontHeight, 13);
+  EXPECT_EQ(pad->ftFontSize, 10);
+  EXPECT_EQ(pad->ftFontColor, rgb(0x10, 0x20, 0x30));
+  EXPECT_EQ(span->ftFontColor, rgb(0xcc, 0x00, 0xcc));
+  EXPECT_EQ(span->ftFontName, "DejaVu Sans");
+
+  // The table's own attributes, and its cell's border from the bordered table.
+  EXPECT_EQ(table->ndStyleBorderBD.strTableBorder, "2");
+  EXPECT_EQ(table->ndStyleBorderBD.strTableBorderLight, "#008000");
+  EXPECT_EQ(table->ndNodeCellspacing, 3);
+  EXPECT_EQ(table->noNodeCellpadding, 4);
+  EXPECT_EQ(widths(table->ndStyleBorderBD), (Sides{2, 2, 2, 2}));
+  EXPECT_EQ(table->ndStyleBorderBD.cTop, rgb(0, 0x80, 0));
+  EXPECT_EQ(cell->ndStyleBorderBD.strTableBorderColor, "#008000");
+  EXPECT_EQ(widths(cell->ndStyleBorderBD), (Sides{1, 1, 1, 1}));
+  EXPECT_EQ(cell->ndStyleBorderBD.PaddingDB.wLeft, 4);
+  EXPECT_EQ(cell->ndStyleBorderBD.cBottom, rgb(0, 0x80, 0));
+  EXPECT_TRUE(cell->ndVisible);
 }
 
 }  // namespace
