@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/browser/BrowserPage.h"
 #include "platform/gdi/FontFace.h"
 #include "platform/gdi/PainterCanvas.h"
 #include "support/InkProbes.h"
@@ -239,6 +240,108 @@ TEST(CutTextRun, RunsOfOneCharacterSet) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.row);
     EXPECT_EQ(CutTextRun(canvas, QString::fromUtf8(c.text), "Arial", c.width, c.spacesSplit, nullptr), c.count);
+  }
+}
+
+}  // namespace
+}  // namespace zvox
+
+// ---- against the browser's own line boxes
+
+namespace zvox {
+namespace {
+
+const json* firstTextUnder(const json& node, const std::string& id, bool inside = false) {
+  const bool here = inside || (node.value("t", 0) == 1 && node.contains("a") && node["a"].value("id", "") == id);
+  if (here && node.value("t", 0) == 3 && node.contains("l")) return &node;
+  if (node.contains("c"))
+    for (const json& c : node["c"])
+      if (const json* hit = firstTextUnder(c, id, here)) return hit;
+  return nullptr;
+}
+
+class BrowserLineBoxes : public TextLineBoxesTest {
+ protected:
+  json snap(const QString& html) {
+    page = zvo::browser::openPage();
+    page->setViewport(QSize(600, 400));
+    zvo::browser::LoadRequest r;
+    r.html = html;
+    r.limitMs = 20000;
+    EXPECT_TRUE(page->load(r).complete());
+    return page->snapshot().doc;
+  }
+  std::unique_ptr<zvo::browser::BrowserPage> page;
+};
+
+TEST_F(BrowserLineBoxes, WrappedMixedTextEndsEveryLineAtItsBox) {
+  const json doc = snap(QStringLiteral(
+      "<!DOCTYPE html><html><body style='margin:0'><p id=p style='width:230px;font:16px Arial;margin:0'>\n"
+      "  The quick brown fox jumps   over the lazy dog, 中文字符混合排版 and then\n"
+      "  some more words to wrap</p></body></html>"));
+  const json* text = firstTextUnder(doc["root"], "p");
+  ASSERT_NE(text, nullptr);
+  ASSERT_GE((*text)["l"].size(), 3u) << "wrapped";
+  node.pOffsetLeft = node.pOffsetTop = 0;
+  build(QString::fromStdString((*text)["v"].get<std::string>()), *text);
+  ASSERT_FALSE(node.Texts.empty());
+  // The pieces of each line follow each other from the box's left to its right.
+  QStringList lines;
+  QString line;
+  size_t k = 0;
+  bool sawChinese = false;
+  for (const json& box : (*text)["l"]) {
+    const TRect r{box["r"][0].get<int>(), box["r"][1].get<int>(), box["r"][2].get<int>(), box["r"][3].get<int>()};
+    int x = r.left;
+    line.clear();
+    while (k < node.Texts.size() && node.Texts[k].lineTxtRect.top == r.top) {
+      const TLineText& e = node.Texts[k++];
+      EXPECT_EQ(e.lineTxtRect.left, x);
+      x = e.lineTxtRect.right;
+      line += e.ovLineText;
+      if (e.intPreCharset == 134) {
+        sawChinese = true;
+        LogFont f;
+        f.faceName = e.strPreFontName;
+        f.height = -16;
+        EXPECT_TRUE(FontFace::realise(f)->rawFont().supportsCharacter(e.ovLineText[0].unicode()));
+      }
+    }
+    EXPECT_EQ(x, r.right) << "line " << lines.size();
+    // The canvas measures the line about as the browser laid it out.
+    EXPECT_NEAR(width(line), r.width(), 3) << line.toStdString();
+    lines << line;
+  }
+  EXPECT_EQ(k, node.Texts.size());
+  EXPECT_TRUE(sawChinese);
+  const QString shown = QString::fromStdString(
+      page->evaluate(QStringLiteral("function () { return document.getElementById('p').innerText; }")).get<std::string>());
+  EXPECT_EQ(lines.join(QLatin1Char(' ')), shown.simplified());
+}
+
+TEST_F(BrowserLineBoxes, JustifiedTextTakesEveryCharactersBox) {
+  const json doc = snap(QStringLiteral(
+      "<!DOCTYPE html><html><body style='margin:0'><p id=p style='width:200px;font:16px Arial;margin:0;"
+      "text-align:justify'>Justified words spread over a few lines so that gaps grow wide</p></body></html>"));
+  const json* text = firstTextUnder(doc["root"], "p");
+  ASSERT_NE(text, nullptr);
+  ASSERT_TRUE(text->contains("ch"));
+  node.pOffsetLeft = node.pOffsetTop = 0;
+  node.blTextAlignJusty = true;
+  const QString v = QString::fromStdString((*text)["v"].get<std::string>());
+  build(v, *text);
+  int expected = 0;
+  for (qsizetype i = 0; i < v.size(); ++i)
+    if (v[i] != QLatin1Char(' ') && (*text)["ch"][size_t(i)].is_array()) ++expected;
+  ASSERT_EQ(int(node.Texts.size()), expected);
+  size_t k = 0;
+  for (qsizetype i = 0; i < v.size(); ++i) {
+    if (v[i] == QLatin1Char(' ')) continue;
+    const json& r = (*text)["ch"][size_t(i)];
+    EXPECT_EQ(node.Texts[k].ovLineText, QString(v[i]));
+    EXPECT_EQ(node.Texts[k].lineTxtRect.left, r[0].get<int>());
+    EXPECT_TRUE(node.Texts[k].blOneCharByText);
+    ++k;
   }
 }
 
