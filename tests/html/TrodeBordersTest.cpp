@@ -227,6 +227,59 @@ TEST(DrawTrodeBorders, AWiderSharedBorderIsDrawnByBothCellsCentredOnTheGridLine)
       << "the left cell's own side lies under the right cell's";
 }
 
+TEST(DrawTrodeBorders, CollapsedCellsDrawTheirTopAndBottomByPartAndNeighbours) {
+  struct Case {
+    int row;
+    int kind;
+    bool hasHead, hasFoot, headTree;
+    int headCellBottom;     // the head table's last row, in the cell's column
+    int tableTop, tableBottom;  // the table's own border widths
+    bool atTop;             // else a cell above with aboveBottom
+    int aboveBottom;
+    bool top, bottom;       // drawn
+  } cases[] = {
+      {1, 3, false, false, false, 0, 0, 2, true, 0, true, false},
+      {2, 0, false, false, false, 0, 0, 2, true, 0, true, false},
+      {3, 0, true, false, false, 0, 0, 2, true, 0, false, false},  // the head above draws that line
+      {4, 0, true, false, true, 0, 0, 2, true, 0, true, false},    // unless its last row has none
+      {5, 0, true, false, true, 2, 0, 2, true, 0, false, false},
+      {6, 2, false, false, false, 0, 0, 2, true, 0, false, false},  // a foot's top belongs to the rows
+      {7, 3, false, false, false, 0, 2, 2, true, 0, false, false},  // the table's frame draws it
+      {8, 3, false, false, false, 0, 0, 2, false, 0, true, false},  // the cell above has no bottom
+      {9, 3, false, false, false, 0, 0, 2, false, 1, false, false},
+      {10, 1, false, false, false, 0, 0, 2, true, 0, true, true},   // a head's last row closes itself
+      {11, 0, false, true, false, 0, 0, 2, true, 0, true, true},    // rows above a foot too
+      {12, 3, false, false, false, 0, 0, 0, true, 0, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    QImage image = whiteImage(80, 60);
+    {
+      PainterCanvas canvas(image);
+      TPRNTrode table, cell, above, headTable, headRoot, headCell;
+      table.iTDMinLeft = 10, table.iTDMinTop = c.atTop ? 10 : 0, table.iTDMaxRight = 70, table.iTDMaxBottom = 40;
+      table.ndStyleBorderBD.wTop = c.tableTop;
+      table.ndStyleBorderBD.wBottom = c.tableBottom;
+      cell.tableTrode = &table;
+      cell.ndBorderCollapse = true;
+      cell.ndNodeRect = TRect{10, 10, 70, 40};
+      cell.ndStyleBorderBD = allSides(1, sbsSolid, kRed, kRed);
+      cell.pColID = 0;
+      if (!c.atTop) {
+        above.ndStyleBorderBD.wBottom = c.aboveBottom;
+        cell.topTrode = &above;
+      }
+      headCell.ndStyleBorderBD.wBottom = c.headCellBottom;
+      headTable.fullTdCells = {{TlinkCell{&headCell, 0}}};
+      headRoot.tableTrode = &headTable;
+      DrawTrodeBorders(&canvas, cell.ndNodeRect, &cell, nullptr, c.headTree ? &headRoot : nullptr,
+                       MakeBorderDrawOptions(c.hasHead, c.hasFoot, c.kind, 0), false, true);
+    }
+    EXPECT_EQ(image.pixel(40, 10) | 0xFF000000u, c.top ? red : white) << "top";
+    EXPECT_EQ(image.pixel(40, 39) | 0xFF000000u, c.bottom ? red : white) << "bottom";
+  }
+}
+
 TEST(DrawTrodeBorders, TheTableFrameItselfIsAPlainBox) {
   CellGrid grid(2);
   grid.a.tableTrode = nullptr;  // collapsed borders outside a table: a plain box too

@@ -145,6 +145,39 @@ TEST(DrawTrodeText, LetterSpacingWidensTheText) {
   EXPECT_NEAR(spaced.ink.width(), plain.ink.width() + 2 * (6 - 2), 1);
 }
 
+TEST(DrawTrodeText, VerticalWritingTurnsTheTextAQuarterFromTheBoxsRightTop) {
+  struct Case {
+    int row;
+    bool sub, sup;
+    int shift;  // a quarter of the font height
+  } cases[] = {{1, false, false, 0}, {2, true, false, 4}, {3, false, true, -4}};
+  QRect plain;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    QImage image = zvo::test::whiteImage(120, 200);
+    {
+      PainterCanvas canvas(image);
+      TPRNTrode node;
+      node.pDrawCanvas = &canvas;
+      node.ndWriteMode = "tb-rl";
+      node.blIsNDSub = c.sub;
+      node.blIsNDSup = c.sup;
+      TLineText line;
+      line.ovLineText = "Vertical";
+      line.intTextHeight = -18;
+      line.strPreFontName = "Arial";
+      DrawTrodeText(&node, TRect{40, 20, 60, 180}, line, QString(), 0);
+    }
+    const QRect ink = zvo::test::inkBounds(image);
+    ASSERT_FALSE(ink.isNull());
+    EXPECT_GT(ink.height(), 2 * ink.width()) << "turned a quarter";
+    EXPECT_LE(ink.right(), 60);
+    EXPECT_GE(ink.left(), 60 - 18 - 2) << "the glyphs hang left of the box's right edge";
+    if (c.row == 1) plain = ink;
+    else EXPECT_EQ(ink.top() - plain.top(), c.shift);
+  }
+}
+
 TEST(DrawTrodeText, NothingWithoutACanvas) {
   TPRNTrode node;
   DrawTrodeText(&node, TRect{0, 0, 10, 10}, TLineText{}, QString("x"), 0);
