@@ -24,6 +24,7 @@ using nlohmann::json;
 class FakePage : public zvo::browser::BrowserPage {
  public:
   QRgb colour = qRgb(200, 30, 30);
+  bool positional = false;  // each pixel tells its document position: red x, green y (mod 256)
   std::vector<QRect> asked;
 
  protected:
@@ -40,6 +41,10 @@ class FakePage : public zvo::browser::BrowserPage {
     p.scale = scale;
     p.image = QImage(area.size() * scale, QImage::Format_RGB32);
     p.image.fill(colour);
+    if (positional)
+      for (int y = 0; y < p.image.height(); ++y)
+        for (int x = 0; x < p.image.width(); ++x)
+          p.image.setPixel(x, y, qRgb((area.left() + int(x / scale)) % 256, (area.top() + int(y / scale)) % 256, 0));
     return p;
   }
 };
@@ -110,6 +115,36 @@ TEST_F(TrodeSnapshotsTest, ElementsTakeTheirPicturesTheirOwnWay) {
     EXPECT_EQ(page.asked.back(), QRect(40, 30, 20, 15)) << "the element's own area";
     // Either way the picture draws the element's pixels into the target.
     EXPECT_EQ(zvo::test::colourBounds(drawnPicture(node.get(), 20, 15), page.colour, 40), QRect(5, 5, 21, 16));
+  }
+}
+
+TEST_F(TrodeSnapshotsTest, TilesLandWhereTheyLieInTheElement) {
+  // Larger than the viewport: the page's captures come in tiles.
+  page.positional = true;
+  const TRect r{300, 200, 1800, 1200};
+  auto bitmapNode = element("img", r);
+  SnapshotElement(bitmapNode.get(), &page, nullptr);
+  ASSERT_TRUE(bitmapNode->ndTrodeBitMap);
+  EXPECT_GT(page.asked.size(), 1u);
+  const QImage& bmp = *bitmapNode->ndTrodeBitMap;
+  for (QPoint doc : {QPoint(300, 200), QPoint(1323, 200), QPoint(1000, 968), QPoint(1799, 1199)}) {
+    const QRgb p = bmp.pixel((doc.x() - r.left) * 2, (doc.y() - r.top) * 2);
+    EXPECT_EQ(qRed(p), doc.x() % 256) << doc.x() << "," << doc.y();
+    EXPECT_EQ(qGreen(p), doc.y() % 256) << doc.x() << "," << doc.y();
+  }
+  // The metafile way: drawn at its own size, each pixel from its place (smoothing blurs by one).
+  auto metaNode = element("object", TRect{300, 200, 1400, 1000});
+  SnapshotElement(metaNode.get(), &page, nullptr);
+  ASSERT_TRUE(metaNode->ndTrodeMetafile);
+  QImage out = zvo::test::whiteImage(1100, 800);
+  {
+    PainterCanvas canvas(out);
+    DrawTrodePicture(canvas, metaNode.get(), TRect{0, 0, 1100, 800}, TRect{0, 0, 1099, 799});
+  }
+  for (QPoint at : {QPoint(10, 10), QPoint(1030, 20), QPoint(500, 700)}) {
+    const QRgb p = out.pixel(at);
+    EXPECT_NEAR(qRed(p), (300 + at.x()) % 256, 2) << at.x() << "," << at.y();
+    EXPECT_NEAR(qGreen(p), (200 + at.y()) % 256, 2) << at.x() << "," << at.y();
   }
 }
 
