@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "html/TrodeText.h"
 #include "platform/browser/BrowserPage.h"
 #include "platform/gdi/FontFace.h"
 #include "platform/gdi/PainterCanvas.h"
@@ -314,6 +315,52 @@ TEST_F(BrowserLineBoxes, WrappedMixedTextEndsEveryLineAtItsBox) {
   }
   EXPECT_EQ(k, node.Texts.size());
   EXPECT_TRUE(sawChinese);
+
+  // Drawn, every line's ink spans what the browser's does.
+  const json* para = nullptr;
+  std::function<void(const json&)> find = [&](const json& n) {
+    if (n.value("t", 0) == 1 && n.contains("a") && n["a"].value("id", "") == "p") para = &n;
+    if (n.contains("c"))
+      for (const json& c : n["c"]) find(c);
+  };
+  find(doc["root"]);
+  ASSERT_NE(para, nullptr);
+  const QRect box(QPoint((*para)["r"][0].get<int>(), (*para)["r"][1].get<int>()),
+                  QPoint((*para)["r"][2].get<int>() - 1, (*para)["r"][3].get<int>() - 1));
+  const auto pictures = page->capture(box);
+  ASSERT_EQ(pictures.size(), 1u);
+  const QImage theirs = pictures[0].image.scaled(box.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  QImage ours = zvo::test::whiteImage(box.width(), box.height());
+  {
+    PainterCanvas drawCanvas(ours);
+    for (const TLineText& e : node.Texts) {
+      TPRNTrode shown;
+      shown.pDrawCanvas = &drawCanvas;
+      shown.ftFontColor = 0;
+      const TRect R{e.lineTxtRect.left - box.left(), e.lineTxtRect.top - box.top(), e.lineTxtRect.right - box.left(),
+                    e.lineTxtRect.bottom - box.top()};
+      DrawTrodeText(&shown, R, e, QString(), DT_NOCLIP);
+    }
+  }
+  for (const json& l : (*text)["l"]) {
+    const QRect band(0, l["r"][1].get<int>() - box.top(), box.width(), l["r"][3].get<int>() - l["r"][1].get<int>());
+    auto inkColumns = [&](const QImage& image) {
+      int left = -1, right = -1;
+      for (int x = 0; x < image.width(); ++x)
+        for (int y = band.top(); y <= band.bottom() && y < image.height(); ++y)
+          if (qGray(image.pixel(x, y)) < 128) {
+            if (left < 0) left = x;
+            right = x;
+          }
+      return std::pair(left, right);
+    };
+    const auto [ol, orr] = inkColumns(ours);
+    const auto [tl, tr] = inkColumns(theirs);
+    EXPECT_NEAR(ol, tl, 2) << "line at " << band.top();
+    // The canvas advances by whole pixels, the browser by fractions: over a line of some thirty
+    // characters the ink's end may fall a few pixels short of the browser's.
+    EXPECT_NEAR(orr, tr, 4) << "line at " << band.top();
+  }
   const QString shown = QString::fromStdString(
       page->evaluate(QStringLiteral("function () { return document.getElementById('p').innerText; }")).get<std::string>());
   EXPECT_EQ(lines.join(QLatin1Char(' ')), shown.simplified());
