@@ -24,6 +24,7 @@ using nlohmann::json;
 class FakePage : public zvo::browser::BrowserPage {
  public:
   QRgb colour = qRgb(200, 30, 30);
+  bool fails = false;       // every capture throws, as a crashed renderer's does
   bool positional = false;  // each pixel tells its document position: red x, green y (mod 256)
   std::vector<QRect> asked;
 
@@ -36,6 +37,7 @@ class FakePage : public zvo::browser::BrowserPage {
   void setScriptsPaused(bool) override {}
   zvo::browser::Picture captureArea(const QRect& area, double scale) override {
     asked.push_back(area);
+    if (fails) throw zvo::browser::BrowserError(zvo::browser::ErrorKind::Crashed, "renderer gone");
     zvo::browser::Picture p;
     p.docRect = area;
     p.scale = scale;
@@ -146,6 +148,18 @@ TEST_F(TrodeSnapshotsTest, TilesLandWhereTheyLieInTheElement) {
     EXPECT_NEAR(qRed(p), (300 + at.x()) % 256, 2) << at.x() << "," << at.y();
     EXPECT_NEAR(qGreen(p), (200 + at.y()) % 256, 2) << at.x() << "," << at.y();
   }
+}
+
+TEST_F(TrodeSnapshotsTest, AFailedCaptureLeavesAnEmptyPicture) {
+  page.fails = true;
+  for (const char* name : {"img", "object"}) {
+    SCOPED_TRACE(name);
+    auto node = element(name, TRect{0, 0, 10, 10});
+    SnapshotElement(node.get(), &page, nullptr);
+    EXPECT_TRUE(node->ndTrodeBitMap || node->ndTrodeMetafile);
+    EXPECT_TRUE(zvo::test::inkBounds(drawnPicture(node.get(), 10, 10)).isNull());
+  }
+  EXPECT_EQ(rec.SData.intMTBufFilesCount, 2);
 }
 
 TEST_F(TrodeSnapshotsTest, NothingWithoutAPage) {
