@@ -227,6 +227,7 @@ bool BuildTextLines(TPRNTrode* node, std::vector<TextLineBox> boxes, const QStri
   const bool hash = node->ndSumData != cttNone && text.contains(QLatin1Char('#'));
   const bool underlined = node->ftFontStyle & fsUnderline;
   QString remaining = text;
+  bool fillsFromRemaining = hash;  // boxes without characters of their own take the text in order
   for (size_t k = 0; k < boxes.size(); ++k) {
     const TextLineBox& box = boxes[k];
     const bool own = !box.text.isNull() && !hash;
@@ -264,9 +265,12 @@ bool BuildTextLines(TPRNTrode* node, std::vector<TextLineBox> boxes, const QStri
       pos = end;
       avail -= w;
     }
-    if (!own && !hash) remaining = t;
+    if (!own && !hash) {
+      remaining = t;
+      fillsFromRemaining = true;
+    }
   }
-  if (!remaining.isEmpty() && !node->Texts.empty()) node->Texts.back().ovLineText += remaining;
+  if (fillsFromRemaining && !remaining.isEmpty() && !node->Texts.empty()) node->Texts.back().ovLineText += remaining;
   return true;
 }
 

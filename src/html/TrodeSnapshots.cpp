@@ -101,7 +101,7 @@ void SnapshotElement(TPRNTrode* node, zvo::browser::BrowserPage* page, const TZv
     const QSize screen = page->viewport();
     const bool wideOldBrowser = node->ZvoTrode && node->ZvoTrode->rIEBrowserVersion <= 8 &&
                                 (w > screen.width() || h > screen.height());
-    {
+    try {
       PainterCanvas canvas(bitmap);
       if ((wideOldBrowser || isCroppedName(node->ndNodeName)) && pageMetafile && !pageMetafile->Empty()) {
         canvas.setWorldTransform(QTransform().scale(kCaptureScale, kCaptureScale).translate(-r.left, -r.top));
@@ -109,6 +109,9 @@ void SnapshotElement(TPRNTrode* node, zvo::browser::BrowserPage* page, const TZv
       } else {
         paintCaptures(canvas, *page, QRect(r.left, r.top, w, h), kCaptureScale);
       }
+    } catch (...) {
+      // A failed rendering leaves the picture empty.
+      zvo::trace::dropped(htmlTrace(), "SnapshotElement capture");
     }
     bitmap.setDevicePixelRatio(kCaptureScale);
     node->ndTrodeBitMap = std::make_unique<QImage>(std::move(bitmap));
