@@ -91,8 +91,9 @@ void expectRectanglesMatch(const TPRNTrode* node, const json& dom, int& checked)
     EXPECT_LE(std::abs(got.bottom - want.bottom), 1) << node->DOMNames.toStdString();
     ++checked;
   }
-  // Pictures and form controls have no children.
-  if (!dom.contains("c") || (node->Childs.empty() && (node->ndBitMapWidth > 0 || !node->Texts.empty()))) return;
+  // Pictures, form controls and cut or hidden subtrees have no children.
+  if (!dom.contains("c") || (node->Childs.empty() && (node->ndBitMapWidth > 0 || !node->Texts.empty() || !node->ndVisible)))
+    return;
   ASSERT_EQ(node->Childs.size(), dom["c"].size()) << node->DOMNames.toStdString();
   for (size_t i = 0; i < node->Childs.size(); ++i) expectRectanglesMatch(node->Childs[i].get(), dom["c"][i], checked);
 }
@@ -162,9 +163,10 @@ TEST(RenderTreeBuilderTest, ATableGivesAMainTreeWithoutItsHeadAndTreesForHeadAnd
   EXPECT_EQ(b23->pColID, 2);
   EXPECT_EQ(b23->topTrode, findId(b.main.get(), QStringLiteral("b13")));
   int checked = 0;
+  expectRectanglesMatch(b.main.get(), *findDomTag(b.doc["root"], "table"), checked);
   expectRectanglesMatch(b.head.get(), *findDomTag(b.doc["root"], "thead"), checked);
   expectRectanglesMatch(b.foot.get(), *findDomTag(b.doc["root"], "tfoot"), checked);
-  EXPECT_GT(checked, 6);
+  EXPECT_GT(checked, 20);
   // Page cuts: the first cell's top, then distinct cell bottoms, the last one the table's.
   ASSERT_FALSE(b.main->rootTDlines.empty());
   EXPECT_EQ(b.main->rootTDlines.back(), b.main->ndNodeRect.bottom);
