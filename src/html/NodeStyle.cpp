@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "common/Color.h"
@@ -183,6 +184,13 @@ const struct {
 
 int32_t pointsOf(int32_t height, int32_t ppi) {
   return int32_t(zvo::com::roundHalfEven(double(height) / (ppi > 0 ? ppi : 96) * 72));
+}
+
+// A product of a page's lengths, held in 32 bits.
+int32_t saturated(double v) {
+  if (v >= double(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
+  if (v <= double(std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
+  return int32_t(v);
 }
 
 void addOnce(std::vector<int32_t>& list, int32_t v) {
@@ -374,7 +382,7 @@ bool ReadNodeStyle(TPRNTrode& node, const TPRNTrode* parent) {
                                  : CssFontSizeToPx(prop(cs, "letter-spacing"), ppi, node.pRootFontHeight, parentHeight);
 
   // 4. Line height.
-  const int32_t lineHeight = int32_t(std::abs(std::trunc(double(node.ftFontHeight) * 1.2)));
+  const int32_t lineHeight = saturated(std::abs(std::trunc(double(node.ftFontHeight) * 1.2)));
   node.ftLineHeightPX = lineHeight;
   const QString lh = lower(cs, "line-height");
   if (lh != QLatin1String("normal") && lh != QLatin1String("inherit"))
@@ -533,7 +541,7 @@ bool ReadNodeStyle(TPRNTrode& node, const TPRNTrode* parent) {
     }
   }
   if (node.intZoom100 != 100 && !fontSize.contains(QLatin1String("em"))) {
-    node.ftFontHeight = int32_t(std::trunc(double(node.ftFontHeight) * node.intZoom100 / 100));
+    node.ftFontHeight = saturated(std::trunc(double(node.ftFontHeight) * node.intZoom100 / 100));
     node.ftFontSize = pointsOf(node.ftFontHeight, bppi);
   }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "platform/browser/BrowserPage.h"
@@ -907,6 +908,18 @@ TEST(NodeStyleTest, MarginsListsPositionAndZoom) {
   ol->intUl_OLleftMargin = 25;
   ASSERT_TRUE(ReadNodeStyle(*ol, nullptr));
   EXPECT_EQ(ol->intUl_OLleftMargin, 25);
+}
+
+TEST(NodeStyleTest, HugeSizesStayWithin32Bits) {
+  Doc doc;
+  json s = plainStyle();
+  s["font-size"] = "2000000000px";
+  s["zoom"] = "300%";
+  TPRNTrode* n = doc.make("div", s);
+  ASSERT_TRUE(ReadNodeStyle(*n, nullptr));
+  EXPECT_EQ(n->ftFontHeight, std::numeric_limits<int32_t>::max());
+  EXPECT_EQ(n->ftLineHeightPX, std::numeric_limits<int32_t>::max());
+  EXPECT_GT(n->ftFontSize, 0);
 }
 
 TEST(NodeStyleTest, CollapseEllipsisUnderlineAndFailure) {
