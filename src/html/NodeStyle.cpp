@@ -18,6 +18,7 @@ namespace {
 
 constexpr TColor rgb(int r, int g, int b) { return TColor(r | (g << 8) | (b << 16)); }
 constexpr TColor kBlack = 0;
+constexpr int32_t kMaxColspan = 1000, kMaxRowspan = 65534;  // the browser's own limits
 
 bool isObject(const json* j) { return j && j->is_object(); }
 
@@ -500,8 +501,10 @@ bool ReadNodeStyle(TPRNTrode& node, const TPRNTrode* parent) {
 
   // 18. Spans and vertical alignment; the computed value wins over the attribute.
   QString text;
-  if (attribute(node, "colspan", &text)) node.ndNodeColspan = AttrToInt(text, 1);
-  if (attribute(node, "rowspan", &text)) node.ndNodeRowspan = AttrToInt(text, 1);
+  // Spans in the range the browser lays out: below 1 a cell would leave the cell grid, and a
+  // huge one would fill it with millions of placeholders.
+  if (attribute(node, "colspan", &text)) node.ndNodeColspan = std::clamp(AttrToInt(text, 1), 1, kMaxColspan);
+  if (attribute(node, "rowspan", &text)) node.ndNodeRowspan = std::clamp(AttrToInt(text, 1), 1, kMaxRowspan);
   if (attribute(node, "valign", &text)) node.ndNodeVAlign = CssVerticalAlign(text, node.ndNodeVAlign);
   node.ndNodeVAlign = CssVerticalAlign(prop(cs, "vertical-align"), node.ndNodeVAlign);
 
