@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "common/Color.h"
@@ -17,6 +18,7 @@ namespace {
 
 constexpr TColor rgb(int r, int g, int b) { return TColor(r | (g << 8) | (b << 16)); }
 constexpr TColor kBlack = 0;
+constexpr int32_t kMaxColspan = 1000, kMaxRowspan = 65534;  // the browser's own limits
 
 bool isObject(const json* j) { return j && j->is_object(); }
 
@@ -183,6 +185,13 @@ const struct {
 
 int32_t pointsOf(int32_t height, int32_t ppi) {
   return int32_t(zvo::com::roundHalfEven(double(height) / (ppi > 0 ? ppi : 96) * 72));
+}
+
+// A product of a page's lengths, held in 32 bits.
+int32_t saturated(double v) {
+  if (v >= double(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
+  if (v <= double(std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
+  return int32_t(v);
 }
 
 void addOnce(std::vector<int32_t>& list, int32_t v) {
@@ -374,7 +383,7 @@ bool ReadNodeStyle(TPRNTrode& node, const TPRNTrode* parent) {
                                  : CssFontSizeToPx(prop(cs, "letter-spacing"), ppi, node.pRootFontHeight, parentHeight);
 
   // 4. Line height.
-  const int32_t lineHeight = int32_t(std::abs(std::trunc(double(node.ftFontHeight) * 1.2)));
+  const int32_t lineHeight = saturated(std::abs(std::trunc(double(node.ftFontHeight) * 1.2)));
   node.ftLineHeightPX = lineHeight;
   const QString lh = lower(cs, "line-height");
   if (lh != QLatin1String("normal") && lh != QLatin1String("inherit"))
@@ -492,8 +501,10 @@ bool ReadNodeStyle(TPRNTrode& node, const TPRNTrode* parent) {
 
   // 18. Spans and vertical alignment; the computed value wins over the attribute.
   QString text;
-  if (attribute(node, "colspan", &text)) node.ndNodeColspan = AttrToInt(text, 1);
-  if (attribute(node, "rowspan", &text)) node.ndNodeRowspan = AttrToInt(text, 1);
+  // Spans in the range the browser lays out: below 1 a cell would leave the cell grid, and a
+  // huge one would fill it with millions of placeholders.
+  if (attribute(node, "colspan", &text)) node.ndNodeColspan = std::clamp(AttrToInt(text, 1), 1, kMaxColspan);
+  if (attribute(node, "rowspan", &text)) node.ndNodeRowspan = std::clamp(AttrToInt(text, 1), 1, kMaxRowspan);
   if (attribute(node, "valign", &text)) node.ndNodeVAlign = CssVerticalAlign(text, node.ndNodeVAlign);
   node.ndNodeVAlign = CssVerticalAlign(prop(cs, "vertical-align"), node.ndNodeVAlign);
 
@@ -533,7 +544,7 @@ bool ReadNodeStyle(TPRNTrode& node, const TPRNTrode* parent) {
     }
   }
   if (node.intZoom100 != 100 && !fontSize.contains(QLatin1String("em"))) {
-    node.ftFontHeight = int32_t(std::trunc(double(node.ftFontHeight) * node.intZoom100 / 100));
+    node.ftFontHeight = saturated(std::trunc(double(node.ftFontHeight) * node.intZoom100 / 100));
     node.ftFontSize = pointsOf(node.ftFontHeight, bppi);
   }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "platform/browser/BrowserPage.h"
@@ -772,6 +773,28 @@ TEST(NodeStyleTest, AlignmentSpansAndTableSpacing) {
   }
 }
 
+TEST(NodeStyleTest, SpansStayInTheRangeTheBrowserLaysOut) {
+  const struct {
+    int row;
+    json colspan, rowspan;
+    int32_t cols, rows;
+  } cases[] = {
+      {1, "2", "3", 2, 3},
+      {2, "0", "0", 1, 1},  // laid out as one column and one row
+      {3, "-2", "-1", 1, 1},
+      {4, "2000000000", "99999", 1000, 65534},
+      {5, "1000", "65534", 1000, 65534},
+      {6, "", " ", 1, 1},
+  };
+  for (const auto& c : cases) {
+    Doc doc;
+    TPRNTrode* n = doc.make("td", plainStyle(), {{"colspan", c.colspan}, {"rowspan", c.rowspan}});
+    ASSERT_TRUE(ReadNodeStyle(*n, nullptr));
+    EXPECT_EQ(n->ndNodeColspan, c.cols) << "row " << c.row;
+    EXPECT_EQ(n->ndNodeRowspan, c.rows) << "row " << c.row;
+  }
+}
+
 TEST(NodeStyleTest, OwnTableAttributes) {
   const struct {
     int row;
@@ -907,6 +930,18 @@ TEST(NodeStyleTest, MarginsListsPositionAndZoom) {
   ol->intUl_OLleftMargin = 25;
   ASSERT_TRUE(ReadNodeStyle(*ol, nullptr));
   EXPECT_EQ(ol->intUl_OLleftMargin, 25);
+}
+
+TEST(NodeStyleTest, HugeSizesStayWithin32Bits) {
+  Doc doc;
+  json s = plainStyle();
+  s["font-size"] = "2000000000px";
+  s["zoom"] = "300%";
+  TPRNTrode* n = doc.make("div", s);
+  ASSERT_TRUE(ReadNodeStyle(*n, nullptr));
+  EXPECT_EQ(n->ftFontHeight, std::numeric_limits<int32_t>::max());
+  EXPECT_EQ(n->ftLineHeightPX, std::numeric_limits<int32_t>::max());
+  EXPECT_GT(n->ftFontSize, 0);
 }
 
 TEST(NodeStyleTest, CollapseEllipsisUnderlineAndFailure) {
