@@ -280,6 +280,39 @@ TEST(DrawTrodeBorders, CollapsedCellsDrawTheirTopAndBottomByPartAndNeighbours) {
   }
 }
 
+TEST(DrawTrodeBorders, ThinBordersAreLinesOnTheGrid) {
+  // A borderthin cell draws its one-pixel sides as lines: left and top along its own first
+  // column and row, right and bottom along the grid lines it shares with its neighbours.
+  struct Case {
+    int row;
+    int tableRight;
+    bool rightLineLonger;  // not at the table's right edge but at its bottom edge
+  } cases[] = {{1, 60, false}, {2, 110, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    QImage image = whiteImage(80, 60);
+    {
+      PainterCanvas canvas(image);
+      TPRNTrode table, cell;
+      table.iTDMinLeft = 10, table.iTDMinTop = 10, table.iTDMaxRight = c.tableRight, table.iTDMaxBottom = 40;
+      cell.tableTrode = &table;
+      cell.ndBorderCollapse = true;
+      cell.blBorderThin = true;
+      cell.ndNodeRect = TRect{10, 10, 60, 40};
+      cell.ndStyleBorderBD = allSides(1, sbsSolid, kRed, kRed);
+      DrawTrodeBorders(&canvas, cell.ndNodeRect, &cell, nullptr, nullptr, MakeBorderDrawOptions(false, false, 3, 0),
+                       true, true);
+    }
+    EXPECT_EQ(image.pixel(10, 25) | 0xFF000000u, red) << "left";
+    EXPECT_EQ(image.pixel(30, 10) | 0xFF000000u, red) << "top";
+    EXPECT_EQ(image.pixel(60, 25) | 0xFF000000u, red) << "right, on the grid line";
+    EXPECT_EQ(image.pixel(59, 25) | 0xFF000000u, white);
+    EXPECT_EQ(image.pixel(30, 40) | 0xFF000000u, red) << "bottom, on the grid line";
+    EXPECT_EQ(image.pixel(30, 39) | 0xFF000000u, white);
+    EXPECT_EQ(image.pixel(60, 40) | 0xFF000000u, c.rightLineLonger ? red : white);
+  }
+}
+
 TEST(DrawTrodeBorders, TheTableFrameItselfIsAPlainBox) {
   CellGrid grid(2);
   grid.a.tableTrode = nullptr;  // collapsed borders outside a table: a plain box too

@@ -178,6 +178,26 @@ TEST(DrawTrodeText, VerticalWritingTurnsTheTextAQuarterFromTheBoxsRightTop) {
   }
 }
 
+TEST(DrawTrodeText, TextInsideALegendHasItsBackgroundBehindIt) {
+  for (bool legend : {false, true}) {
+    SCOPED_TRACE(legend);
+    QImage image = zvo::test::whiteImage(240, 60);
+    {
+      PainterCanvas canvas(image);
+      TPRNTrode node;
+      node.pDrawCanvas = &canvas;
+      node.blLegendFamily = legend;
+      node.ndNodeBkColor = 0x00FF00;
+      TLineText line;
+      line.ovLineText = "Legend";
+      line.intTextHeight = -18;
+      line.strPreFontName = "Arial";
+      DrawTrodeText(&node, TRect{10, 10, 210, 40}, line, QString(), 0);
+    }
+    EXPECT_EQ(zvo::test::colourBounds(image, qRgb(0, 255, 0), 0).isNull(), !legend);
+  }
+}
+
 TEST(DrawTrodeText, NothingWithoutACanvas) {
   TPRNTrode node;
   DrawTrodeText(&node, TRect{0, 0, 10, 10}, TLineText{}, QString("x"), 0);
