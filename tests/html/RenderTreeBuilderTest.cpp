@@ -345,6 +345,38 @@ TEST(RenderTreeBuilderTest, AChildThatFailsIsLeftOutAndItsSiblingsAreBuilt) {
   EXPECT_EQ(nulls, 1u);
 }
 
+// Every entry of a snapshot in a shape the builder does not expect: the build answers a tree or
+// nothing and never throws.
+TEST(RenderTreeBuilderTest, ASnapshotOfTheWrongShapeNeverThrows) {
+  struct Case {
+    int row;
+    const char* key;
+    json value;
+  } cases[] = {
+      {1, "r", json("wide")},          {2, "r", json::array({1, 2})},      {3, "c", json(7)},
+      {4, "s", json(999999)},          {5, "s", json("0")},                {6, "a", json::array({1})},
+      {7, "cr", json::array({"x"})},   {8, "options", json("none")},       {9, "l", json::array({json::object()})},
+      {10, "v", json(3)},              {11, "t", json("1")},               {12, "size", json("four")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    for (const QString& name : zvo::test::recordedSnapshotNames()) {
+      json doc = zvo::test::storedSnapshot(name);
+      int k = 0;
+      std::function<void(json&)> spoil = [&](json& node) {
+        if (!node.is_object()) return;
+        if (++k % 3 == 0 && (node.contains(c.key) || std::string(c.key) == "s")) node[c.key] = c.value;
+        if (node.contains("c") && node["c"].is_array())
+          for (json& child : node["c"]) spoil(child);
+      };
+      spoil(doc["root"]);
+      Built b(std::move(doc), 1);
+      EXPECT_NO_THROW(b.body()) << name.toStdString();
+      EXPECT_NO_THROW(b.table()) << name.toStdString();
+    }
+  }
+}
+
 // The stored snapshots are what this browser makes of the fixtures today: a browser that lays
 // them out otherwise shows here. ZELVO_RECORD_SNAPSHOTS=1 stores the new ones instead.
 TEST(RenderTreeBuilderTest, RecordingTheFixturesAgainGivesTheStoredSnapshots) {
