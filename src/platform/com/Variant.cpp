@@ -87,9 +87,47 @@ QString varTypeName(VarType t) {
 
 double roundHalfEven(double v) { return std::nearbyint(v); }  // default FE_TONEAREST rounds halves to even
 
+namespace {
+bool asciiSpace(QChar c) {
+  const char16_t u = c.unicode();
+  return u == ' ' || (u >= '\t' && u <= '\r');
+}
+bool asciiDigit(QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; }
+
+// Blanks, a sign, digits with an optional point (or a point and digits), an optional exponent,
+// blanks: scanned by hand, since style readers call this for every length of every element.
+bool plainNumberText(const QString& text) {
+  const qsizetype n = text.size();
+  qsizetype i = 0;
+  auto digits = [&] {
+    const qsizetype from = i;
+    while (i < n && asciiDigit(text[i])) ++i;
+    return i > from;
+  };
+  while (i < n && asciiSpace(text[i])) ++i;
+  if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) ++i;
+  if (digits()) {
+    if (i < n && text[i] == QLatin1Char('.')) {
+      ++i;
+      digits();
+    }
+  } else {
+    if (i >= n || text[i] != QLatin1Char('.')) return false;
+    ++i;
+    if (!digits()) return false;
+  }
+  if (i < n && (text[i] == QLatin1Char('e') || text[i] == QLatin1Char('E'))) {
+    ++i;
+    if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) ++i;
+    if (!digits()) return false;
+  }
+  while (i < n && asciiSpace(text[i])) ++i;
+  return i == n;
+}
+}  // namespace
+
 bool parseNumber(const QString& text, double* out) {
-  static const QRegularExpression re(QStringLiteral(R"(^\s*[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?\s*$)"));
-  if (!re.match(text).hasMatch()) return false;
+  if (!plainNumberText(text)) return false;
   bool ok = false;
   const double v = text.trimmed().toDouble(&ok);
   if (!ok || !std::isfinite(v)) return false;

@@ -87,6 +87,21 @@ TEST(Variant, NumbersReadWithPointWhateverTheLocale) {
   EXPECT_DOUBLE_EQ(v, -0.5);
   EXPECT_FALSE(parseNumber(QStringLiteral("1 0"), &v));
   EXPECT_FALSE(parseNumber(QStringLiteral("0x10"), &v));
+  struct Case {
+    int row;
+    const char* text;
+    bool number;
+    double value;
+  } cases[] = {{1, "5.e3", true, 5000},  {2, "\t+7\n", true, 7}, {3, "1E-2", true, 0.01}, {4, "1e", false, 0},
+               {5, ".e5", false, 0},     {6, "1e+", false, 0},    {7, "", false, 0},       {8, "-", false, 0},
+               {9, ".", false, 0},       {10, "3.", true, 3},     {11, "12px", false, 0},  {12, "1.5.2", false, 0},
+               {13, "\xc2\xa0" "4", false, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    double got = -1;
+    EXPECT_EQ(parseNumber(QString::fromUtf8(c.text), &got), c.number);
+    if (c.number) EXPECT_DOUBLE_EQ(got, c.value);
+  }
   EXPECT_EQ(roundHalfEven(0.5), 0);
   EXPECT_EQ(roundHalfEven(1.5), 2);
   EXPECT_EQ(roundHalfEven(-1.5), -2);
