@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 #include "common/Color.h"
 #include "common/TextFont.h"
@@ -157,6 +158,24 @@ void stepProgress(TPRNTrode* node) {
   }
 }
 
+// The root's page-cut lists hold each value once; while a tree is built, sets beside them
+// answer "already there" without a walk through lists of thousands of rows.
+struct DistinctLines {
+  const TPRNTrode* root = nullptr;
+  std::unordered_set<int32_t> td, text;
+};
+thread_local DistinctLines* tDistinct = nullptr;
+
+void addDistinct(TPRNTrode* root, int32_t value, bool tdLine) {
+  std::vector<int32_t>& list = tdLine ? root->rootTDlines : root->rootTextLines;
+  if (!tDistinct || tDistinct->root != root) {
+    IntArrayAddUnique(value, list);
+    return;
+  }
+  if (value <= 0) return;
+  if ((tdLine ? tDistinct->td : tDistinct->text).insert(value).second) list.push_back(value);
+}
+
 // ---- form controls
 
 int borderLeft(const TPRNTrode* n) { return n->ndStyleBorderBD.wLeft; }
@@ -283,9 +302,8 @@ void enterRowOrCell(TPRNTrode* child) {
       *maxRight = std::max(*maxRight, r.right);
       *maxBottom = std::max(*maxBottom, r.bottom);
     }
-    auto& lines = child->rootTrode->rootTDlines;
-    if (lines.empty()) IntArrayAddUnique(r.top, lines);
-    IntArrayAddUnique(r.bottom, lines);
+    if (child->rootTrode->rootTDlines.empty()) addDistinct(child->rootTrode, r.top, true);
+    addDistinct(child->rootTrode, r.bottom, true);
     AddToLinkGrid(child);
   }
   if (!isRowGroupTag(n)) {
@@ -501,7 +519,7 @@ void buildTextChild(TPRNTrode* node, TPRNTrode* child, const json& dom) {
                                         [&](const TLineText& l) { return l.ovLineText == marker; }))
     node->intListValue = number;
   AppendCellText(child, child->ndNodeOvText);
-  for (const TLineText& line : child->Texts) IntArrayAddUnique(line.lineTxtRect.bottom, child->rootTrode->rootTextLines);
+  for (const TLineText& line : child->Texts) addDistinct(child->rootTrode, line.lineTxtRect.bottom, false);
 }
 
 bool needsPageCount(const TPRNTrode* c) {
@@ -684,8 +702,14 @@ bool BuildChildTrodes(TPRNTrode* node, const TreeSource& form) {
         if (needsPageCount(c)) node->blExistTBPageCount = true;
       }
     }
-    if (node->ndNodeName == QLatin1String("table") && !node->rootTrode->rootTDlines.empty())
-      node->rootTrode->rootTDlines.back() = node->ndNodeRect.bottom;
+    if (node->ndNodeName == QLatin1String("table") && !node->rootTrode->rootTDlines.empty()) {
+      std::vector<int32_t>& lines = node->rootTrode->rootTDlines;
+      if (tDistinct && tDistinct->root == node->rootTrode) {
+        tDistinct->td.erase(lines.back());
+        tDistinct->td.insert(node->ndNodeRect.bottom);
+      }
+      lines.back() = node->ndNodeRect.bottom;
+    }
     if (node->ndNodeType == 1 && nodeType(node->ndNode) == 1 && node->ndNode->value("e", 0) != 1) {
       QString text;
       for (const auto& c : node->Childs)
@@ -763,7 +787,9 @@ std::unique_ptr<TPRNTrode> CreateRootTrode(zvo::gdi::Canvas* canvas, const TreeS
 
     const TRect rootBounds = boundsOf(rootElement);
     r->pBodyBoundingLeft = rootBounds.left;
-    r->pAllNodesCount = countElements(*rootElement);
+    // The progress total is read only while the wait window shows.
+    const bool waitShown = form.ZvoWeb && form.ZvoWeb->WtMessage && form.ZvoWeb->WtMessage->Visible();
+    r->pAllNodesCount = waitShown ? countElements(*rootElement) : 0;
     r->pPassedNodeCount = 0;
     const TColor defaultBackground = ValueToColor(
         zvo::com::Variant(styleText(styleEntry(doc, rootElement, "s"), "background-color")), clWhite, 1);
@@ -790,6 +816,13 @@ std::unique_ptr<TPRNTrode> CreateRootTrode(zvo::gdi::Canvas* canvas, const TreeS
     shiftRect(r->ndNodeRect, r->pOffsetLeft, r->pOffsetTop);
     for (TRect& one : r->Rects) shiftRect(one, r->pOffsetLeft, r->pOffsetTop);
 
+    DistinctLines distinct;
+    distinct.root = r;
+    struct Scope {
+      DistinctLines* previous;
+      ~Scope() { tDistinct = previous; }
+    } scope{tDistinct};
+    tDistinct = &distinct;
     BuildChildTrodes(r, form);
     if (TPRNTrode* table = r->tableTrode; table && table->firstTDtrode) {
       // Page pixels: each rectangle less its tree's shift.

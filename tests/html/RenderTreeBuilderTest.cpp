@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <functional>
+#include <set>
 
 #include "common/TypesUnit.h"
 #include "html/ListMarkers.h"
@@ -170,6 +171,14 @@ TEST(RenderTreeBuilderTest, ATableGivesAMainTreeWithoutItsHeadAndTreesForHeadAnd
   // Page cuts: the first cell's top, then distinct cell bottoms, the last one the table's.
   ASSERT_FALSE(b.main->rootTDlines.empty());
   EXPECT_EQ(b.main->rootTDlines.back(), b.main->ndNodeRect.bottom);
+  for (const std::vector<int32_t>* lines : {&b.main->rootTDlines, &b.main->rootTextLines, &b.head->rootTextLines}) {
+    const std::set<int32_t> distinct(lines->begin(), lines->end());
+    EXPECT_EQ(distinct.size(), lines->size());
+    EXPECT_GT(*distinct.begin(), 0);
+  }
+  // In the order met: the first cell's top (0, not kept), the spanning cell's bottom 42, then 21,
+  // 63, the foot's bottom replaced by the table's.
+  EXPECT_EQ(b.main->rootTDlines, (std::vector<int32_t>{42, 21, 63, b.main->ndNodeRect.bottom}));
 }
 
 TEST(RenderTreeBuilderTest, TablesThatLackPartsGiveBareRoots) {
