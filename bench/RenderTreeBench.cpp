@@ -2,6 +2,15 @@
 // columns, the system's own cell attributes): the three trees of a table item (main, head,
 // foot), as content loading builds them. The snapshot is taken once, before timing, by the
 // browser (needs chromium); only the build is timed. Goal: at most 0.5 s for 5,000 rows.
+//
+// Figures (ms for the three trees; a shared machine at load 17 to 22, RelWithDebInfo):
+//   5,000 rows: 1336, 1407, 1594 before number texts were scanned by hand; 943 to 1324 after
+//   (1038 in the run below); 20,000 rows: 5850 before, 4667 after (4.5 times 5,000).
+// Where the time goes (perf, 5,000 rows): the style readers ReadNodeStyle and ReadNodeBorders
+// about 45 %, the text line boxes about 15 %, the walk itself, the cell grid and the copies of
+// inherited fields the rest. The goal is not met yet; the style readers convert every property
+// of every node's style afresh, though the snapshot shares a few style objects among thousands
+// of nodes.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
