@@ -2,6 +2,8 @@
 // one test that records them again with the browser and compares.
 #include "html/RenderTreeBuilder.h"
 
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QImage>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -295,6 +297,12 @@ TEST(RenderTreeBuilderTest, CjkTextGetsACjkFaceAndEachLineEndsAtItsBox) {
   for (const TLineText& l : text->Texts)
     if (l.ovLineText.contains(QChar(0x4E2D)) || l.ovLineText.contains(QChar(0x6253))) {
       EXPECT_EQ(l.intPreCharset, 134) << l.ovLineText.toStdString();
+      // The face, or the installed family its name stands for, writes Chinese.
+      QFont face;
+      face.setFamilies({l.strPreFontName});
+      const QString family = QFontInfo(face).family();
+      EXPECT_TRUE(QFontDatabase::writingSystems(family).contains(QFontDatabase::SimplifiedChinese))
+          << l.strPreFontName.toStdString() << " as " << family.toStdString();
       cjkFace = true;
     }
   EXPECT_TRUE(cjkFace);
