@@ -52,6 +52,12 @@ bool TPrevStringForm::DrawItemToPage(PageBuild& b, TModiControl* item, bool draw
   const bool contentHeight = ZvoPrev->SData.intCustmOrient == 3;
   const int32_t kind = m.ObjectType();
   if (kind == cdtPanel) return true;
+  // An item that draws nothing here needs no canvas: most of a long task lies on later pages.
+  if (const DrawerOutlook outlook = DrawerOutlookOf(m, b.page, b.boxH); outlook != DrawerOutlook::Draws) {
+    m.rtPrintedRectBypage = QRect();
+    if (draw && !b.dryRun && P.Canvas()) b.drawnOnPage = true;  // as an output there would have
+    return outlook == DrawerOutlook::Finished;
+  }
 
   if (kind == cdtBarCode) {
     const TRate rate = MakeRate(fx / b.rX, fy / b.rY);
@@ -85,7 +91,8 @@ bool TPrevStringForm::DrawItemToPage(PageBuild& b, TModiControl* item, bool draw
     default: break;
   }
   if (draw && !b.dryRun && P.Canvas()) {
-    meta.StretchDrawTo(P.Canvas(), ScaleRect(zvo::gdi::Rect{0, 0, b.boxW, b.boxH}, fx, fy));
+    // A picture without drawing would add only empty records to the page.
+    if (meta.FMetaCanvas()->hasDrawing()) meta.StretchDrawTo(P.Canvas(), ScaleRect(zvo::gdi::Rect{0, 0, b.boxW, b.boxH}, fx, fy));
     b.drawnOnPage = true;
   }
   return done;

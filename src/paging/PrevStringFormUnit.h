@@ -208,6 +208,12 @@ class TPrevStringForm : public QDialog, public TPreviewFormIntf {
   void DryRun(PageBuild& b);
   bool PageLoop(PageBuild& b);
   void ResetAfterDryRun();
+  void StartVisits(PageBuild& b);
+  void WakeSleepers(PageBuild& b);
+  // After the item's visit on this page: true to visit it on the next page.
+  bool KeepVisiting(PageBuild& b, int32_t position);
+  void DryRunVisit(PageBuild& b, TModiControl* m);
+  void PageVisit(PageBuild& b, TModiControl* m);
   void DrawBackground(PageBuild& b);
   int32_t DecidePageAngle(PageBuild& b);
   bool DrawItemToPage(PageBuild& b, TModiControl* item, bool draw);

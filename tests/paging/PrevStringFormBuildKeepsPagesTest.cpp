@@ -64,8 +64,8 @@ void Invoice(Task& t, int pages) {
 }
 
 // Items that fall on no page, on every page, on page lists, in a later strip and
-// linked over pages.
-void Mixed(Task& t) {
+// linked over pages; with `angled`, one item with an angle of its own.
+void Mixed(Task& t, bool angled) {
   for (int p = 0; p < 6; ++p) t.Text(40, 100, 300, 24, QStringLiteral("data of page %1").arg(p + 1))->intBeginPage = p;
   t.Text(40, 20, 300, 24, QStringLiteral("every page"), cptHeadFoot);
   t.Frame(20, 10, 660, 40)->SetptPageType(cptHeadFoot);
@@ -76,7 +76,7 @@ void Mixed(Task& t) {
   t.Text(40, 230, 300, 24, QStringLiteral("before the last"))->strPageIndex = QStringLiteral("last-1");
   t.Text(40, 260, 300, 24, QStringLiteral("hidden"))->SetVisible(false);
   t.Text(40, 290, 300, 24, QStringLiteral("preview only"))->blPreviewOnly = true;
-  t.Text(40, 320, 300, 24, QStringLiteral("angle 180"))->intAngleOfPageInside = 180;
+  if (angled) t.Text(40, 320, 300, 24, QStringLiteral("angle 180"))->intAngleOfPageInside = 180;
   // A text over about three pages, not drawn on page 1, and items linked to it.
   QString lines;
   for (int i = 0; i < 90; ++i) lines += QStringLiteral("running line %1\n").arg(i + 1);
@@ -109,8 +109,10 @@ struct Build {
 
 const Build kBuilds[] = {
     /* 1 */ {"invoice-40", [](Task& t) { Invoice(t, 40); }, true, false},
-    /* 2 */ {"mixed-print", Mixed, true, true},
-    /* 3 */ {"mixed-preview", Mixed, false, true},
+    /* 2 */ {"mixed-print", [](Task& t) { Mixed(t, true); }, true, true},
+    /* 3 */ {"mixed-preview", [](Task& t) { Mixed(t, true); }, false, true},
+    /* 4 */ {"mixed-unturned-print", [](Task& t) { Mixed(t, false); }, true, true},
+    /* 5 */ {"mixed-unturned-preview", [](Task& t) { Mixed(t, false); }, false, true},
 };
 
 // One line per page (count and digest of its drawing calls), or the calls themselves.
