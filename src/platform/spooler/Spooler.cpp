@@ -25,6 +25,12 @@ std::optional<PrinterInfo> Spooler::printer(const QString& name) {
   return std::nullopt;
 }
 
+QStringList Spooler::printerNames() {
+  QStringList names;
+  for (const PrinterInfo& p : printers()) names << p.name;
+  return names;
+}
+
 PrinterInfo Spooler::requirePrinter(const QString& name) {
   if (auto p = printer(name)) return *p;
   throw SpoolerError(ErrorCode::NotFound, QStringLiteral("printer \"%1\" does not exist").arg(name));
