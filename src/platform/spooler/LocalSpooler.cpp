@@ -253,30 +253,38 @@ void LocalSpooler::writePrinterValue(const QString& printer, const QString& key,
     throw SpoolerError(ErrorCode::Internal, QStringLiteral("cannot write the printers file %1").arg(printersFile()));
 }
 
+PrinterInfo LocalSpooler::infoOf(const Config& c, const std::vector<Record>& active, const QString& defaultName) const {
+  PrinterInfo p;
+  p.name = c.name;
+  p.driver = c.raw ? QStringLiteral("Zelvo raw output") : QStringLiteral("Zelvo PDF writer");
+  p.port = c.raw ? c.output : spoolFolder();
+  p.location = c.location;
+  p.comment = c.comment;
+  const bool printing = std::any_of(active.begin(), active.end(), [&](const Record& r) {
+    return r.printer == c.name && (r.status & JobStatus::Printing);
+  });
+  p.state = c.paused ? PrinterState::Paused : printing ? PrinterState::Printing : PrinterState::Idle;
+  if (c.raw && c.output.isEmpty()) p.stateMessage = QStringLiteral("no output file is configured");
+  p.isDefault = c.name == defaultName;
+  p.acceptingJobs = c.accepting;
+  p.textOnly = c.raw;
+  return p;
+}
+
 std::vector<PrinterInfo> LocalSpooler::printers() {
   const std::shared_ptr<const Printers> printers = readPrinters();
   const std::vector<Record> active = activeRecords();
-  const QString& defaultName = printers->defaultName;
   std::vector<PrinterInfo> list;
-  for (const Config& c : printers->configs) {
-    PrinterInfo p;
-    p.name = c.name;
-    p.driver = c.raw ? QStringLiteral("Zelvo raw output") : QStringLiteral("Zelvo PDF writer");
-    p.port = c.raw ? c.output : spoolFolder();
-    p.location = c.location;
-    p.comment = c.comment;
-    const bool printing = std::any_of(active.begin(), active.end(), [&](const Record& r) {
-      return r.printer == c.name && (r.status & JobStatus::Printing);
-    });
-    p.state = c.paused ? PrinterState::Paused : printing ? PrinterState::Printing : PrinterState::Idle;
-    if (c.raw && c.output.isEmpty()) p.stateMessage = QStringLiteral("no output file is configured");
-    p.isDefault = c.name == defaultName;
-    p.acceptingJobs = c.accepting;
-    p.textOnly = c.raw;
-    list.push_back(std::move(p));
-  }
+  for (const Config& c : printers->configs) list.push_back(infoOf(c, active, printers->defaultName));
   sortPrinters(list);
   return list;
+}
+
+std::optional<PrinterInfo> LocalSpooler::findPrinter(const QString& name) {
+  const std::shared_ptr<const Printers> printers = readPrinters();
+  const auto it = printers->byName.constFind(name);
+  if (it == printers->byName.constEnd()) return std::nullopt;
+  return infoOf(printers->configs[*it], activeRecords(), printers->defaultName);
 }
 
 QStringList LocalSpooler::printerNames() { return readPrinters()->names; }

@@ -65,6 +65,7 @@ class LocalSpooler : public Spooler {
   void purgePrinter(const QString& printer) override;
 
  protected:
+  std::optional<PrinterInfo> findPrinter(const QString& name) override;
   std::vector<PaperSize> printerPaperSizes(const QString& printer) override;
   Margins deviceMargins(const QString& printer, const PaperSize& paper) override;
   void writeDefaultPaper(const QString& printer, const PaperSize& paper) override;
@@ -99,6 +100,7 @@ class LocalSpooler : public Spooler {
   void failOrphanedJobs() noexcept;
   void finishRecord(Record record, quint32 status);
   static JobInfo infoOf(const Record& record);
+  PrinterInfo infoOf(const Config& config, const std::vector<Record>& active, const QString& defaultName) const;
 
   void submitJob(int id, QFile& data, DataFormat format, int pages);
   void cancelJob(int id) noexcept;

@@ -86,6 +86,9 @@ class Spooler {
  protected:
   explicit Spooler(FormRegistry forms);
 
+  // printer(): the one of printers() of that name (a back end may find it without the list).
+  virtual std::optional<PrinterInfo> findPrinter(const QString& name);
+
   virtual std::vector<PaperSize> printerPaperSizes(const QString& printer) = 0;
   // What the device cannot print on around that paper (portrait; a code 256 paper stands for
   // any custom size).

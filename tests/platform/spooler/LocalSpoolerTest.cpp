@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <functional>
+#include <tuple>
 #include <stop_token>
 
 #include <cstdio>
@@ -240,6 +241,15 @@ TEST_F(LocalSpoolerTest, EveryChangeOfThePrintersFileIsInTheNextAnswer) {
       EXPECT_EQ(spooler.resolution(QStringLiteral("beta")), (Resolution{r.betaDpi, r.betaDpi})) << "row " << r.row;
     else
       EXPECT_EQ(errorCodeOf([&] { spooler.resolution(QStringLiteral("beta")); }), ErrorCode::NotFound) << "row " << r.row;
+    // One printer asked by name answers as the list does.
+    for (const PrinterInfo& p : spooler.printers()) {
+      const std::optional<PrinterInfo> one = spooler.printer(p.name);
+      ASSERT_TRUE(one.has_value()) << "row " << r.row;
+      EXPECT_EQ(std::tie(one->driver, one->port, one->state, one->isDefault, one->acceptingJobs, one->textOnly),
+                std::tie(p.driver, p.port, p.state, p.isDefault, p.acceptingJobs, p.textOnly))
+          << "row " << r.row << " " << p.name.toStdString();
+    }
+    EXPECT_FALSE(spooler.printer(QStringLiteral("beta ")).has_value()) << "row " << r.row;
     // A spooler opened now reads the file afresh: both answer alike.
     LocalSpooler fresh(dir.path());
     EXPECT_EQ(names(fresh.printers()), r.printers) << "row " << r.row;
