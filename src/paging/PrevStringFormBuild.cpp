@@ -243,6 +243,7 @@ void TPrevStringForm::DryRun(PageBuild& b) {
   // The page loop always builds a first page, also for a task of every-page items only.
   b.pageCount = std::max(count, 1);
   b.dryRun = false;
+  b.measures.clear();
   ResetAfterDryRun();
 }
 

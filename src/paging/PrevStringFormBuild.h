@@ -1,5 +1,6 @@
 #pragma once
 // State of one page build, shared by the build's steps.
+#include <map>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -39,6 +40,9 @@ struct TPrevStringForm::PageBuild {
   std::vector<std::vector<int32_t>> live;
   std::vector<std::pair<int32_t, int32_t>> sleepers;  // (page it wakes on, position): a min-heap
   std::vector<char> listless;                          // per position: no page lists
+  // Measuring canvases of the dry run by size: a measure draws nothing, so one
+  // canvas, its state reset, serves every item of that size.
+  std::map<std::pair<int32_t, int32_t>, TZvoMetafile> measures;
   int32_t dataItems() const;
   std::vector<TModiControl*>* items = nullptr;
 };

@@ -75,7 +75,20 @@ bool TPrevStringForm::DrawItemToPage(PageBuild& b, TModiControl* item, bool draw
   const bool shape = kind == cdtShape;
   const int32_t mw = shape ? int32_t(fx * b.boxW * b.rX) : int32_t(b.boxW * b.rX);
   const int32_t mh = shape ? int32_t(fy * b.boxH * b.rY) : int32_t(b.boxH * b.rY);
-  TZvoMetafile meta = TZvoMetafile::CreateByWidthHeight(std::max(1, mw), std::max(1, mh), b.Hdc());
+  TZvoMetafile own;
+  TZvoMetafile* metaOf = &own;
+  if (b.dryRun) {
+    const std::pair<int32_t, int32_t> size{std::max(1, mw), std::max(1, mh)};
+    auto at = b.measures.find(size);
+    if (at == b.measures.end())
+      at = b.measures.emplace(size, TZvoMetafile::CreateByWidthHeight(size.first, size.second, b.Hdc())).first;
+    else
+      at->second.FMetaCanvas()->resetState();
+    metaOf = &at->second;
+  } else {
+    own = TZvoMetafile::CreateByWidthHeight(std::max(1, mw), std::max(1, mh), b.Hdc());
+  }
+  TZvoMetafile& meta = *metaOf;
   zvo::gdi::Canvas& c = *meta.FMetaCanvas();
   bool done = true;
   switch (kind) {
