@@ -34,6 +34,7 @@ bool TPrevStringForm::PageCountNeeded(const TModiControl& m) const {
 bool TPrevStringForm::BuildPages(bool forPrint) {
   std::shared_ptr<PagePrinterDevice> device = PrinterDevice ? PrinterDevice : ProcessPrinterDevice();
   if (!device || !device->Installed()) return false;
+  FBuiltThrough.reset();  // whatever this build makes, the pages kept before are gone
   PageBuild b;
   b.forPrint = forPrint;
   b.items = &PrwItems;

@@ -57,6 +57,7 @@ class TPrevStringForm : public QDialog, public TPreviewFormIntf {
   QWidget* form() override { return this; }
   void zvpreview(bool blToAsk) override;
   bool zvoPrint(bool blToAsk, const QString& strToEmfFileName) override;
+  void ReuseLastBuild() override { FReuseBuild = true; }
   bool Doact(const QString& ActName, const Variant& ActValue) override;
   TPrintTaskPageMS getTaskPageMessage() override;
   int32_t PrintedTimes() const override { return iPrintedTimesInView; }
@@ -224,6 +225,9 @@ class TPrevStringForm : public QDialog, public TPreviewFormIntf {
   bool PageCountNeeded(const TModiControl& item) const;
 
   std::unique_ptr<TZVPrinter> FPrinter;
+  bool FReuseBuild = false;
+  // The job-noting device of the last build for printing: its page printer prints through it.
+  std::shared_ptr<PagePrinterDevice> FBuiltThrough;
   int32_t FPageCount = 0;
   bool FOutputCut = false;
 };
