@@ -219,6 +219,9 @@ class TZvoRec : public QObject {
   Thttpheader fHttpHeader;
   QObject* ActiveOcxForm = nullptr;
   bool blHtpReaded = false;
+  // Counts the member calls that may change what a task's pages show, so an
+  // output of a kept task can tell whether its last build still holds.
+  uint64_t intTaskGeneration = 0;
   int32_t iLastFormWindowType = 0;
   QString URLfromNPPlugin;
   QString IEBrowserVersion;

@@ -271,7 +271,31 @@ Variant TZelvoX::invokeMember(const zvo::com::MemberInfo& member, InvokeKind kin
   }
 }
 
+namespace {
+
+// Members that leave a task's pages as they are: outputs, queries, and the
+// output range and keeping modes. Every other member call may change the pages.
+bool LeavesThePages(const char* name, const std::vector<Variant>& args) {
+  static const char* const kOutputsAndQueries[] = {"PRINT", "SAVE_TO_FILE", "GET_VALUE", "GET_PRINTER_COUNT",
+                                                   "GET_PRINTER_NAME"};
+  for (const char* n : kOutputsAndQueries)
+    if (qstrcmp(name, n) == 0) return true;
+  if (qstrcmp(name, "SET_PRINT_MODE") == 0 && !args.empty() && !args[0].isEmptyOrNull()) {
+    const QString mode = args[0].toText().trimmed().toUpper();
+    return mode == QLatin1String("PRINT_START_PAGE") || mode == QLatin1String("PRINT_END_PAGE") ||
+           mode == QLatin1String("NOCLEAR_AFTER_PRINT");
+  }
+  if (qstrcmp(name, "SET_SAVE_MODE") == 0 && !args.empty() && !args[0].isEmptyOrNull()) {
+    const QString mode = args[0].toText().trimmed().toUpper();
+    return mode == QLatin1String("FILE_PROMPT") || mode == QLatin1String("RETURN_FILE_NAME");
+  }
+  return false;
+}
+
+}  // namespace
+
 Variant TZelvoX::runMember(const MemberRule& rule, std::vector<Variant>& args) {
+  if (ZvoRecX && !LeavesThePages(rule.name, args)) ++ZvoRecX->intTaskGeneration;
   // Steps 1 and 2 of the frame: the preset, then the guard; the body does the rest.
   Variant result = presetValue(rule.preset);
   if (rule.guard.code != kNoGuard && EnsureSetupForm(rule.guard.code) && !rule.guard.runsRegardless) return result;

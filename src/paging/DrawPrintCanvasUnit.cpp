@@ -136,6 +136,34 @@ namespace {
 
 }  // namespace
 
+int StripTopOf(const TModiControl& item) {
+  return item.ObjectType() == cdtShape ? RoundInt(item.intPrn10Top / 10.0) : item.intPrnTop;
+}
+
+// Mirrors the first steps of each drawer: its kind check, then its strip test.
+DrawerOutlook DrawerOutlookOf(const TModiControl& item, int page, int boxHeight) {
+  bool sound;
+  switch (item.ObjectType()) {
+    case cdtText: {
+      const TPRNPageType type = item.ptPageType();
+      sound = item.TextControl() && !((type == cptPageNo || type == cptPageCount) && page < item.intNumberStartPage);
+      break;
+    }
+    case cdtShape: sound = item.ShapeControl(); break;
+    case cdtImage: sound = item.ImageControl(); break;
+    case cdtHtml: sound = item.ImageControl() && item.intPrnHeight > 0; break;
+    case cdtHtmText:
+    case cdtUrl:
+    case cdtTable:
+    case cdtTBUrl: sound = item.intPrnHeight > 0; break;
+    case cdtChart: sound = item.ChartControl() && item.intPrnHeight > 0; break;
+    case cdtBarCode: sound = item.BarCodeControl(); break;
+    default: return DrawerOutlook::Draws;
+  }
+  if (!sound) return DrawerOutlook::Finished;
+  return LiesOnLaterPage(item, page, boxHeight, StripTopOf(item)) ? DrawerOutlook::LaterPage : DrawerOutlook::Draws;
+}
+
 bool DrawHtmlItem(zvo::gdi::Canvas&, TModiControl& item, int page, int, int boxHeight, bool, bool) {
   item.rtPrintedRectBypage = QRect();
   if (item.intPrnHeight <= 0) return true;

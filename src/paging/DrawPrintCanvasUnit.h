@@ -34,6 +34,16 @@ bool DrawChartItem(zvo::gdi::Canvas& canvas, TModiControl& item, int page, int b
 bool DrawBarcodeItem(zvo::gdi::Canvas& canvas, TModiControl& item, int page, int boxHeight, int boxWidth,
                      bool draw, TRate rate);
 
+// What an item's drawer settles before it outputs anything, so the builder can
+// pass an item over without a canvas: Draws (the drawer must run), Finished (it
+// answers true having drawn nothing) or LaterPage (it answers false: the item's
+// strip puts it on a later page). Either way but Draws it leaves
+// rtPrintedRectBypage empty and nothing else changed.
+enum class DrawerOutlook { Draws, Finished, LaterPage };
+DrawerOutlook DrawerOutlookOf(const TModiControl& item, int page, int boxHeight);
+// The top the drawer's strip test reads (shapes: their tenths, rounded).
+int StripTopOf(const TModiControl& item);
+
 // 0: blank list; 1: the page is listed; 2: it is not. Pieces split at "," and
 // ";" are formulas over the names first and last, or hold "odd" / "even".
 int IsPageInPageList(const QString& list, int pageCount, int page);

@@ -34,6 +34,7 @@ bool TPrevStringForm::PageCountNeeded(const TModiControl& m) const {
 bool TPrevStringForm::BuildPages(bool forPrint) {
   std::shared_ptr<PagePrinterDevice> device = PrinterDevice ? PrinterDevice : ProcessPrinterDevice();
   if (!device || !device->Installed()) return false;
+  FBuiltThrough.reset();  // whatever this build makes, the pages kept before are gone
   PageBuild b;
   b.forPrint = forPrint;
   b.items = &PrwItems;
@@ -130,7 +131,11 @@ bool TPrevStringForm::RunBuild(PageBuild& b) {
 }
 
 void TPrevStringForm::ItemPass(PageBuild& b) {
+  bool angled = false;
+  b.listless.clear();
   for (TModiControl* m : PrwItems) {
+    angled = angled || m->intAngleOfPageInside != 0;
+    b.listless.push_back(m->strPageIndex.trimmed().isEmpty() && m->strPageUnIndex.trimmed().isEmpty());
     const bool turned = Turned(m->intAngleOfPageInside);
     if (turned) b.someTurned = true;
     CalcItemPageRect(m, turned ? b.H : b.W, turned ? b.W : b.H, b.P->TopPixs(), b.P->LeftPixs());
@@ -139,6 +144,61 @@ void TPrevStringForm::ItemPass(PageBuild& b) {
     b.maxLevel = std::max(b.maxLevel, m->intLinkItemLevel);
     if (PageCountNeeded(*m)) b.countNeeded = true;
   }
+  b.passOver = !angled && !b.someTurned;
+}
+
+void TPrevStringForm::StartVisits(PageBuild& b) {
+  b.live.assign(size_t(b.maxLevel) + 1, {});
+  b.sleepers.clear();
+  for (int32_t i = 0; i < int32_t(PrwItems.size()); ++i) {
+    const int32_t level = PrwItems[size_t(i)]->intLinkItemLevel;
+    if (level >= 0 && level <= b.maxLevel) b.live[size_t(level)].push_back(i);
+  }
+}
+
+void TPrevStringForm::WakeSleepers(PageBuild& b) {
+  const auto later = [](const std::pair<int32_t, int32_t>& x, const std::pair<int32_t, int32_t>& y) { return x > y; };
+  std::vector<std::vector<int32_t>> woken;
+  while (!b.sleepers.empty() && b.sleepers.front().first <= b.page) {
+    const int32_t i = b.sleepers.front().second;
+    std::pop_heap(b.sleepers.begin(), b.sleepers.end(), later);
+    b.sleepers.pop_back();
+    const size_t level = size_t(PrwItems[size_t(i)]->intLinkItemLevel);
+    if (woken.size() <= level) woken.resize(level + 1);
+    woken[level].push_back(i);
+  }
+  for (size_t level = 0; level < woken.size(); ++level) {
+    if (woken[level].empty()) continue;
+    std::sort(woken[level].begin(), woken[level].end());
+    std::vector<int32_t> merged;
+    merged.reserve(b.live[level].size() + woken[level].size());
+    std::merge(b.live[level].begin(), b.live[level].end(), woken[level].begin(), woken[level].end(),
+               std::back_inserter(merged));
+    b.live[level] = std::move(merged);
+  }
+}
+
+bool TPrevStringForm::KeepVisiting(PageBuild& b, int32_t position) {
+  if (!b.passOver) return true;
+  const TModiControl& m = *PrwItems[size_t(position)];
+  if (IsEveryPageItem(m)) return true;
+  const bool linkSettled = !m.linkedCon || m.blLinkSetOK || !m.linkedCon->Visible();
+  if (m.blPrintedOK) {
+    // Finished: the page loop draws it again only where a page list names it.
+    return !(linkSettled && (b.dryRun || b.listless[size_t(position)]));
+  }
+  if (m.linkedCon || !m.Visible() || m.intBeginPageA > b.group || !b.listless[size_t(position)] ||
+      m.intBasePageNumberForTop != 0)
+    return true;
+  // Running and unlinked: its strip test keeps failing until this page.
+  const int64_t top = StripTopOf(m);
+  if (top < 0 || b.H <= 0) return true;
+  const int64_t wake = int64_t(m.intBeginPageA_PageNO) + top / b.H + 1;
+  if (wake <= b.page + 1 || DrawerOutlookOf(m, b.page + 1, b.H) != DrawerOutlook::LaterPage) return true;
+  b.sleepers.emplace_back(int32_t(std::min<int64_t>(wake, int64_t(MaxPages) + 1000000)), position);
+  std::push_heap(b.sleepers.begin(), b.sleepers.end(),
+                 [](const std::pair<int32_t, int32_t>& x, const std::pair<int32_t, int32_t>& y) { return x > y; });
+  return false;
 }
 
 void TPrevStringForm::ResetAfterDryRun() {
@@ -156,6 +216,7 @@ void TPrevStringForm::DryRun(PageBuild& b) {
   b.group = -1;
   b.advance = true;
   int32_t count = 0;
+  StartVisits(b);
   // Counted no further than the page loop builds, so a count never names a page that is not there.
   while (b.placed < b.dataItems() && count < MaxPages) {
     b.boxW = b.W;
@@ -164,31 +225,70 @@ void TPrevStringForm::DryRun(PageBuild& b) {
     if (b.advance) ++b.group;
     else b.advance = true;
     b.page = count;
-    DecidePageAngle(b);
+    if (!b.passOver) DecidePageAngle(b);
+    WakeSleepers(b);
+    // A sleeping item's visit would have found it on a later page once more.
+    if (!b.sleepers.empty()) b.advance = false;
     for (int32_t level = 0; level <= b.maxLevel; ++level) {
-      for (TModiControl* m : PrwItems) {
-        if (m->intLinkItemLevel != level) continue;
-        if (b.someTurned && !m->blLinkSetOK) CalcItemPageRect(m, b.boxW, b.boxH, b.P->TopPixs(), b.P->LeftPixs());
-        if (!ContinueLinkedItem(b, m, b.advance)) continue;
-        if (IsEveryPageItem(*m) || m->blPrintedOK) continue;
-        if (m->intBeginPageA <= b.group) {
-          m->blPrintedOK = true;
-          ++b.placed;
-          if (m->Visible() && !DrawItemToPage(b, m, false)) {
-            m->blPrintedOK = false;
-            --b.placed;
-            b.advance = false;
-          }
-        } else if (m->intBeginPageA == b.group + 1 && m->intBeginPageA_PageNO < b.page) {
-          m->intBeginPageA_PageNO = b.page;
-        }
+      std::vector<int32_t>& live = b.live[size_t(level)];
+      size_t kept = 0;
+      for (size_t k = 0; k < live.size(); ++k) {
+        const int32_t position = live[k];
+        TModiControl* m = PrwItems[size_t(position)];
+        DryRunVisit(b, m);
+        if (KeepVisiting(b, position)) live[kept++] = position;
       }
+      live.resize(kept);
     }
   }
   // The page loop always builds a first page, also for a task of every-page items only.
   b.pageCount = std::max(count, 1);
   b.dryRun = false;
+  b.measures.clear();
   ResetAfterDryRun();
+}
+
+void TPrevStringForm::DryRunVisit(PageBuild& b, TModiControl* m) {
+  if (b.someTurned && !m->blLinkSetOK) CalcItemPageRect(m, b.boxW, b.boxH, b.P->TopPixs(), b.P->LeftPixs());
+  if (!ContinueLinkedItem(b, m, b.advance)) return;
+  if (IsEveryPageItem(*m) || m->blPrintedOK) return;
+  if (m->intBeginPageA <= b.group) {
+    m->blPrintedOK = true;
+    ++b.placed;
+    if (m->Visible() && !DrawItemToPage(b, m, false)) {
+      m->blPrintedOK = false;
+      --b.placed;
+      b.advance = false;
+    }
+  } else if (m->intBeginPageA == b.group + 1 && m->intBeginPageA_PageNO < b.page) {
+    m->intBeginPageA_PageNO = b.page;
+  }
+}
+
+void TPrevStringForm::PageVisit(PageBuild& b, TModiControl* m) {
+  TZVPrinter& P = *b.P;
+  b.stage = 12;
+  // A linked item keeps the place its link gave it.
+  if (b.someTurned && !m->blLinkSetOK) CalcItemPageRect(m, b.boxW, b.boxH, P.TopPixs(), P.LeftPixs());
+  if (!ContinueLinkedItem(b, m, b.advance)) return;
+  const int32_t r = PageListResult(b, m);
+  b.stage = 16;
+  if (!IsEveryPageItem(*m) && !m->blPrintedOK) {
+    if (m->intBeginPageA <= b.group || r == 1) {
+      m->blPrintedOK = true;
+      ++b.placed;
+      if (m->Visible() && !DrawItemToPage(b, m, r != 2)) {
+        m->blPrintedOK = false;
+        --b.placed;
+        if (m->intBeginPageA <= b.group) b.advance = false;
+      }
+      if (m->blPrintedOK && b.wait && b.wait->Visible()) b.wait->StepIt();
+    }
+    if (m->intBeginPageA == b.group + 1 && m->intBeginPageA_PageNO < b.page) m->intBeginPageA_PageNO = b.page;
+  } else if ((IsEveryPageItem(*m) && b.page >= m->intNumberStartPage) || r == 1) {
+    m->intPrintedBottom = 0;
+    if (m->Visible() && r != 2) DrawItemToPage(b, m, true);
+  }
 }
 
 int32_t TPrevStringForm::PageListResult(PageBuild& b, TModiControl* m) const {
@@ -258,6 +358,7 @@ bool TPrevStringForm::PageLoop(PageBuild& b) {
   b.page = 1;
   b.group = -1;
   b.advance = true;
+  StartVisits(b);
   while (true) {
     b.stage = 15;
     b.boxW = b.W;
@@ -267,34 +368,20 @@ bool TPrevStringForm::PageLoop(PageBuild& b) {
     b.drawnOnPage = false;
     if (b.advance) ++b.group;
     else b.advance = true;
-    DecidePageAngle(b);
+    if (!b.passOver) DecidePageAngle(b);
     DrawBackground(b);
+    b.stage = 12;
+    WakeSleepers(b);
+    if (!b.sleepers.empty()) b.advance = false;
     for (int32_t level = 0; level <= b.maxLevel; ++level) {
-      for (TModiControl* m : PrwItems) {
-        if (m->intLinkItemLevel != level) continue;
-        b.stage = 12;
-        // A linked item keeps the place its link gave it.
-        if (b.someTurned && !m->blLinkSetOK) CalcItemPageRect(m, b.boxW, b.boxH, P.TopPixs(), P.LeftPixs());
-        if (!ContinueLinkedItem(b, m, b.advance)) continue;
-        const int32_t r = PageListResult(b, m);
-        b.stage = 16;
-        if (!IsEveryPageItem(*m) && !m->blPrintedOK) {
-          if (m->intBeginPageA <= b.group || r == 1) {
-            m->blPrintedOK = true;
-            ++b.placed;
-            if (m->Visible() && !DrawItemToPage(b, m, r != 2)) {
-              m->blPrintedOK = false;
-              --b.placed;
-              if (m->intBeginPageA <= b.group) b.advance = false;
-            }
-            if (m->blPrintedOK && b.wait && b.wait->Visible()) b.wait->StepIt();
-          }
-          if (m->intBeginPageA == b.group + 1 && m->intBeginPageA_PageNO < b.page) m->intBeginPageA_PageNO = b.page;
-        } else if ((IsEveryPageItem(*m) && b.page >= m->intNumberStartPage) || r == 1) {
-          m->intPrintedBottom = 0;
-          if (m->Visible() && r != 2) DrawItemToPage(b, m, true);
-        }
+      std::vector<int32_t>& live = b.live[size_t(level)];
+      size_t kept = 0;
+      for (size_t k = 0; k < live.size(); ++k) {
+        const int32_t position = live[k];
+        PageVisit(b, PrwItems[size_t(position)]);
+        if (KeepVisiting(b, position)) live[kept++] = position;
       }
+      live.resize(kept);
     }
     ++b.page;
     if (b.everyPageCount >= int32_t(PrwItems.size()) || b.placed >= b.dataItems()) break;

@@ -1,6 +1,9 @@
 #pragma once
 // State of one page build, shared by the build's steps.
+#include <map>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "paging/PrevStringFormUnit.h"
 #include "common/WaitMessageUnit.h"
@@ -28,6 +31,18 @@ struct TPrevStringForm::PageBuild {
     if (!hdc) hdc = P->getPrinterHDC();
     return *hdc;
   }
+  // Items visited on a page, per link level, as positions in the item list and
+  // in its order. A finished data item that a page can no longer concern leaves
+  // for good; an unlinked running item whose strip puts it on a later page
+  // sleeps until that page (its visits there would only clear advance). Used
+  // when no item has an angle of its own, so the page's box never changes.
+  bool passOver = false;
+  std::vector<std::vector<int32_t>> live;
+  std::vector<std::pair<int32_t, int32_t>> sleepers;  // (page it wakes on, position): a min-heap
+  std::vector<char> listless;                          // per position: no page lists
+  // Measuring canvases of the dry run by size: a measure draws nothing, so one
+  // canvas, its state reset, serves every item of that size.
+  std::map<std::pair<int32_t, int32_t>, TZvoMetafile> measures;
   int32_t dataItems() const;
   std::vector<TModiControl*>* items = nullptr;
 };

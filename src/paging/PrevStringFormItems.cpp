@@ -52,6 +52,12 @@ bool TPrevStringForm::DrawItemToPage(PageBuild& b, TModiControl* item, bool draw
   const bool contentHeight = ZvoPrev->SData.intCustmOrient == 3;
   const int32_t kind = m.ObjectType();
   if (kind == cdtPanel) return true;
+  // An item that draws nothing here needs no canvas: most of a long task lies on later pages.
+  if (const DrawerOutlook outlook = DrawerOutlookOf(m, b.page, b.boxH); outlook != DrawerOutlook::Draws) {
+    m.rtPrintedRectBypage = QRect();
+    if (draw && !b.dryRun && P.Canvas()) b.drawnOnPage = true;  // as an output there would have
+    return outlook == DrawerOutlook::Finished;
+  }
 
   if (kind == cdtBarCode) {
     const TRate rate = MakeRate(fx / b.rX, fy / b.rY);
@@ -69,7 +75,20 @@ bool TPrevStringForm::DrawItemToPage(PageBuild& b, TModiControl* item, bool draw
   const bool shape = kind == cdtShape;
   const int32_t mw = shape ? int32_t(fx * b.boxW * b.rX) : int32_t(b.boxW * b.rX);
   const int32_t mh = shape ? int32_t(fy * b.boxH * b.rY) : int32_t(b.boxH * b.rY);
-  TZvoMetafile meta = TZvoMetafile::CreateByWidthHeight(std::max(1, mw), std::max(1, mh), b.Hdc());
+  TZvoMetafile own;
+  TZvoMetafile* metaOf = &own;
+  if (b.dryRun) {
+    const std::pair<int32_t, int32_t> size{std::max(1, mw), std::max(1, mh)};
+    auto at = b.measures.find(size);
+    if (at == b.measures.end())
+      at = b.measures.emplace(size, TZvoMetafile::CreateByWidthHeight(size.first, size.second, b.Hdc())).first;
+    else
+      at->second.FMetaCanvas()->resetState();
+    metaOf = &at->second;
+  } else {
+    own = TZvoMetafile::CreateByWidthHeight(std::max(1, mw), std::max(1, mh), b.Hdc());
+  }
+  TZvoMetafile& meta = *metaOf;
   zvo::gdi::Canvas& c = *meta.FMetaCanvas();
   bool done = true;
   switch (kind) {
@@ -85,7 +104,8 @@ bool TPrevStringForm::DrawItemToPage(PageBuild& b, TModiControl* item, bool draw
     default: break;
   }
   if (draw && !b.dryRun && P.Canvas()) {
-    meta.StretchDrawTo(P.Canvas(), ScaleRect(zvo::gdi::Rect{0, 0, b.boxW, b.boxH}, fx, fy));
+    // A picture without drawing would add only empty records to the page.
+    if (meta.FMetaCanvas()->hasDrawing()) meta.StretchDrawTo(P.Canvas(), ScaleRect(zvo::gdi::Rect{0, 0, b.boxW, b.boxH}, fx, fy));
     b.drawnOnPage = true;
   }
   return done;

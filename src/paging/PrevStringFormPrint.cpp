@@ -192,8 +192,12 @@ bool TPrevStringForm::zvoPrint(bool blToAsk, const QString& strToEmfFileName, TP
   std::shared_ptr<PagePrinterDevice> previous = PrinterDevice;
   std::shared_ptr<PagePrinterDevice> device = previous ? previous : ProcessPrinterDevice();
   if (!device || !device->Installed()) return false;
-  // The builds below print through a device that notes the print's job.
-  auto noter = std::make_shared<JobNotingDevice>(device);
+  // The builds below print through a device that notes the print's job. Pages
+  // kept from the last build print through the device they were built for.
+  const bool reuse = std::exchange(FReuseBuild, false) && !blToAsk && FPrinter && FBuiltThrough &&
+                     FPrinter->Status() == mpFinished;
+  auto noter = reuse ? std::static_pointer_cast<JobNotingDevice>(FBuiltThrough) : std::make_shared<JobNotingDevice>(device);
+  if (!reuse) FBuiltThrough.reset();
   struct Restore {
     TPrevStringForm* form;
     std::shared_ptr<PagePrinterDevice> device;
@@ -206,7 +210,10 @@ bool TPrevStringForm::zvoPrint(bool blToAsk, const QString& strToEmfFileName, TP
     PrinterObject& po = PrinterObject::instance();
     int32_t first = 1, last = -1;
     if (!blToAsk) {
-      if (!BuildPages(true)) return false;
+      if (!reuse) {
+        if (!BuildPages(true)) return false;
+        FBuiltThrough = noter;
+      }
       const int32_t n = FPrinter->PageCount();
       if (sd.intCustmFromPage >= 1 && sd.intCustmFromPage <= n) first = sd.intCustmFromPage;
       if (sd.intCustmToPage >= 1 && sd.intCustmToPage <= n) last = sd.intCustmToPage;

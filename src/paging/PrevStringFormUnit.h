@@ -57,6 +57,7 @@ class TPrevStringForm : public QDialog, public TPreviewFormIntf {
   QWidget* form() override { return this; }
   void zvpreview(bool blToAsk) override;
   bool zvoPrint(bool blToAsk, const QString& strToEmfFileName) override;
+  void ReuseLastBuild() override { FReuseBuild = true; }
   bool Doact(const QString& ActName, const Variant& ActValue) override;
   TPrintTaskPageMS getTaskPageMessage() override;
   int32_t PrintedTimes() const override { return iPrintedTimesInView; }
@@ -208,6 +209,12 @@ class TPrevStringForm : public QDialog, public TPreviewFormIntf {
   void DryRun(PageBuild& b);
   bool PageLoop(PageBuild& b);
   void ResetAfterDryRun();
+  void StartVisits(PageBuild& b);
+  void WakeSleepers(PageBuild& b);
+  // After the item's visit on this page: true to visit it on the next page.
+  bool KeepVisiting(PageBuild& b, int32_t position);
+  void DryRunVisit(PageBuild& b, TModiControl* m);
+  void PageVisit(PageBuild& b, TModiControl* m);
   void DrawBackground(PageBuild& b);
   int32_t DecidePageAngle(PageBuild& b);
   bool DrawItemToPage(PageBuild& b, TModiControl* item, bool draw);
@@ -218,6 +225,9 @@ class TPrevStringForm : public QDialog, public TPreviewFormIntf {
   bool PageCountNeeded(const TModiControl& item) const;
 
   std::unique_ptr<TZVPrinter> FPrinter;
+  bool FReuseBuild = false;
+  // The job-noting device of the last build for printing: its page printer prints through it.
+  std::shared_ptr<PagePrinterDevice> FBuiltThrough;
   int32_t FPageCount = 0;
   bool FOutputCut = false;
 };

@@ -66,15 +66,16 @@ zvo::spooler::Spooler& PrinterObject::spooler() { return zvo::spooler::processSp
 QStringList PrinterObject::printers() {
   QStringList names;
   try {
-    for (const auto& p : spooler().printers()) names << p.name;
+    names = spooler().printerNames();
   } catch (const std::exception&) {
     // A spooler that does not answer has no printers for us.
   }
   return names;
 }
 
-int32_t PrinterObject::index() {
-  const QStringList names = printers();
+int32_t PrinterObject::index() { return indexIn(printers()); }
+
+int32_t PrinterObject::indexIn(const QStringList& names) {
   if (names.isEmpty()) return -1;
   if (!selected_.isEmpty()) {
     const qsizetype i = names.indexOf(selected_);
@@ -101,8 +102,9 @@ void PrinterObject::setIndex(int32_t index) {
 }
 
 QString PrinterObject::name() {
-  const int32_t i = index();
-  return i < 0 ? QString() : printers().value(i);
+  const QStringList names = printers();
+  const int32_t i = indexIn(names);
+  return i < 0 ? QString() : names.value(i);
 }
 
 DeviceSettings PrinterObject::settings() {

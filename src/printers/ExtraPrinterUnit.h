@@ -48,6 +48,8 @@ class PrinterObject {
   void setOrientation01(int32_t orient);
 
  private:
+  int32_t indexIn(const QStringList& names);
+
   QString selected_;  // empty: the system default
   int32_t copies_ = 1;
 };

@@ -12,6 +12,7 @@
 #include "common/Messages.h"
 #include "common/NotAvailable.h"
 #include "common/WaitingUnit.h"
+#include "printers/ExtraPrinterUnit.h"
 #include "task/PSetupFormUnit.h"
 #include "platform/gdi/PainterCanvas.h"
 #include "task/TaskTrace.h"
@@ -88,7 +89,17 @@ int32_t TPSetupForm::NowQuickReport(TPRNOutMode outPrintMode, const QString& str
   blOuting = true;
   int32_t result = 0;
   try {
-    std::unique_ptr<TPreviewFormIntf> form = CreatePreviewForm(this);
+    std::unique_ptr<TPreviewFormIntf> form;
+    // A kept task printed or saved again, unchanged, on the same printer: its
+    // last build's pages serve (a page range output call by call costs its pages).
+    const bool kept = outPrintMode == cpuDirectPrt && ZvoMain->SData.blNoClearAfterPrint;
+    if (kept && FKeptOutput && !FKeptStamp.isEmpty() && FKeptStamp == PagesStamp()) {
+      form = std::move(FKeptOutput);
+      form->ReuseLastBuild();
+    } else {
+      FKeptOutput.reset();
+      form = CreatePreviewForm(this);
+    }
     if (outPrintMode == cpuDirectPrt || outPrintMode == cpuAskPrt) {
       result = form->zvoPrint(outPrintMode == cpuAskPrt, strToEmfFileName) ? 1 : 0;
     } else {
@@ -104,11 +115,42 @@ int32_t TPSetupForm::NowQuickReport(TPRNOutMode outPrintMode, const QString& str
     strPrintedLastExJobID = form->PrintedJobID();
     PrintTaskPageMS = form->getTaskPageMessage();
     iPrintedTimesInSetup += result;
+    if (kept && result > 0) {
+      FKeptStamp = PagesStamp();
+      FKeptOutput = std::move(form);
+    }
   } catch (const std::exception& e) {
     ShowOperationError(0, QString::fromUtf8(e.what()));
   }
   blOuting = false;
   return result;
+}
+
+QString TPSetupForm::PagesStamp() {
+  // Items edited in the open setup window change no generation.
+  if (isVisible()) return QString();
+  // Content loaded from outside the task may change between two outputs.
+  for (const auto& item : ItemControls) {
+    const TPRNClassType k = item->ObjectType();
+    if (k == cdtHtml || k == cdtHtmText || k == cdtUrl || k == cdtTable || k == cdtTBUrl) return QString();
+  }
+  PrinterObject& po = PrinterObject::instance();
+  const zvo::spooler::DeviceSettings s = po.settings();
+  return QStringLiteral("%1|%2|%3|%4|%5x%6|%7|%8|%9|%10|%11|%12|%13|%14")
+      .arg(ZvoMain->intTaskGeneration)
+      .arg(po.name())
+      .arg(po.index())
+      .arg(s.paperCode)
+      .arg(s.paperWidthMM10)
+      .arg(s.paperLengthMM10)
+      .arg(s.formName)
+      .arg(s.orientation)
+      .arg(s.copies)
+      .arg(s.collate)
+      .arg(s.duplex)
+      .arg(s.source)
+      .arg(s.printQuality)
+      .arg(po.copies()) + QStringLiteral("|%1").arg(s.color);
 }
 
 bool TPSetupForm::AlertWhenNonePrinter() {

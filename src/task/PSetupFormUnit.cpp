@@ -69,6 +69,7 @@ int TPSetupForm::getZvoPXbyDSP(double v) const {
 
 bool TPSetupForm::InitFormPrntSetup() {
   try {
+    FKeptOutput.reset();  // it borrows the items
     ItemListLines.clear();
     lstSelects.clear();
     blMulSelected = false;

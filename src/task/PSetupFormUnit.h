@@ -181,7 +181,12 @@ class TPSetupForm : public QWidget {
   bool blOuting = false;        // an output of the task is running
   bool blOnLineDesign = false;  // the window is embedded in the control
   bool blNeedInit = false;      // the next guarded member starts a new task
-  TPreviewFormIntf* ModalPreview = nullptr;  // the modal preview while it is shown
+  TPreviewFormIntf* ModalPreview = nullptr;
+  // The form of the last print or save of a kept task, and what its pages were
+  // built from (the task's generation and the printer's facts).
+  std::unique_ptr<TPreviewFormIntf> FKeptOutput;
+  QString FKeptStamp;
+  QString PagesStamp();  // the modal preview while it is shown
 
   // Outputs and modal windows hold the holder busy; a holder the control has let
   // go of while busy is freed once the last busy scope ends.

@@ -35,6 +35,9 @@ class TPreviewFormIntf {
   // Prints the pages (after the print dialog with blToAsk), or writes them to
   // the file when one is named; true when that succeeded.
   virtual bool zvoPrint(bool blToAsk, const QString& strToEmfFileName) = 0;
+  // The next zvoPrint without the dialog prints or saves the pages of this
+  // form's last build for printing, when there is one, instead of building anew.
+  virtual void ReuseLastBuild() = 0;
   // One preview action by its lower-case name; false when unknown or failed.
   virtual bool Doact(const QString& ActName, const zvo::com::Variant& ActValue) = 0;
   virtual TPrintTaskPageMS getTaskPageMessage() = 0;

@@ -17,6 +17,7 @@
 #include "task/PSetupFormUnit.h"
 #include "support/SpoolerTestSupport.h"
 #include "support/PrinterTestEnv.h"
+#include "support/PageTrace.h"
 #include "paging/zvoPreviewUnit.h"
 #include "support/CodeReaders.h"
 
@@ -591,4 +592,75 @@ TEST_F(OutputMembersTest, BarcodeGeometryOnThePrintedPage) {
   ASSERT_FALSE(qr.empty());
   EXPECT_EQ(qr.front().second, 7 * 25);
   EXPECT_NEAR(qr.front().first - ean.front().first, 0 + 25, 2) << "one quiet module in from the item's left edge";
+}
+
+namespace {
+
+// The texts drawn in a saved page picture.
+QStringList TextsOf(const QString& file) {
+  const zvo::emf::Metafile mf = zvo::emf::Metafile::load(file);
+  zvox::test::TraceCanvas c(zvo::gdi::DeviceInfo::screen(QSize(mf.width(), mf.height())));
+  zvo::emf::playMetafile(mf, c, zvo::gdi::Rect{0, 0, mf.width(), mf.height()});
+  QStringList texts;
+  for (const QString& l : c.lines) {
+    const int q = l.indexOf(QLatin1Char('"'));
+    if (l.startsWith(QLatin1String("text ")) && q > 0) texts << l.mid(q + 1, l.size() - q - 2);
+  }
+  return texts;
+}
+
+QByteArray BytesOf(const QString& file) {
+  QFile f(file);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+}  // namespace
+
+// A kept task saved page by page: unchanged, every call's page is the page of
+// the last build; a change of items or paper between two calls builds afresh.
+TEST_F(OutputMembersTest, AKeptTaskSavedPageByPageShowsWhatItHoldsNow) {
+  call("NewPage");
+  call("ADD_PRINT_TEXT", {Variant(10), Variant(10), Variant(300), Variant(30), Variant("page two")});
+  call("NewPage");
+  call("ADD_PRINT_TEXT", {Variant(10), Variant(10), Variant(300), Variant(30), Variant("page three")});
+  call("SET_PRINT_MODE", {Variant("NOCLEAR_AFTER_PRINT"), Variant(true)});
+  call("SET_SAVE_MODE", {Variant("FILE_PROMPT"), Variant(false)});
+  auto save = [&](int page, const QString& name) {
+    call("SET_PRINT_MODE", {Variant("PRINT_START_PAGE"), Variant(page)});
+    call("SET_PRINT_MODE", {Variant("PRINT_END_PAGE"), Variant(page)});
+    messages->consents = {{true, false}};
+    EXPECT_EQ(call("SAVE_TO_FILE", {Variant(name)}), Variant(true)) << name.toStdString();
+    return dir.filePath(name);
+  };
+  const char* const texts[] = {"page one", "page two", "page three"};
+  // 1: page by page, unchanged.
+  std::vector<QString> kept;
+  for (int p = 1; p <= 3; ++p) {
+    kept.push_back(save(p, QStringLiteral("kept-%1.emf").arg(p)));
+    EXPECT_EQ(TextsOf(kept.back()), QStringList{QString::fromLatin1(texts[p - 1])}) << p;
+    // Pages come from the first call's build: an edit that bypasses the members
+    // (as no script can) does not show until a member changes the task.
+    if (p == 1) holder().Item(2)->TextControl()->Text = QStringLiteral("edited aside");
+  }
+  // 2: a member that changes nothing visible still builds afresh, to the same pictures.
+  holder().Item(2)->TextControl()->Text = QStringLiteral("page three");
+  call("SET_PRINT_MODE", {Variant("CATCH_PRINT_STATUS"), Variant(false)});
+  for (int p = 1; p <= 3; ++p) {
+    const QString fresh = save(p, QStringLiteral("fresh-%1.emf").arg(p));
+    EXPECT_EQ(BytesOf(fresh), BytesOf(kept[size_t(p - 1)])) << p;
+  }
+  holder().Item(2)->TextControl()->Text = QStringLiteral("edited aside");
+  call("SET_PRINT_MODE", {Variant("CATCH_PRINT_STATUS"), Variant(false)});
+  EXPECT_EQ(TextsOf(save(3, QStringLiteral("edited-3.emf"))), QStringList{"edited aside"}) << "built afresh";
+  holder().Item(2)->TextControl()->Text = QStringLiteral("page three");
+  call("SET_PRINT_MODE", {Variant("CATCH_PRINT_STATUS"), Variant(false)});
+  // 3: an item added to the last page shows in the next save of that page.
+  call("ADD_PRINT_TEXT", {Variant(60), Variant(10), Variant(300), Variant(30), Variant("added later")});
+  EXPECT_EQ(TextsOf(save(3, QStringLiteral("added-3.emf"))), (QStringList{"page three", "added later"}));
+  // 4: a landscape paper gives a landscape page.
+  const zvo::emf::Metafile portrait = zvo::emf::Metafile::load(save(1, QStringLiteral("portrait-1.emf")));
+  call("SET_PRINT_PAGESIZE", {Variant(2), Variant(0), Variant(0), Variant("A4")});
+  const zvo::emf::Metafile landscape = zvo::emf::Metafile::load(save(1, QStringLiteral("landscape-1.emf")));
+  EXPECT_LT(portrait.width(), portrait.height());
+  EXPECT_GT(landscape.width(), landscape.height());
 }

@@ -264,3 +264,72 @@ TEST(ShapeDrawerTest, WrongKindIsFinished) {
   EXPECT_TRUE(DrawShapeItem(canvas, item, 1, 100, 100, true, MakeRate(1, 1)));
   EXPECT_EQ(item.intPrintedEndNO, 0);
 }
+
+// ---- what a drawer settles before it draws ----
+
+// The outlook agrees with the drawer itself: Finished where the drawer answers
+// true having drawn nothing, LaterPage where it answers false having drawn
+// nothing, Draws where it draws (or must run to know).
+TEST(DrawerOutlookTest, AgreesWithTheDrawers) {
+  struct Case {
+    const char* name;
+    TPRNClassType kind;
+    int top;          // intPrnTop in display pixels (the box is 100 high)
+    int page, pageNO;  // the page drawn and intBeginPageA_PageNO
+    TPRNPageType type;
+    int numberStart;
+    DrawerOutlook want;
+  } cases[] = {
+      /* 1 */ {"text on its page", cdtText, 20, 1, 0, cptPageData, 1, DrawerOutlook::Draws},
+      /* 2 */ {"text two pages down its strip", cdtText, 220, 2, 0, cptPageData, 1, DrawerOutlook::LaterPage},
+      /* 3 */ {"text on the third page of its strip", cdtText, 220, 3, 0, cptPageData, 1, DrawerOutlook::Draws},
+      /* 4 */ {"a strip starting after page 2", cdtText, 20, 2, 2, cptPageData, 1, DrawerOutlook::LaterPage},
+      /* 5 */ {"a strip starting after page 2, page 3", cdtText, 20, 3, 2, cptPageData, 1, DrawerOutlook::Draws},
+      /* 6 */ {"a page number before its start page", cdtText, 20, 1, 0, cptPageNo, 2, DrawerOutlook::Finished},
+      /* 7 */ {"a page number from its start page", cdtText, 20, 2, 0, cptPageNo, 2, DrawerOutlook::Draws},
+      /* 8 */ {"shape on a later page", cdtShape, 150, 1, 0, cptPageData, 1, DrawerOutlook::LaterPage},
+      /* 9 */ {"shape on its page", cdtShape, 150, 2, 0, cptPageData, 1, DrawerOutlook::Draws},
+      /* 10 */ {"a chart on a later page", cdtChart, 150, 1, 0, cptPageData, 1, DrawerOutlook::LaterPage},
+      /* 11 */ {"a table without height", cdtTable, 150, 1, 0, cptPageData, 1, DrawerOutlook::Finished},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TModiControl item(nullptr);
+    item.SetObjectType(c.kind);
+    if (c.kind == cdtText) {
+      MakeText(item, QStringLiteral("Amount 12.50"), c.type);
+    } else if (c.kind == cdtShape) {
+      item.ShapeControl()->Shape.SetShapeType(cstSolidRect);
+    }
+    Place(item, 10, c.top, 150, c.kind == cdtTable ? 0 : 30);
+    item.intBeginPageA_PageNO = c.pageNO;
+    item.intNumberStartPage = c.numberStart;
+    EXPECT_EQ(DrawerOutlookOf(item, c.page, 100), c.want);
+
+    QImage img = WhitePage(200, 100);
+    PainterCanvas canvas(img);
+    item.rtPrintedRectBypage = QRect(1, 1, 5, 5);
+    bool done = false;
+    switch (c.kind) {
+      case cdtText: done = DrawTextItem(canvas, item, c.page, 3, 100, 200, true); break;
+      case cdtShape: done = DrawShapeItem(canvas, item, c.page, 100, 200, true, MakeRate(1, 1)); break;
+      case cdtChart: done = DrawChartItem(canvas, item, c.page, 100, 200, true); break;
+      case cdtTable: done = DrawHtmlTableItem(canvas, item, c.page, 100, true); break;
+      default: break;
+    }
+    const bool inked = DarkIn(img, img.rect()) > 0;
+    switch (c.want) {
+      case DrawerOutlook::Finished:
+        EXPECT_TRUE(done);
+        EXPECT_FALSE(inked);
+        EXPECT_TRUE(item.rtPrintedRectBypage.isNull());
+        break;
+      case DrawerOutlook::LaterPage:
+        EXPECT_FALSE(done);
+        EXPECT_FALSE(inked);
+        EXPECT_TRUE(item.rtPrintedRectBypage.isNull());
+        break;
+      case DrawerOutlook::Draws: EXPECT_TRUE(inked); break;
+    }
+  }
+}

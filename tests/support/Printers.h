@@ -1,6 +1,6 @@
 #pragma once
 // The one place tests fake printers: the printers file of the embedded spooler,
-// which it reads again on every question, so a test's printers take effect at once.
+// which it reads again whenever the file changed, so a test's printers take effect at once.
 #include <QByteArray>
 
 namespace zvo::test {

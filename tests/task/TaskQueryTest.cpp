@@ -27,6 +27,7 @@ class FakePreview : public TPreviewFormIntf {
   QWidget* form() override { return nullptr; }
   void zvpreview(bool) override {}
   bool zvoPrint(bool, const QString&) override { return false; }
+  void ReuseLastBuild() override {}
   bool Doact(const QString&, const Variant&) override { return false; }
   TPrintTaskPageMS getTaskPageMessage() override { return facts; }
   int32_t PrintedTimes() const override { return 4; }

@@ -233,6 +233,7 @@ void RecordingCanvas::moveIfNeeded(QPoint p) {
 
 void RecordingCanvas::paintLine(QPoint from, QPoint to) {
   requireOpen();
+  drawn_ = true;
   usePen(pen());
   if (needsBackground(pen())) useBackground();
   moveIfNeeded(from);
@@ -242,6 +243,7 @@ void RecordingCanvas::paintLine(QPoint from, QPoint to) {
 
 void RecordingCanvas::paintPolyline(std::span<const QPoint> points) {
   requireOpen();
+  drawn_ = true;
   usePen(pen());
   if (needsBackground(pen())) useBackground();
   const U_RECTL bounds = pointBounds(points);
@@ -258,6 +260,7 @@ void RecordingCanvas::paintPolyline(std::span<const QPoint> points) {
 
 void RecordingCanvas::paintPolygon(std::span<const QPoint> points) {
   requireOpen();
+  drawn_ = true;
   usePen(pen());
   useBrush(brush());
   if (needsBackground(pen()) || brush().style == BS_HATCHED) useBackground();
@@ -279,6 +282,7 @@ void RecordingCanvas::paintPolygon(std::span<const QPoint> points) {
 
 void RecordingCanvas::paintRectangle(const Rect& r) {
   requireOpen();
+  drawn_ = true;
   usePen(pen());
   useBrush(brush());
   if (needsBackground(pen()) || brush().style == BS_HATCHED) useBackground();
@@ -287,6 +291,7 @@ void RecordingCanvas::paintRectangle(const Rect& r) {
 
 void RecordingCanvas::paintEllipse(const Rect& r) {
   requireOpen();
+  drawn_ = true;
   usePen(pen());
   useBrush(brush());
   if (needsBackground(pen()) || brush().style == BS_HATCHED) useBackground();
@@ -295,6 +300,7 @@ void RecordingCanvas::paintEllipse(const Rect& r) {
 
 void RecordingCanvas::paintRoundRect(const Rect& r, int cw, int ch) {
   requireOpen();
+  drawn_ = true;
   usePen(pen());
   useBrush(brush());
   if (needsBackground(pen()) || brush().style == BS_HATCHED) useBackground();
@@ -303,6 +309,7 @@ void RecordingCanvas::paintRoundRect(const Rect& r, int cw, int ch) {
 
 void RecordingCanvas::paintArc(ArcKind kind, const Rect& box, QPoint start, QPoint end) {
   requireOpen();
+  drawn_ = true;
   usePen(pen());
   if (kind != ArcKind::Arc) useBrush(brush());
   if (needsBackground(pen()) || (kind != ArcKind::Arc && brush().style == BS_HATCHED)) useBackground();
@@ -317,6 +324,7 @@ void RecordingCanvas::paintArc(ArcKind kind, const Rect& box, QPoint start, QPoi
 // bottom edges, which gives exactly FillRect's pixels.
 void RecordingCanvas::paintFillRect(const Rect& r, const Brush& b) {
   requireOpen();
+  drawn_ = true;
   usePen(Pen{PS_NULL, 0, 0});
   useBrush(b);
   if (b.style == BS_HATCHED) useBackground();
@@ -326,6 +334,7 @@ void RecordingCanvas::paintFillRect(const Rect& r, const Brush& b) {
 void RecordingCanvas::paintText(QPoint reference, int options, const Rect* rect, const QString& text,
                                 std::span<const int> dx) {
   requireOpen();
+  drawn_ = true;
   useTextAttributes();
   if (textAlign() & TA_UPDATECP) moveIfNeeded(reference);
   std::vector<uint32_t> advances(dx.begin(), dx.end());
@@ -365,12 +374,14 @@ void RecordingCanvas::writeImage(const Rect& target, const QImage& image, const 
 
 void RecordingCanvas::paintImage(const Rect& target, const QImage& image, const Rect& source) {
   requireOpen();
+  drawn_ = true;
   writeImage(target, image, source, std::nullopt);
 }
 
 void RecordingCanvas::paintTransparentImage(const Rect& target, const QImage& image, const Rect& source,
                                             ColorRef transparent) {
   requireOpen();
+  drawn_ = true;
   writeImage(target, image, source, transparent);
 }
 
@@ -378,6 +389,7 @@ void RecordingCanvas::paintTransparentImage(const Rect& target, const QImage& im
 // corners onto the three points, inside a saved state.
 void RecordingCanvas::paintParallelogram(const QPoint points[3], const QImage& image, const Rect& source) {
   requireOpen();
+  drawn_ = true;
   const double w = source.width(), h = source.height();
   const QTransform m((points[1].x() - points[0].x()) / w, (points[1].y() - points[0].y()) / w,
                      (points[2].x() - points[0].x()) / h, (points[2].y() - points[0].y()) / h, points[0].x(),

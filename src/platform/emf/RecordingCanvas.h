@@ -19,6 +19,8 @@ class RecordingCanvas : public gdi::Canvas {
   // Ends the recording and gives the metafile; drawing afterwards throws std::logic_error.
   Metafile finish();
   bool isOpen() const { return open_; }
+  // Whether anything was drawn (attributes, clips and transforms alone draw nothing).
+  bool hasDrawing() const { return drawn_; }
   QSize pictureSize() const { return size_; }
 
   void intersectClipRect(const gdi::Rect& r) override;
@@ -79,6 +81,7 @@ class RecordingCanvas : public gdi::Canvas {
   std::vector<Emitted> emittedStack_;
   std::vector<quint32> live_;
   bool open_ = true;
+  bool drawn_ = false;
 };
 
 }  // namespace zvo::emf

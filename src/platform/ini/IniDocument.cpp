@@ -1,5 +1,9 @@
 #include "platform/ini/IniDocument.h"
 
+#include <QSet>
+
+#include <algorithm>
+
 namespace zvo::ini {
 namespace {
 
@@ -109,6 +113,48 @@ QStringList IniDocument::keyNames(const QString& section) const {
   for (int i = header + 1; i < end; ++i)
     if (lines_[i].kind == Kind::Key) appendDistinct(names, lines_[i].name);
   return names;
+}
+
+std::optional<QString> IniDocument::Section::value(const QString& key) const {
+  const QString name = key.trimmed();
+  for (const auto& [k, v] : values)
+    if (sameName(k, name)) return v;
+  return std::nullopt;
+}
+
+std::vector<IniDocument::Section> IniDocument::sections() const {
+  std::vector<Section> list;
+  // Names in plain ASCII are found by their lower case among the ASCII ones; every other pairing
+  // goes through the lookups' own comparison (the others are rare).
+  QSet<QString> asciiSeen;
+  QStringList othersSeen;
+  auto taken = [&](const QString& name) {
+    for (const QString& other : othersSeen)
+      if (sameName(other, name)) return true;
+    const bool ascii = std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 128; });
+    if (ascii) {
+      const QString lower = name.toLower();
+      if (asciiSeen.contains(lower)) return true;
+      asciiSeen.insert(lower);
+      return false;
+    }
+    for (const Section& s : list)
+      if (sameName(s.name, name)) return true;
+    othersSeen << name;
+    return false;
+  };
+  Section* current = nullptr;  // null inside a later section of a name already taken
+  for (const Line& line : lines_) {
+    if (line.kind == Kind::Section) {
+      current = nullptr;
+      if (taken(line.name)) continue;
+      list.push_back({line.name, {}});
+      current = &list.back();
+    } else if (line.kind == Kind::Key && current && !current->value(line.name)) {
+      current->values.emplace_back(line.name, line.value);
+    }
+  }
+  return list;
 }
 
 void IniDocument::setValue(const QString& section, const QString& key, const QString& value) {

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace zvo::ini {
@@ -21,6 +22,15 @@ class IniDocument {
   bool hasSection(const QString& section) const;
   QStringList sectionNames() const;                   // distinct, in file order, first spelling
   QStringList keyNames(const QString& section) const;  // distinct, in file order, first spelling
+
+  // Every section as the lookups see it, in one pass: the first section of each name, in file
+  // order and first spelling, with the first value of each of its keys in file order.
+  struct Section {
+    QString name;
+    std::vector<std::pair<QString, QString>> values;  // key name (first spelling), value
+    std::optional<QString> value(const QString& key) const;
+  };
+  std::vector<Section> sections() const;
 
   // Replaces the value of the key seen, or adds the key at the end of the section's keys, or adds
   // the section at the end of the file.

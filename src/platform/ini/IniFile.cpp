@@ -16,7 +16,9 @@ bool validNames(const QString& section, const QString& key) {
          !hasLineBreak(k);
 }
 
-std::optional<int> parseDecimal(const QString& text) {
+}  // namespace
+
+std::optional<int> parseInteger(const QString& text) {
   const QByteArray digits = text.toLatin1();
   const char* first = digits.constData();
   const char* last = first + digits.size();
@@ -29,8 +31,6 @@ std::optional<int> parseDecimal(const QString& text) {
   if (error != std::errc() || end != last) return std::nullopt;
   return value;
 }
-
-}  // namespace
 
 IniFile::IniFile(QString fileName) : fileName_(std::move(fileName)) {}
 
@@ -84,7 +84,7 @@ bool IniFile::writeString(const QString& section, const QString& key, const QStr
 int IniFile::readInteger(const QString& section, const QString& key, int defaultValue) const {
   const auto text = document().value(section, key);
   if (!text) return defaultValue;
-  return parseDecimal(*text).value_or(defaultValue);
+  return parseInteger(*text).value_or(defaultValue);
 }
 
 bool IniFile::writeInteger(const QString& section, const QString& key, int value) {

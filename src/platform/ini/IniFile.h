@@ -18,6 +18,9 @@ namespace zvo::ini {
 // the folder is missing (it is not created) or not writable, the file exists but cannot be read
 // (rewriting it would lose its content), a name is empty, a section name holds ']' or a key '=',
 // or a name or value holds a line break (it would break the file into other lines).
+// How readInteger reads a value: a decimal number with an optional sign, in range.
+std::optional<int> parseInteger(const QString& text);
+
 class IniFile {
  public:
   explicit IniFile(QString fileName);

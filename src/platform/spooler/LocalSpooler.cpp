@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLockFile>
 #include <QSaveFile>
 
@@ -126,7 +127,8 @@ class LocalSpooler::Job : public JobSink {
 
 LocalSpooler::LocalSpooler(QString folder)
     : Spooler(FormRegistry((folder.isEmpty() ? spoolerSettingsFolder() : folder) + QStringLiteral("/forms.ini"))),
-      folder_(folder.isEmpty() ? spoolerSettingsFolder() : std::move(folder)) {
+      folder_(folder.isEmpty() ? spoolerSettingsFolder() : std::move(folder)),
+      printersFile_(printersFile()) {
   QDir().mkpath(spoolFolder() + QStringLiteral("/done"));
   failOrphanedJobs();
   worker_ = std::jthread([this](std::stop_token stop) { deliveryLoop(stop); });
@@ -161,11 +163,59 @@ QString LocalSpooler::jobDataFile(int id) const {
 
 // ---- printers
 
-std::vector<LocalSpooler::Config> LocalSpooler::readConfigs(bool firstUse) {
-  const QString fileName = printersFile();
-  if (firstUse && !QFileInfo::exists(fileName)) {
+// The printers file parsed: every question reads this, never the file.
+struct LocalSpooler::Printers {
+  std::vector<Config> configs;         // file order
+  QHash<QString, size_t> byName;       // the first config of each name
+  QStringList names;                   // in printers() order
+  QString defaultName;                 // empty when there is no printer
+};
+
+std::shared_ptr<const LocalSpooler::Printers> LocalSpooler::parsePrinters(const QByteArray& bytes,
+                                                                        const QString& folder) {
+  auto p = std::make_shared<Printers>();
+  const std::vector<ini::IniDocument::Section> sections = ini::IniDocument::parse(bytes).sections();
+  QString wanted;
+  auto integer = [](const ini::IniDocument::Section& s, const char* key, int fallback) {
+    const std::optional<QString> text = s.value(QLatin1String(key));
+    return text ? ini::parseInteger(*text).value_or(fallback) : fallback;
+  };
+  for (const ini::IniDocument::Section& section : sections) {
+    if (section.name.compare(kSpoolerSection, Qt::CaseInsensitive) == 0)
+      wanted = section.value(QStringLiteral("Default")).value_or(QString());
+    if (!section.name.startsWith(kPrinterPrefix, Qt::CaseInsensitive)) continue;
+    Config c;
+    c.name = section.name.mid(kPrinterPrefix.size()).trimmed();
+    const QString kind = section.value(QStringLiteral("Kind")).value_or(QStringLiteral("pdf")).toLower();
+    if (c.name.isEmpty() || (kind != QLatin1String("pdf") && kind != QLatin1String("raw"))) continue;
+    c.raw = kind == QLatin1String("raw");
+    c.output = section.value(QStringLiteral("Output")).value_or(QString());
+    if (!c.output.isEmpty() && QFileInfo(c.output).isRelative()) c.output = folder + u'/' + c.output;
+    c.location = section.value(QStringLiteral("Location")).value_or(QString());
+    c.comment = section.value(QStringLiteral("Comment")).value_or(QString());
+    c.resolution = integer(section, "Resolution", 600);
+    if (c.resolution < 72 || c.resolution > 4800) c.resolution = 600;
+    c.paper = integer(section, "Paper", 9);
+    c.paused = integer(section, "Paused", 0) != 0;
+    c.accepting = integer(section, "Accepting", 1) != 0;
+    if (!p->byName.contains(c.name)) p->byName.insert(c.name, p->configs.size());  // the first answers for its name
+    p->configs.push_back(std::move(c));
+  }
+  std::vector<PrinterInfo> sorted(p->configs.size());
+  for (size_t i = 0; i < p->configs.size(); ++i) sorted[i].name = p->configs[i].name;
+  sortPrinters(sorted);
+  for (const PrinterInfo& i : sorted) p->names << i.name;
+  if (!p->configs.empty()) p->defaultName = p->byName.contains(wanted) ? wanted : p->names.front();
+  return p;
+}
+
+std::shared_ptr<const LocalSpooler::Printers> LocalSpooler::readPrinters(bool firstUse) {
+  std::lock_guard guard(printersMutex_);
+  bool changed = printersFile_.refresh();
+  if (firstUse && !printersFile_.exists()) {
     // First use: one PDF printer, written whole so that a reader on another thread never sees
     // half of it.
+    const QString fileName = printersFile();
     QDir().mkpath(folder_);
     const QByteArray text = "[Spooler]\nDefault=" + kDefaultPrinterName.toUtf8() +
                             "\n\n[Printer:" + kDefaultPrinterName.toUtf8() +
@@ -174,86 +224,80 @@ std::vector<LocalSpooler::Config> LocalSpooler::readConfigs(bool firstUse) {
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
       throw SpoolerError(ErrorCode::Internal, QStringLiteral("cannot write the printers file %1").arg(fileName));
+    changed = printersFile_.refresh() || changed;
   }
-  const ini::IniFile file(fileName);
-  std::vector<Config> list;
-  for (const QString& section : file.readSections()) {
-    if (!section.startsWith(kPrinterPrefix, Qt::CaseInsensitive)) continue;
-    Config c;
-    c.name = section.mid(kPrinterPrefix.size()).trimmed();
-    const QString kind = file.readString(section, QStringLiteral("Kind"), QStringLiteral("pdf")).toLower();
-    if (c.name.isEmpty() || (kind != QLatin1String("pdf") && kind != QLatin1String("raw"))) continue;
-    c.raw = kind == QLatin1String("raw");
-    c.output = file.readString(section, QStringLiteral("Output"));
-    if (!c.output.isEmpty() && QFileInfo(c.output).isRelative()) c.output = folder_ + u'/' + c.output;
-    c.location = file.readString(section, QStringLiteral("Location"));
-    c.comment = file.readString(section, QStringLiteral("Comment"));
-    c.resolution = file.readInteger(section, QStringLiteral("Resolution"), 600);
-    if (c.resolution < 72 || c.resolution > 4800) c.resolution = 600;
-    c.paper = file.readInteger(section, QStringLiteral("Paper"), 9);
-    c.paused = file.readBool(section, QStringLiteral("Paused"), false);
-    c.accepting = file.readBool(section, QStringLiteral("Accepting"), true);
-    list.push_back(std::move(c));
-  }
-  return list;
+  if (changed || !printers_) printers_ = parsePrinters(printersFile_.bytes(), folder_);
+  return printers_;
 }
 
-LocalSpooler::Config LocalSpooler::requireConfig(const QString& name) {
-  for (Config& c : readConfigs())
-    if (c.name == name) return std::move(c);
-  throw SpoolerError(ErrorCode::NotFound, QStringLiteral("printer \"%1\" does not exist").arg(name));
+const LocalSpooler::Config& LocalSpooler::requireConfig(const Printers& printers, const QString& name) const {
+  const auto it = printers.byName.constFind(name);
+  if (it == printers.byName.constEnd())
+    throw SpoolerError(ErrorCode::NotFound, QStringLiteral("printer \"%1\" does not exist").arg(name));
+  return printers.configs[*it];
+}
+
+LocalSpooler::Config LocalSpooler::requireConfig(const QString& name) { return requireConfig(*readPrinters(), name); }
+
+void LocalSpooler::forgetPrinters() {
+  std::lock_guard guard(printersMutex_);
+  printersFile_.forget();
 }
 
 void LocalSpooler::writePrinterValue(const QString& printer, const QString& key, const QString& value) {
   requireConfig(printer);
   ini::IniFile file(printersFile());
-  if (!file.writeString(kPrinterPrefix + printer, key, value))
+  const bool written = file.writeString(kPrinterPrefix + printer, key, value);
+  forgetPrinters();
+  if (!written)
     throw SpoolerError(ErrorCode::Internal, QStringLiteral("cannot write the printers file %1").arg(printersFile()));
 }
 
+PrinterInfo LocalSpooler::infoOf(const Config& c, const std::vector<Record>& active, const QString& defaultName) const {
+  PrinterInfo p;
+  p.name = c.name;
+  p.driver = c.raw ? QStringLiteral("Zelvo raw output") : QStringLiteral("Zelvo PDF writer");
+  p.port = c.raw ? c.output : spoolFolder();
+  p.location = c.location;
+  p.comment = c.comment;
+  const bool printing = std::any_of(active.begin(), active.end(), [&](const Record& r) {
+    return r.printer == c.name && (r.status & JobStatus::Printing);
+  });
+  p.state = c.paused ? PrinterState::Paused : printing ? PrinterState::Printing : PrinterState::Idle;
+  if (c.raw && c.output.isEmpty()) p.stateMessage = QStringLiteral("no output file is configured");
+  p.isDefault = c.name == defaultName;
+  p.acceptingJobs = c.accepting;
+  p.textOnly = c.raw;
+  return p;
+}
+
 std::vector<PrinterInfo> LocalSpooler::printers() {
-  const std::vector<Config> configs = readConfigs();
+  const std::shared_ptr<const Printers> printers = readPrinters();
   const std::vector<Record> active = activeRecords();
-  const QString defaultName = defaultPrinter();
   std::vector<PrinterInfo> list;
-  for (const Config& c : configs) {
-    PrinterInfo p;
-    p.name = c.name;
-    p.driver = c.raw ? QStringLiteral("Zelvo raw output") : QStringLiteral("Zelvo PDF writer");
-    p.port = c.raw ? c.output : spoolFolder();
-    p.location = c.location;
-    p.comment = c.comment;
-    const bool printing = std::any_of(active.begin(), active.end(), [&](const Record& r) {
-      return r.printer == c.name && (r.status & JobStatus::Printing);
-    });
-    p.state = c.paused ? PrinterState::Paused : printing ? PrinterState::Printing : PrinterState::Idle;
-    if (c.raw && c.output.isEmpty()) p.stateMessage = QStringLiteral("no output file is configured");
-    p.isDefault = c.name == defaultName;
-    p.acceptingJobs = c.accepting;
-    p.textOnly = c.raw;
-    list.push_back(std::move(p));
-  }
+  for (const Config& c : printers->configs) list.push_back(infoOf(c, active, printers->defaultName));
   sortPrinters(list);
   return list;
 }
 
-QString LocalSpooler::defaultPrinter() {
-  std::vector<Config> configs = readConfigs();
-  if (configs.empty()) return {};
-  const QString wanted = ini::IniFile(printersFile()).readString(kSpoolerSection, QStringLiteral("Default"));
-  for (const Config& c : configs)
-    if (c.name == wanted) return wanted;
-  // No valid default: the first printer in list order.
-  std::vector<PrinterInfo> names(configs.size());
-  for (size_t i = 0; i < configs.size(); ++i) names[i].name = configs[i].name;
-  sortPrinters(names);
-  return names.front().name;
+std::optional<PrinterInfo> LocalSpooler::findPrinter(const QString& name) {
+  const std::shared_ptr<const Printers> printers = readPrinters();
+  const auto it = printers->byName.constFind(name);
+  if (it == printers->byName.constEnd()) return std::nullopt;
+  return infoOf(printers->configs[*it], activeRecords(), printers->defaultName);
 }
+
+QStringList LocalSpooler::printerNames() { return readPrinters()->names; }
+
+// The file's default when it names a printer, else the first printer in list order.
+QString LocalSpooler::defaultPrinter() { return readPrinters()->defaultName; }
 
 void LocalSpooler::setDefaultPrinter(const QString& name) {
   requireConfig(name);
   ini::IniFile file(printersFile());
-  if (!file.writeString(kSpoolerSection, QStringLiteral("Default"), name))
+  const bool written = file.writeString(kSpoolerSection, QStringLiteral("Default"), name);
+  forgetPrinters();
+  if (!written)
     throw SpoolerError(ErrorCode::Internal, QStringLiteral("cannot write the printers file %1").arg(printersFile()));
 }
 
@@ -489,7 +533,8 @@ void LocalSpooler::cancelJob(int id) noexcept {
 std::optional<LocalSpooler::Record> LocalSpooler::claimNextJob() {
   Lock lock(*this);
   // The worker never writes the first printers file: a caller may be about to write its own.
-  const std::vector<Config> configs = readConfigs(false);
+  const std::shared_ptr<const Printers> printers = readPrinters(false);
+  const std::vector<Config>& configs = printers->configs;
   for (Record& r : activeRecords()) {
     if (r.status != 0) continue;
     const auto c = std::find_if(configs.begin(), configs.end(), [&](const Config& k) { return k.name == r.printer; });
@@ -504,8 +549,9 @@ std::optional<LocalSpooler::Record> LocalSpooler::claimNextJob() {
 void LocalSpooler::deliver(Record r) {
   bool delivered = true;
   std::optional<Config> config;
-  for (Config& c : readConfigs(false))
-    if (c.name == r.printer) config = std::move(c);
+  const std::shared_ptr<const Printers> printers = readPrinters(false);
+  for (const Config& c : printers->configs)
+    if (c.name == r.printer) config = c;
   const QString dataFile = spoolFolder() + u'/' + r.data;
   if (config && config->raw) {
     // The device gets the job's bytes as they are.

@@ -16,7 +16,9 @@
 //   Paused=0                     1 while its queue is paused
 //   Accepting=1                  0 while it takes no jobs (not ready: selecting it fails)
 //
-// A file with no printer sections means no printer is installed. Every printer offers the
+// The file is read once and again only when it changed (see WatchedFile), so a question about a
+// printer costs the same with one printer or a thousand. A file with no printer sections means no
+// printer is installed. Every printer offers the
 // papers of our table (no device margins) and our forms; none makes copies or prints two-sided
 // itself, so the caller repeats pages for copies.
 //
@@ -31,6 +33,7 @@
 #include <thread>
 
 #include "platform/spooler/Spooler.h"
+#include "platform/spooler/WatchedFile.h"
 
 namespace zvo::spooler {
 
@@ -49,6 +52,7 @@ class LocalSpooler : public Spooler {
 
   QString backendName() const override { return QStringLiteral("local"); }
   std::vector<PrinterInfo> printers() override;
+  QStringList printerNames() override;
   QString defaultPrinter() override;
   void setDefaultPrinter(const QString& name) override;
   Resolution resolution(const QString& printer) override;
@@ -61,6 +65,7 @@ class LocalSpooler : public Spooler {
   void purgePrinter(const QString& printer) override;
 
  protected:
+  std::optional<PrinterInfo> findPrinter(const QString& name) override;
   std::vector<PaperSize> printerPaperSizes(const QString& printer) override;
   Margins deviceMargins(const QString& printer, const PaperSize& paper) override;
   void writeDefaultPaper(const QString& printer, const PaperSize& paper) override;
@@ -72,10 +77,16 @@ class LocalSpooler : public Spooler {
   struct Config;
   struct Record;
   class Lock;
+  struct Printers;
 
-  // firstUse: write the first printers file when there is none.
-  std::vector<Config> readConfigs(bool firstUse = true);
+  // The printers file as it is now; firstUse: write the first printers file when there is none.
+  std::shared_ptr<const Printers> readPrinters(bool firstUse = true);
+  static std::shared_ptr<const Printers> parsePrinters(const QByteArray& bytes, const QString& folder);
+  const Config& requireConfig(const Printers& printers, const QString& name) const;
+  // The printer's config as the file has it now.
   Config requireConfig(const QString& name);
+  // After our own write: the next question reads the file.
+  void forgetPrinters();
   void writePrinterValue(const QString& printer, const QString& key, const QString& value);
   static void requireWritableOutput(const Config& config);
 
@@ -89,6 +100,7 @@ class LocalSpooler : public Spooler {
   void failOrphanedJobs() noexcept;
   void finishRecord(Record record, quint32 status);
   static JobInfo infoOf(const Record& record);
+  PrinterInfo infoOf(const Config& config, const std::vector<Record>& active, const QString& defaultName) const;
 
   void submitJob(int id, QFile& data, DataFormat format, int pages);
   void cancelJob(int id) noexcept;
@@ -98,6 +110,9 @@ class LocalSpooler : public Spooler {
   void wakeWorker();
 
   QString folder_;
+  std::mutex printersMutex_;  // the worker reads the printers too
+  WatchedFile printersFile_;
+  std::shared_ptr<const Printers> printers_;
   std::mutex lockMutex_;  // with the lock file, one writer of the spool at a time
   std::mutex wakeMutex_;
   std::condition_variable_any wake_;

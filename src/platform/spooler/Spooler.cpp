@@ -19,10 +19,18 @@ void Spooler::sortPrinters(std::vector<PrinterInfo>& printers) {
   });
 }
 
-std::optional<PrinterInfo> Spooler::printer(const QString& name) {
+std::optional<PrinterInfo> Spooler::printer(const QString& name) { return findPrinter(name); }
+
+std::optional<PrinterInfo> Spooler::findPrinter(const QString& name) {
   for (PrinterInfo& p : printers())
     if (p.name == name) return std::move(p);
   return std::nullopt;
+}
+
+QStringList Spooler::printerNames() {
+  QStringList names;
+  for (const PrinterInfo& p : printers()) names << p.name;
+  return names;
 }
 
 PrinterInfo Spooler::requirePrinter(const QString& name) {

@@ -6,6 +6,7 @@
 // name fails with ErrorCode::NotFound. jobs(), job() and printers() may be called from other
 // threads (the job monitor's); everything else belongs to the thread that uses the spooler.
 #include <QString>
+#include <QStringList>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -33,6 +34,8 @@ class Spooler {
   // By name, letter case ignored (then exact order), so positions are stable.
   virtual std::vector<PrinterInfo> printers() = 0;
   std::optional<PrinterInfo> printer(const QString& name);
+  // The names of printers() in its order, where a back end can tell them without the states.
+  virtual QStringList printerNames();
   // Empty when there is none.
   virtual QString defaultPrinter() = 0;
   virtual void setDefaultPrinter(const QString& name) = 0;
@@ -82,6 +85,9 @@ class Spooler {
 
  protected:
   explicit Spooler(FormRegistry forms);
+
+  // printer(): the one of printers() of that name (a back end may find it without the list).
+  virtual std::optional<PrinterInfo> findPrinter(const QString& name);
 
   virtual std::vector<PaperSize> printerPaperSizes(const QString& printer) = 0;
   // What the device cannot print on around that paper (portrait; a code 256 paper stands for

@@ -6,7 +6,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <functional>
+#include <tuple>
 #include <stop_token>
+
+#include <cstdio>
 
 #include <sys/stat.h>
 
@@ -171,6 +175,110 @@ TEST_F(LocalSpoolerTest, ConfiguredPrintersComeInAStableOrderWithTheirFacts) {
   EXPECT_FALSE(caps.duplex);
   EXPECT_EQ(caps.maxCopies, 1);
   EXPECT_FALSE(caps.collate);
+}
+
+// The spooler reads its printers file once and again when it changed: every change a person or
+// another process makes is in the next answer, also when the rewrite keeps the file's size and
+// falls within the same tick of the clock.
+TEST_F(LocalSpoolerTest, EveryChangeOfThePrintersFileIsInTheNextAnswer) {
+  struct Row {
+    int row;
+    const char* what;
+    std::function<void()> change;
+    QStringList printers;
+    QString defaultName;
+    int betaDpi;  // 0: beta is not there
+  };
+  const QString file = dir.filePath(QStringLiteral("printers.ini"));
+  auto renameOver = [&](const QByteArray& content) {
+    const QString other = dir.filePath(QStringLiteral("printers.new"));
+    QFile f(other);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(content);
+    f.close();
+    ASSERT_EQ(::rename(QFile::encodeName(other).constData(), QFile::encodeName(file).constData()), 0);
+  };
+  const QStringList none;
+  const QStringList ab{QStringLiteral("Alpha"), QStringLiteral("beta")};
+  const std::vector<Row> rows = {
+      {1, "as written", [] {}, ab, QStringLiteral("beta"), 300},
+      {2, "a printer added",
+       [&] { writePrinters("[Spooler]\nDefault=beta\n[Printer:Alpha]\n[Printer:beta]\nResolution=300\n[Printer:gamma]\n"); },
+       {QStringLiteral("Alpha"), QStringLiteral("beta"), QStringLiteral("gamma")}, QStringLiteral("beta"), 300},
+      {3, "a printer removed",
+       [&] { writePrinters("[Spooler]\nDefault=beta\n[Printer:Alpha]\n[Printer:beta]\nResolution=300\n"); }, ab,
+       QStringLiteral("beta"), 300},
+      // The same size, in place: nothing but the bytes tells it from the last one.
+      {4, "a key changed", [&] { writePrinters("[Spooler]\nDefault=beta\n[Printer:Alpha]\n[Printer:beta]\nResolution=400\n"); },
+       ab, QStringLiteral("beta"), 400},
+      {5, "the default changed",
+       [&] { writePrinters("[Spooler]\nDefault=Alph\n[Printer:Alpha]\n[Printer:beta]\nResolution=400\n"); }, ab,
+       QStringLiteral("Alpha"), 400},
+      {6, "a printer renamed",
+       [&] { writePrinters("[Spooler]\nDefault=Alph\n[Printer:Alpha]\n[Printer:Beta]\nResolution=400\n"); },
+       {QStringLiteral("Alpha"), QStringLiteral("Beta")}, QStringLiteral("Alpha"), 0},
+      {7, "replaced by rename",
+       [&] { renameOver("[Spooler]\nDefault=beta\n[Printer:Alpha]\n[Printer:beta]\nResolution=500\n"); }, ab,
+       QStringLiteral("beta"), 500},
+      {8, "a printer that became no printer",
+       [&] { writePrinters("[Spooler]\nDefault=beta\n[Printer:Alpha]\n[Printer:beta]\nKind=fax\n"); },
+       {QStringLiteral("Alpha")}, QStringLiteral("Alpha"), 0},
+      {9, "emptied", [&] { writePrinters(""); }, none, QString(), 0},
+      // Gone: the next question writes the first-use printer again.
+      {10, "removed", [&] { QFile::remove(file); }, {LocalSpooler::kDefaultPrinterName}, LocalSpooler::kDefaultPrinterName, 0},
+      {11, "written again",
+       [&] { writePrinters("[Spooler]\nDefault=beta\n[Printer:Alpha]\n[Printer:beta]\nResolution=300\n"); }, ab,
+       QStringLiteral("beta"), 300},
+  };
+  writePrinters("[Spooler]\nDefault=beta\n[Printer:Alpha]\n[Printer:beta]\nResolution=300\n");
+  LocalSpooler spooler(dir.path());
+  for (const Row& r : rows) {
+    r.change();
+    EXPECT_EQ(names(spooler.printers()), r.printers) << "row " << r.row << ": " << r.what;
+    EXPECT_EQ(spooler.printerNames(), r.printers) << "row " << r.row;
+    EXPECT_EQ(spooler.defaultPrinter(), r.defaultName) << "row " << r.row;
+    if (r.betaDpi)
+      EXPECT_EQ(spooler.resolution(QStringLiteral("beta")), (Resolution{r.betaDpi, r.betaDpi})) << "row " << r.row;
+    else
+      EXPECT_EQ(errorCodeOf([&] { spooler.resolution(QStringLiteral("beta")); }), ErrorCode::NotFound) << "row " << r.row;
+    // One printer asked by name answers as the list does.
+    for (const PrinterInfo& p : spooler.printers()) {
+      const std::optional<PrinterInfo> one = spooler.printer(p.name);
+      ASSERT_TRUE(one.has_value()) << "row " << r.row;
+      EXPECT_EQ(std::tie(one->driver, one->port, one->state, one->isDefault, one->acceptingJobs, one->textOnly),
+                std::tie(p.driver, p.port, p.state, p.isDefault, p.acceptingJobs, p.textOnly))
+          << "row " << r.row << " " << p.name.toStdString();
+    }
+    EXPECT_FALSE(spooler.printer(QStringLiteral("beta ")).has_value()) << "row " << r.row;
+    // A spooler opened now reads the file afresh: both answer alike.
+    LocalSpooler fresh(dir.path());
+    EXPECT_EQ(names(fresh.printers()), r.printers) << "row " << r.row;
+    EXPECT_EQ(fresh.defaultPrinter(), r.defaultName) << "row " << r.row;
+  }
+}
+
+// A rewrite of the same size right after the last one, again and again: each is seen at once.
+TEST_F(LocalSpoolerTest, RewritesInQuickSuccessionAreEachSeen) {
+  writePrinters("[Printer:A]\nResolution=300\n");
+  LocalSpooler spooler(dir.path());
+  ASSERT_EQ(spooler.resolution(QStringLiteral("A")).x, 300);
+  for (int i = 0; i < 200; ++i) {
+    const int dpi = i % 2 ? 300 : 400;
+    writePrinters("[Printer:A]\nResolution=" + QByteArray::number(dpi) + "\n");
+    ASSERT_EQ(spooler.resolution(QStringLiteral("A")).x, dpi) << "rewrite " << i;
+  }
+}
+
+// Duplicate names keep the answers they had: the first section of a name, the first printer of
+// a name answers for it, and both are listed.
+TEST_F(LocalSpoolerTest, RepeatedNamesAnswerAsBefore) {
+  writePrinters("[Spooler]\nDefault=B\n[spooler]\nDefault=A\n[Printer:A]\nResolution=300\nresolution=200\n"
+                "[printer:a]\nResolution=100\n[Printer: A]\nResolution=150\n[Printer:B]\n");
+  LocalSpooler spooler(dir.path());
+  EXPECT_EQ(names(spooler.printers()), (QStringList{QStringLiteral("A"), QStringLiteral("A"), QStringLiteral("B")}));
+  EXPECT_EQ(spooler.printerNames(), names(spooler.printers()));
+  EXPECT_EQ(spooler.defaultPrinter(), QStringLiteral("B"));
+  EXPECT_EQ(spooler.resolution(QStringLiteral("A")).x, 300);
 }
 
 TEST_F(LocalSpoolerTest, DefaultPrinterIsTheFilesOrTheFirstAndCanBeSet) {
