@@ -19,6 +19,7 @@
 #include <QSplitter>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include "common/Messages.h"
@@ -439,7 +440,7 @@ void DesignWindow::createClient() {
   PanelLock->setObjectName(QStringLiteral("PanelLock"));
   auto* lockLayout = new QHBoxLayout(PanelLock);
   lockLayout->setContentsMargins(0, 0, 0, 0);
-  LockButton = toolButton("LockButton", PanelLock, QStringLiteral("📌"), true);
+  LockButton = toolButton("LockButton", PanelLock, QStringLiteral("P"), true);
   LockButton->setChecked(true);
   PanelLock->setGeometry(0, 0, 24, 24);
   Splitter1->setStretchFactor(1, 1);
@@ -639,10 +640,19 @@ void DesignWindow::ShowModal() {
   QWidget* form = holder->form();
   form->setWindowModality(Qt::ApplicationModal);
   Open();
+  // Without a person the window waits only while the page's script can still act on it; the
+  // question is asked once the loop runs, so a timer that has just fired still reaches the window.
+  auto unanswered = [this] {
+    if (blOpen && ZvoMain && !ZvoMain->Presence.canAnswer()) Close();
+  };
+  QMetaObject::Connection watch;
+  if (ZvoMain) watch = connect(&ZvoMain->Presence, &HostPresence::changed, this, unanswered, Qt::QueuedConnection);
+  QTimer::singleShot(0, this, unanswered);
   QEventLoop loop;
   QMetaObject::Connection c = connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
   while (blOpen && form->isVisible()) loop.processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents);
   disconnect(c);
+  disconnect(watch);
   if (blOpen) Close();
   form->setWindowModality(Qt::NonModal);
 }

@@ -1,2 +1,2 @@
 // Line 2 calls a member whose failure the script does not catch.
-ZELVO.PRINT_SETUP();
+ZELVO.PRINT_DESIGN();
