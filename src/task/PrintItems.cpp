@@ -417,6 +417,27 @@ void TPSetupForm::RestoreItemDefaults(TModiControl* mcon) {
   }
 }
 
+void TPSetupForm::RestoreAllDefaults() {
+  try {
+    ResetPaperControl();
+    PaperControl->blChanged = true;
+    ZvoMain->SData.intMTBufFilesCount = 0;
+    ZvoMain->SData.intMTBufFilesOKCount = 0;
+    Preparer prep{*this};
+    for (auto& item : ItemControls) {
+      prep.restore(item.get());
+      prep.render(item.get());
+    }
+  } catch (...) {
+    // The items before the failing one are restored.
+    zvo::trace::dropped(taskTrace(), "TPSetupForm::RestoreAllDefaults");
+  }
+}
+
+void TPSetupForm::repHtmControl(TModiControl* mcon) { Preparer{*this}.render(mcon); }
+
+void TPSetupForm::readDataMaxBottom() { Preparer{*this}.measureExtent(); }
+
 void TPSetupForm::ReadPostionValue(bool blAll) {
   try {
     Preparer{*this}.readAll(blAll);
