@@ -31,6 +31,9 @@ QString trimmedName(const QString& s) {
 LayoutAdjustments::LayoutAdjustments(TPSetupForm& form) : form_(form) {}
 
 void LayoutAdjustments::windowShown() {
+  // The prepared task agrees with its stored layout; the paper's mark from its
+  // script bounds would otherwise store an unmoved paper at the first Apply.
+  form_.PaperControl->blChanged = false;
   applyEnabled_ = false;
   restoreAllEnabled_ = true;
 }

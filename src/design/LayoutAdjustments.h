@@ -21,7 +21,7 @@ class LayoutAdjustments {
   bool applyEnabled() const { return applyEnabled_; }
   bool restoreAllEnabled() const { return restoreAllEnabled_; }
 
-  // The window was shown: nothing to apply or cancel.
+  // The window was shown (its items prepared): nothing to apply or cancel.
   void windowShown();
   // Every change (bounds, tools, roles, locks, deletes, the property dialog) calls it with true.
   void ButtonEnable(bool enabled);
