@@ -14,6 +14,7 @@
 #include "common/Messages.h"
 #include "common/WaitingUnit.h"
 #include "design/LayoutCode.h"
+#include "task/PSetupFormUnit.h"
 
 namespace zvox {
 
@@ -27,7 +28,7 @@ QString byLanguage(const char* english, const char* simplified, const char* trad
 
 }  // namespace
 
-CodePanel::CodePanel(QWidget* parent, TZvoRec* rec) : QWidget(parent), rec_(rec) {
+CodePanel::CodePanel(TPSetupForm& form) : QWidget(&form), form_(form) {
   setObjectName(QStringLiteral("RichEditPanel"));
   setGeometry(120, 104, 577, 377);
   setAutoFillBackground(true);
@@ -43,6 +44,7 @@ CodePanel::CodePanel(QWidget* parent, TZvoRec* rec) : QWidget(parent), rec_(rec)
   title->setContentsMargins(2, 2, 2, 2);
   ToolButton4 = new QToolButton(titleBar_);
   ToolButton4->setObjectName(QStringLiteral("ToolButton4"));
+  ToolButton4->setText(QStringLiteral("≡"));
   ToolButton4->setToolTip(byLanguage("打印设计", "打印设计", "打印设计"));
   PanelCodeTitle = new QLabel(titleBar_);
   PanelCodeTitle->installEventFilter(this);
@@ -90,9 +92,7 @@ CodePanel::CodePanel(QWidget* parent, TZvoRec* rec) : QWidget(parent), rec_(rec)
   connect(ToolButton4, &QToolButton::clicked, this,
           [this] { PopupMenuCopy->popup(ToolButton4->mapToGlobal(QPoint(0, ToolButton4->height()))); });
   connect(ClosePanelButton, &QToolButton::clicked, this, &QWidget::hide);
-  connect(ComboBoxUnit, QOverload<int>::of(&QComboBox::activated), this, [this](int) {
-    if (onUnitChosen) onUnitChosen();
-  });
+  connect(ComboBoxUnit, QOverload<int>::of(&QComboBox::activated), this, [this](int) { generate(false); });
   hide();
 }
 
@@ -116,6 +116,13 @@ void CodePanel::showCode(const QString& text) {
   raise();
 }
 
+void CodePanel::generate(bool fromMenu) {
+  if (fromMenu) setUnitIndex(0);
+  setCode(QString());
+  showCode(LayoutCode::text(LayoutCode(form_, LayoutCode::Mode::Panel, unitIndex()).lines()));
+  if (onShown) onShown();
+}
+
 void CodePanel::undo() { RichEditProChars->undo(); }
 void CodePanel::cut() { RichEditProChars->cut(); }
 void CodePanel::copy() { RichEditProChars->copy(); }
@@ -125,7 +132,7 @@ void CodePanel::selectAll() { RichEditProChars->selectAll(); }
 
 bool CodePanel::saveAs() {
   TNormalForm form(this);
-  form.ZvoWait = rec_;
+  form.ZvoWait = form_.ZvoMain;
   const QString name = form.getFileNameByDialog(false, QStringLiteral("NewFile.txt"));
   if (name.isEmpty()) return false;
   QFile file(name);

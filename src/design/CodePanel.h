@@ -1,8 +1,8 @@
 #pragma once
 // The code panel: the generated layout code in an editable text box floating
-// over the paper, with its title bar, unit list, menu and close button. The
-// window that shows it places it; the panel regenerates through the callback
-// it is given. User-interface thread only.
+// over the paper, with its title bar, unit list, menu and close button. It is
+// a child of the task holder's window; a new unit regenerates the code at once.
+// User-interface thread only.
 #include <QPoint>
 #include <QWidget>
 #include <functional>
@@ -15,12 +15,17 @@ class QToolButton;
 
 namespace zvox {
 
-class TZvoRec;
+class TPSetupForm;
 
 class CodePanel : public QWidget {
   Q_OBJECT
  public:
-  explicit CodePanel(QWidget* parent, TZvoRec* rec);
+  // Shown over the holder's window (its parent), hidden until code is generated.
+  explicit CodePanel(TPSetupForm& form);
+
+  // The design menu's entry (fromMenu: back to pixels first) and the unit list:
+  // the code for reading, shown in the panel.
+  void generate(bool fromMenu);
 
   // The unit list: 0 px, 1 pt, 2 mm, 3 cm, 4 in.
   int unitIndex() const;
@@ -30,9 +35,8 @@ class CodePanel : public QWidget {
   void setCode(const QString& text);
   // Shows the title in the interface language and brings the panel up.
   void showCode(const QString& text);
-
-  // Runs when the unit list is closed up: the window regenerates the code.
-  std::function<void()> onUnitChosen;
+  // Runs after a panel run, for the window (keys and wheel leave the paper).
+  std::function<void()> onShown;
 
   // The panel's menu commands, as the menu and the tool button run them.
   void undo();
@@ -57,7 +61,7 @@ class CodePanel : public QWidget {
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
-  TZvoRec* rec_;
+  TPSetupForm& form_;
   QWidget* titleBar_ = nullptr;
   bool dragging_ = false;
   QPoint dragStart_;

@@ -15,13 +15,4 @@ QString getProgramCodes(TPSetupForm& form) {
   return text;
 }
 
-void ShowProgramCodes(TPSetupForm& form, bool fromMenu) {
-  CodePanel* panel = form.findChild<CodePanel*>();
-  if (!panel) return;
-  if (fromMenu) panel->setUnitIndex(0);
-  panel->setCode(QString());
-  const QStringList lines = LayoutCode(form, LayoutCode::Mode::Panel, panel->unitIndex()).lines();
-  panel->showCode(LayoutCode::text(lines));
-}
-
 }  // namespace zvox

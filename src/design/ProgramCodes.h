@@ -13,8 +13,4 @@ class TPSetupForm;
 // A failure of the generator raises to the caller.
 QString getProgramCodes(TPSetupForm& form);
 
-// The code panel's menu entry and unit list: the code for reading, shown in the
-// panel. fromMenu starts in pixels. Nothing when the window holds no panel.
-void ShowProgramCodes(TPSetupForm& form, bool fromMenu);
-
 }  // namespace zvox

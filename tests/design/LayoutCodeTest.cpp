@@ -196,6 +196,29 @@ TEST_F(LayoutCodeTest, ContentsByVariableOnlyForPlainNames) {
   control->ZvoRecX->strLogoProgramVarName.clear();
 }
 
+TEST_F(LayoutCodeTest, APreparedTaskIsWrittenAsTheWindowShowsIt) {
+  call("SET_PRINT_STYLE", {v("FontColor"), v("#0000FF")});
+  call("ADD_PRINT_TEXT", {v(10), v(20), v(100), v(50), v("text")});
+  call("ADD_PRINT_RECT", {v(10), v(20), v(100), v(50), v(0), v(1)});
+  call("ADD_PRINT_TEXT", {v(10), v(20), v(100), v(50), v("deleted by the user")});
+  // Before any output the items show their script state.
+  EXPECT_EQ(script().mid(2), (QStringList{"ZELVO.ADD_PRINT_TEXT(10,20,100,50,\"text\");",
+                                          "ZELVO.ADD_PRINT_RECT(10,20,100,50,0,1);",
+                                          "ZELVO.ADD_PRINT_TEXT(10,20,100,50,\"deleted by the user\");"}));
+  holder()->SetPrintItems(false, zvox::cdsDesign);
+  zvox::TModiControl* text = item(1);
+  text->Seti10Left(300);
+  text->TextControl()->FontColor = 0x00FF00;
+  text->TextControl()->FontStyle = zvox::fsItalic;
+  item(2)->ShapeControl()->Shape.Pen.Color = 255;
+  item(2)->ShapeControl()->Shape.Pen.Width = 4;
+  item(3)->SetVisible(false);
+  EXPECT_EQ(script().mid(2), (QStringList{"ZELVO.ADD_PRINT_TEXT(10,30,100,50,\"text\");",
+                                          "ZELVO.SET_PRINT_STYLEA(0,\"FontColor\",\"#00FF00\");",
+                                          "ZELVO.SET_PRINT_STYLEA(0,\"Italic\",1);",
+                                          "ZELVO.ADD_PRINT_SHAPE(2,10,20,100,50,0,4,\"#FF0000\");"}));
+}
+
 // The style lines of one item after its call line.
 class ItemStyleLinesTest : public LayoutCodeTest {
  protected:
