@@ -19,6 +19,10 @@ inline QString ChartSuperLogo(const TZvoRec& rec) {
   return rec.strLogoProgramVarName.isEmpty() ? QStringLiteral(" ") : rec.strLogoProgramVarName;
 }
 
+// Marks a child widget that shows the holder's items (the design window): the
+// holder deletes it before it frees its items.
+inline constexpr const char* kHolderWindowProperty = "zelvoHolderWindow";
+
 class TPSetupForm : public QWidget {
  public:
   // outputs makes the preview forms of this task's outputs (borrowed; may be null,
