@@ -5,9 +5,9 @@
 #include <QToolButton>
 
 #include "common/Messages.h"
-#include "common/NotAvailable.h"
 #include "control/ControlTrace.h"
 #include "control/DisplayUnit.h"
+#include "design/ProgramCodes.h"
 
 namespace zvox {
 
@@ -57,36 +57,33 @@ bool TZelvoX::ShowSetupWindow(bool design) {
 Variant TZelvoX::PRINT_SETUP(std::vector<Variant>&) {
   Variant result(int32_t{-1});
   ZvoRecX->iLastFormWindowType = 2;
-  bool embedded = false;
   try {
     FPSetpForm->SetPrintItems(false, cdsSetup);
-    embedded = ShowSetupWindow(false);
-    result = embedded ? Variant(int32_t{0}) : Variant(int32_t{FPSetpForm->iPrintedTimesInSetup});
+    if (ShowSetupWindow(false))
+      result = Variant(int32_t{0});
+    else if (ZvoRecX->SData.blSetupGetProgram)
+      result = Variant(getProgramCodes(*FPSetpForm));
+    else
+      result = Variant(int32_t{FPSetpForm->iPrintedTimesInSetup});
   } catch (...) {
     // Failures of the window are swallowed; the result keeps what it reached.
     zvo::trace::dropped(controlTrace(), "TZelvoX::PRINT_SETUP");
   }
   AfterOneFuncOrProc();
-  // The layout as script code comes with the code generator.
-  if (!embedded && ZvoRecX->SData.blSetupGetProgram) throw NotAvailable(QStringLiteral("PRINT_SETUP_PROGRAM"));
   return result;
 }
 
 Variant TZelvoX::PRINT_DESIGN(std::vector<Variant>&) {
   Variant result{QString()};
   ZvoRecX->iLastFormWindowType = 3;
-  bool embedded = false;
   try {
     FPSetpForm->SetPrintItems(false, cdsDesign);
-    embedded = ShowSetupWindow(true);
+    if (!ShowSetupWindow(true)) result = Variant(getProgramCodes(*FPSetpForm));
   } catch (...) {
     // Failures of the window are swallowed; the result keeps its preset.
     zvo::trace::dropped(controlTrace(), "TZelvoX::PRINT_DESIGN");
   }
   AfterOneFuncOrProc();
-  // After a modal window the member answers the layout as script code, which
-  // comes with the code generator.
-  if (!embedded) throw NotAvailable(QStringLiteral("PRINT_DESIGN"));
   return result;
 }
 

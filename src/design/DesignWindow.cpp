@@ -26,6 +26,7 @@
 #include "common/ScaleBarUnit.h"
 #include "common/SetupFolder.h"
 #include "common/ZvoMetafile.h"
+#include "design/CodePanel.h"
 #include "design/DesignTrace.h"
 
 namespace zvox::design {
@@ -94,6 +95,20 @@ DesignWindow::DesignWindow(TPSetupForm* h, std::unique_ptr<DesignInput> in)
   static_cast<QBoxLayout*>(status->layout())->addStretch(1);
   outer->addWidget(status);
   createMenus();
+  adjustments = std::make_unique<LayoutAdjustments>(*holder);
+  adjustments->onRefreshSelection = [this] { RefreshSelection(); };
+  adjustments->onRebuildItemList = [this] { ListTopPanelDblClick(); };
+  adjustments->onClearStatus = [this] { StatusPanels[0]->clear(); };
+  connect(ButtonApply, &QToolButton::clicked, this, [this] { ButtonApplyClick(); });
+  connect(ButtonCancel, &QToolButton::clicked, this, [this] { ButtonCancelClick(); });
+  connect(ButtonPrint, &QToolButton::clicked, this, [this] { ButtonPrintClick(); });
+  connect(ButtonPreview, &QToolButton::clicked, this, [this] { ButtonPreviewClick(); });
+  connect(MenuEntry(QStringLiteral("NDefaultAll")), &QAction::triggered, this, [this] { NDefaultAllClick(); });
+  connect(MenuEntry(QStringLiteral("NCreateCode")), &QAction::triggered, this, [this] { NCreateCodeClick(); });
+  // The code panel floats over the holder's window.
+  codePanel = new CodePanel(*holder);
+  codePanel->hide();
+  RichEditPanel = codePanel;
   ApplyCaptions();
   // The paper item and its surface exist from creation on.
   ready = true;
@@ -706,8 +721,8 @@ void DesignWindow::FormShow() {
     if (so.blSetupInBrowse || so.blDesignInBrowse) CloseFormButton->setVisible(layout.closeVisible);
     // 9. The selection starts with the paper alone.
     ClearSelects();
-    ButtonApply->setEnabled(false);
-    ButtonCancel->setEnabled(false);
+    adjustments->windowShown();
+    MirrorButtons(false);
     TModiControl* paper = holder->PaperControl.get();
     dispControlPos(paper);
     if (!paper->Selected()) paper->SetSelected(true);

@@ -22,6 +22,7 @@
 #include "design/DesignInput.h"
 #include "design/DesignOptions.h"
 #include "design/DesignTables.h"
+#include "design/LayoutAdjustments.h"
 #include "task/PSetupFormUnit.h"
 
 class QAction;
@@ -34,6 +35,10 @@ class QMenu;
 class QScrollArea;
 class QSplitter;
 class QToolButton;
+
+namespace zvox {
+class CodePanel;
+}
 
 namespace zvox::design {
 
@@ -186,6 +191,15 @@ class DesignWindow : public QWidget {
   void PanelToolTopMouseDown(QObject* sender);
   // Apply and Cancel follow the changes (the buttons' own handlers are elsewhere).
   void ButtonEnable(bool on);
+  // The buttons show the adjustments' state (on: the state without adjustments).
+  void MirrorButtons(bool on);
+  // The buttons' own commands.
+  void ButtonApplyClick();
+  void ButtonCancelClick();
+  void NDefaultAllClick();
+  void ButtonPrintClick();
+  void ButtonPreviewClick();
+  void NCreateCodeClick();
 
   // The mouse event an item's handler is running for.
   struct MouseEventState {
@@ -244,7 +258,10 @@ class DesignWindow : public QWidget {
   BandView* ShapeSelect;
   QLabel* BackImage;
   QImage BackPicture;
-  QWidget* RichEditPanel = nullptr;  // the code panel, when there is one
+  QWidget* RichEditPanel = nullptr;  // the code panel
+  zvox::CodePanel* codePanel = nullptr;
+  // Apply, Cancel, restore-all, print and preview over the holder; the buttons mirror it.
+  std::unique_ptr<LayoutAdjustments> adjustments;
   // Menus.
   QMenu *PopMenuDefault, *PopMenuLoadImage, *PopMenuDesign, *PopMenuHeadFoot, *PopMenuLeftRight, *PopMenuUpDown;
   QMenu *PopMenuSameWidth, *PopMenuSameheight, *PopupMenuList, *PopupMenuHtml;

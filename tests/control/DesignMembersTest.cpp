@@ -88,10 +88,15 @@ TEST_F(DesignMembersTest, AModalWindowWithNobodyToAnswerClosesAtOnce) {
   text("a");
   EXPECT_EQ(call("PRINT_SETUP"), Variant(int32_t{0}));
   EXPECT_FALSE(control->FDesignWindow->IsOpen());
-  // The layout as code is not written yet: the member says so.
-  EXPECT_EQ(errorOf("PRINT_DESIGN"), QStringLiteral("PRINT_DESIGN is not available yet"));
+  // After a modal window the design member answers the layout as code, and so does the
+  // setup member with PRINT_SETUP_PROGRAM: the code GET_VALUE answers too.
+  const QString code = call("PRINT_DESIGN").toText();
+  EXPECT_FALSE(code.isEmpty());
+  EXPECT_EQ(code, call("GET_VALUE", {Variant("programcodes"), Variant(int32_t{0})}).toText());
   call("SET_PRINT_MODE", {Variant("PRINT_SETUP_PROGRAM"), Variant(true)});
-  EXPECT_EQ(errorOf("PRINT_SETUP"), QStringLiteral("PRINT_SETUP_PROGRAM is not available yet"));
+  const Variant setup = call("PRINT_SETUP");
+  EXPECT_TRUE(setup.isText());
+  EXPECT_FALSE(setup.toText().isEmpty());
 }
 
 TEST_F(DesignMembersTest, AnEmbeddedWindowBecomesModalAgain) {

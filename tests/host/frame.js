@@ -9,10 +9,9 @@ check(ZELVO.SET_SHOW_MODE("language") === undefined, "SET_SHOW_MODE with one arg
 // No mode type at all is an option the task holder does not know.
 check(ZELVO.SET_SHOW_MODE() === false, "no arguments");
 
-// A member whose work is not built yet fails as a script error naming itself (the design
-// window's answer, the layout as script code, comes with the code generator).
-check(errorOf(() => ZELVO.PRINT_DESIGN()) === "PRINT_DESIGN is not available yet", "PRINT_DESIGN error");
-check(errorOf(() => ZELVO.print_design()) === "PRINT_DESIGN is not available yet", "names ignore case");
+// Names ignore case; without anyone to answer, the design window closes at once and answers
+// the layout as script code.
+check(typeof ZELVO.print_design() === "string", "names ignore case");
 
 // A wrong type for a 32-bit integer parameter is a type mismatch.
 const mismatch = errorOf(() => ZELVO.ADD_PRINT_RECTA("abc", 1, 2, 3, 4, 5, 6));
