@@ -4,7 +4,11 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <QCoreApplication>
+
 #include "support/ControlFixture.h"
+#include "support/PrinterTestEnv.h"
+#include "support/SpoolerTestSupport.h"
 
 using namespace zvox;
 using zvo::com::Variant;
@@ -109,4 +113,53 @@ TEST_F(DesignMembersTest, AnEmbeddedWindowBecomesModalAgain) {
   EXPECT_EQ(call("PRINT_SETUP"), Variant(int32_t{0}));
   EXPECT_TRUE(holder()->form()->isWindow()) << "a window of its own again";
   EXPECT_FALSE(control->FDesignWindow->IsOpen());
+}
+
+namespace {
+
+// The window's outputs over the embedded spooler's printers.
+class DesignOutputTest : public PrinterEnvTest {
+ protected:
+  void SetUp() override {
+    PrinterEnvTest::SetUp();
+    intLanguage = 1;
+    control = std::make_unique<TZelvoX>();
+    call("PRINT_INIT", {Variant("outputs")});
+    call("ADD_PRINT_TEXT", {Variant(int32_t{10}), Variant(int32_t{10}), Variant(int32_t{300}), Variant(int32_t{30}),
+                            Variant("page one")});
+  }
+  void TearDown() override {
+    control.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    PrinterEnvTest::TearDown();
+  }
+  Variant call(const char* name, std::vector<Variant> args = {}) {
+    return control->invoke(QString::fromLatin1(name), zvo::com::InvokeKind::Method, std::move(args));
+  }
+  std::unique_ptr<TZelvoX> control;
+};
+
+}  // namespace
+
+TEST_F(DesignOutputTest, PrintsFromAModalSetupWindowAreItsAnswer) {
+  usePrinters(kThreePrinters);
+  const int before = static_cast<int>(spooledJobs().size());
+  bool previewShown = false;
+  QTimer::singleShot(50, [&] {
+    design::DesignWindow* w = control->FDesignWindow;
+    ASSERT_NE(w, nullptr);
+    w->ButtonPrint->click();
+    w->ButtonPrint->click();
+    // The preview is modal too: a timer closes it, then the window.
+    QTimer::singleShot(100, [&] {
+      TPreviewFormIntf* preview = control->FPSetpForm->ModalPreview;
+      previewShown = preview != nullptr;
+      if (preview) preview->form()->close();
+      QTimer::singleShot(50, [&] { control->FDesignWindow->Close(); });
+    });
+    w->ButtonPreview->click();
+  });
+  EXPECT_EQ(call("PRINT_SETUP"), Variant(int32_t{2}));
+  EXPECT_TRUE(previewShown);
+  EXPECT_EQ(static_cast<int>(spooledJobs().size()), before + 2);
 }
