@@ -454,10 +454,13 @@ void DesignWindow::createClient() {
   PanelLock = new QWidget(PaperScrollBox);
   PanelLock->setObjectName(QStringLiteral("PanelLock"));
   auto* lockLayout = new QHBoxLayout(PanelLock);
-  lockLayout->setContentsMargins(0, 0, 0, 0);
+  // The frame around the button is the pin's handle: pressed and moved, it moves the pin.
+  lockLayout->setContentsMargins(3, 3, 3, 3);
   LockButton = toolButton("LockButton", PanelLock, QStringLiteral("P"), true);
   LockButton->setChecked(true);
-  PanelLock->setGeometry(0, 0, 24, 24);
+  PanelLock->setAutoFillBackground(true);
+  PanelLock->setGeometry(0, 0, 30, 30);
+  PanelLock->installEventFilter(this);
   Splitter1->setStretchFactor(1, 1);
   Splitter1->setSizes({75, 800});
 }
@@ -973,6 +976,21 @@ bool DesignWindow::eventFilter(QObject* watched, QEvent* event) {
       lastMouse.global = me->globalPosition().toPoint();
       lastMouse.pos = static_cast<QWidget*>(watched)->mapFromGlobal(lastMouse.global);
       if (t == QEvent::MouseButtonRelease) QMetaObject::invokeMethod(this, [this] { SyncViews(); }, Qt::QueuedConnection);
+    }
+    if (watched == PanelLock && (t == QEvent::MouseButtonPress || t == QEvent::MouseMove)) {
+      auto* me = static_cast<QMouseEvent*>(event);
+      const QPoint global = me->globalPosition().toPoint();
+      if (t == QEvent::MouseButtonPress && me->button() == Qt::LeftButton) {
+        pinGrab = global - PanelLock->pos();
+        pinDragging = true;
+      } else if (t == QEvent::MouseMove && pinDragging && (me->buttons() & Qt::LeftButton)) {
+        PanelLock->move(global - pinGrab);
+      }
+      return true;
+    }
+    if (watched == PanelLock && t == QEvent::MouseButtonRelease) {
+      pinDragging = false;
+      return true;
     }
     if (watched == holder->form() && t == QEvent::Close) {
       if (blOpen) Close();

@@ -305,6 +305,8 @@ class DesignWindow : public QWidget {
   QHash<TModiControl*, ItemView*> views;
   QHash<QObject*, TModiControl*> chartViews;  // a chart's drawing widget and its item
   QHash<TModiControl*, std::array<HandleView*, 8>> handles;
+  QPoint pinGrab;  // where the pin was taken, relative to its corner
+  bool pinDragging = false;
   bool ready = false;  // every part exists (filters see events while the parts are made)
   bool destroyed = false;
   bool inClose = false;
