@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
+#include <QPainter>
 #include <QToolButton>
 
 #include "common/BaseProcUnit.h"
@@ -17,6 +18,9 @@
 #include "design/DesignTrace.h"
 #include "design/CodePanel.h"
 #include "design/DesignWindow.h"
+#include "platform/emf/Metafile.h"
+#include "platform/emf/MetafilePlayer.h"
+#include "platform/gdi/PainterCanvas.h"
 #include "platform/ui/MessageService.h"
 
 namespace zvox::design {
@@ -555,8 +559,20 @@ void DesignWindow::AddRecentBackground(const QString& path) {
 void DesignWindow::loadBackground(const QString& path) {
   QImage picture;
   try {
-    LoadPictureByType(picture, path, QFileInfo(path).suffix());
+    if (QFileInfo(path).suffix().compare(QLatin1String("emf"), Qt::CaseInsensitive) == 0) {
+      // A metafile is played onto a white picture of its own size.
+      const zvo::emf::Metafile metafile = zvo::emf::Metafile::load(path);
+      const QSize size = metafile.size().boundedTo(QSize(10000, 10000));
+      if (size.isEmpty()) throw std::runtime_error("an empty metafile");
+      picture = QImage(size, QImage::Format_RGB32);
+      picture.fill(Qt::white);
+      zvo::gdi::PainterCanvas canvas(picture);
+      zvo::emf::playMetafile(metafile, canvas, zvo::gdi::Rect{0, 0, size.width(), size.height()});
+    } else {
+      LoadPictureByType(picture, path, QFileInfo(path).suffix());
+    }
   } catch (...) {
+    zvo::trace::dropped(designTrace(), "DesignWindow::loadBackground");
     picture = QImage();
   }
   if (picture.isNull()) {

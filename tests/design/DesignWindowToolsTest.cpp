@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
+#include "platform/emf/RecordingCanvas.h"
 #include "support/DesignFixture.h"
 
 using namespace zvox;
@@ -225,6 +226,19 @@ TEST_F(DesignTest, BackgroundPicturesAndTheRecentList) {
   window->MenuEntry("NClearBK")->trigger();
   EXPECT_TRUE(holder()->strBKImgRAWContent.isEmpty());
   EXPECT_EQ(window->NLoadBKMenu->actions().size(), 3) << "the recent list stays";
+  // A metafile is played by our own player.
+  const QString emf = dir.filePath("paper.emf");
+  zvo::emf::RecordingCanvas recorder(QSize(50, 40), zvo::gdi::DeviceInfo::screen(QSize(50, 40), 96));
+  zvo::gdi::Brush blue;
+  blue.color = zvo::gdi::rgb(0, 0, 255);
+  recorder.fillRect({0, 0, 50, 40}, blue);
+  recorder.finish().save(emf);
+  messages->openNames.push_back(emf);
+  window->NLoadBKMenu->actions().at(0)->trigger();
+  EXPECT_EQ(holder()->strBKImgRAWContent, emf);
+  EXPECT_EQ(window->NLoadBKMenu->actions().size(), 4);
+  EXPECT_EQ(grabPaper(QStringLiteral("design-background-emf.png")).pixel(30, 20), qRgb(0, 0, 255));
+  EXPECT_EQ(warnings().size(), 1) << "only the broken file warned";
 }
 
 TEST_F(DesignTest, ApplyCancelAndRestoreAllThroughTheWindowsButtons) {
