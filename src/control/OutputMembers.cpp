@@ -6,6 +6,7 @@
 #include "control/DisplayUnit.h"
 #include "common/Messages.h"
 #include "control/ControlTrace.h"
+#include "design/ProgramCodes.h"
 
 namespace zvox {
 
@@ -132,7 +133,18 @@ Variant TZelvoX::DO_ACTION(std::vector<Variant>& a) {
 Variant TZelvoX::GET_VALUE(std::vector<Variant>& a) {
   const Variant type = a[0].isEmptyOrNull() ? Variant(QString()) : a[0];
   const Variant index = a[1].isEmptyOrNull() ? Variant(QString()) : a[1];
-  const Variant result = FPSetpForm->getValue(type, index, PreviewInControl());
+  Variant result;
+  if (VarText(type).toLower() == QLatin1String("programcodes")) {
+    // The layout code comes from the design side, above the task.
+    try {
+      result = Variant(getProgramCodes(*FPSetpForm));
+    } catch (...) {
+      // The member answers its preset result.
+      zvo::trace::dropped(controlTrace(), "TZelvoX::GET_VALUE programcodes");
+    }
+  } else {
+    result = FPSetpForm->getValue(type, index, PreviewInControl());
+  }
   AfterOneFuncOrProc();
   return result;
 }

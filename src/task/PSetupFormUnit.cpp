@@ -50,6 +50,11 @@ void TPSetupForm::FormCreate() {
 
 TPSetupForm::~TPSetupForm() {
   try {
+    // Windows made over the holder (the design window) go while the items they
+    // show still exist.
+    const QObjectList kids = children();
+    for (QObject* child : kids)
+      if (child->property(kHolderWindowProperty).toBool()) delete child;
     InitFormPrntSetup();
   } catch (...) {
     // Nothing may escape a destructor.

@@ -19,6 +19,10 @@ inline QString ChartSuperLogo(const TZvoRec& rec) {
   return rec.strLogoProgramVarName.isEmpty() ? QStringLiteral(" ") : rec.strLogoProgramVarName;
 }
 
+// Marks a child widget that shows the holder's items (the design window): the
+// holder deletes it before it frees its items.
+inline constexpr const char* kHolderWindowProperty = "zelvoHolderWindow";
+
 class TPSetupForm : public QWidget {
  public:
   // outputs makes the preview forms of this task's outputs (borrowed; may be null,
@@ -76,6 +80,14 @@ class TPSetupForm : public QWidget {
   // Stored layout and item preparation (PrintItems.cpp).
   void SetPrintItems(bool blDefaultPrint, TPRNDesignSetupMode FDesignStupMode);
   void RestoreItemDefaults(TModiControl* mcon);
+  // The paper back to its script bounds (marked changed), the buffer-file counters
+  // reset, and every item back to its script state and rendered again; a failing
+  // item ends the loop silently.
+  void RestoreAllDefaults();
+  // Renders the item's content again at the paper's size.
+  void repHtmControl(TModiControl* mcon);
+  // Measures where the task's data lies, at the paper's position.
+  void readDataMaxBottom();
   void WritePostionValue();
   void ReadPostionValue(bool blAll);
   void ReadOneConPostionValue(TModiControl* mcon);

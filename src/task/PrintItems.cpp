@@ -186,14 +186,16 @@ struct Preparer {
 
   void restore(TModiControl* m) {
     if (!m->DataObject()) return;
+    // Items the design window added are hidden in the script's state.
+    const bool scriptVisible = !m->blDesignAdded && !m->blDefDeleted;
     if (!m->blChanged)
-      m->blChanged = !m->Visible() || m->ptPageType() != m->ptDefPageType() ||
+      m->blChanged = m->Visible() != scriptVisible || m->ptPageType() != m->ptDefPageType() ||
                      m->hnHorzOrnt() != m->hnDefHorzOrnt() || m->hnVertOrnt() != m->hnDefVertOrnt() ||
                      m->i10Left() != m->i10DefLeft() || m->i10Top() != m->i10DefTop() ||
                      m->i10Width() != m->i10DefWidth() || m->i10Height() != m->i10DefHeight() ||
                      m->hnImgMode() != m->hnDefImgMode();
     // An item the script deleted stays hidden like one the design window added.
-    m->SetVisible(!m->blDesignAdded && !m->blDefDeleted);
+    m->SetVisible(scriptVisible);
     if (f.isVisible()) m->Update();
     m->SetptPageType(m->ptDefPageType());
     m->SethnHorzOrnt(m->hnDefHorzOrnt());
@@ -416,6 +418,27 @@ void TPSetupForm::RestoreItemDefaults(TModiControl* mcon) {
     zvo::trace::dropped(taskTrace(), "TPSetupForm::RestoreItemDefaults");
   }
 }
+
+void TPSetupForm::RestoreAllDefaults() {
+  try {
+    ResetPaperControl();
+    PaperControl->blChanged = true;
+    ZvoMain->SData.intMTBufFilesCount = 0;
+    ZvoMain->SData.intMTBufFilesOKCount = 0;
+    Preparer prep{*this};
+    for (auto& item : ItemControls) {
+      prep.restore(item.get());
+      prep.render(item.get());
+    }
+  } catch (...) {
+    // The items before the failing one are restored.
+    zvo::trace::dropped(taskTrace(), "TPSetupForm::RestoreAllDefaults");
+  }
+}
+
+void TPSetupForm::repHtmControl(TModiControl* mcon) { Preparer{*this}.render(mcon); }
+
+void TPSetupForm::readDataMaxBottom() { Preparer{*this}.measureExtent(); }
 
 void TPSetupForm::ReadPostionValue(bool blAll) {
   try {

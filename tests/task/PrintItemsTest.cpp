@@ -422,3 +422,35 @@ TEST_F(PrintItemsTest, AFailureEndsThePreparationWithItsStage) {
   EXPECT_FALSE(rec->WtMessage->Visible());
   EXPECT_EQ(warnings().size(), 1);
 }
+
+TEST_F(PrintItemsTest, RestoreAllDefaultsPutsPaperAndItemsBackToTheScript) {
+  addText("Moved", 10, 20, 300, 40, "m");
+  addText("Still", 10, 20, 300, 40, "s");
+  TModiControl* inserted = holder()->addPRNDataItem(QStringLiteral("Inserted"), cdtText, QStringLiteral("i"), true,
+                                                    MakeBDUnit4(0, 0, 0, 0), MakePoSize(0, 0, 1000, 200));
+  ASSERT_NE(inserted, nullptr);
+  holder()->SetPrintItems(false, cdsDesign);
+  inserted->SetVisible(true);
+  TModiControl* moved = named("Moved");
+  moved->Seti10Left(900);
+  moved->TextControl()->FontColor = 255;
+  holder()->PaperControl->Seti10Top(50);
+  holder()->PaperControl->PaperBox()->VertScrollPosition = 30;
+  for (auto& item : holder()->ItemControls) item->blChanged = false;
+  holder()->PaperControl->blChanged = false;
+  control->ZvoRecX->SData.intMTBufFilesCount = 7;
+  control->ZvoRecX->SData.intMTBufFilesOKCount = 3;
+
+  holder()->RestoreAllDefaults();
+  EXPECT_EQ(moved->i10Left(), 200);
+  EXPECT_EQ(moved->TextControl()->FontColor, 0);
+  EXPECT_TRUE(moved->blChanged);
+  EXPECT_FALSE(named("Still")->blChanged);
+  EXPECT_FALSE(inserted->Visible()) << "an item the window added is an unsaved change";
+  EXPECT_TRUE(inserted->blChanged);
+  EXPECT_EQ(holder()->PaperControl->i10Top(), 0);
+  EXPECT_EQ(holder()->PaperControl->PaperBox()->VertScrollPosition, 0);
+  EXPECT_TRUE(holder()->PaperControl->blChanged);
+  EXPECT_EQ(control->ZvoRecX->SData.intMTBufFilesCount, 0);
+  EXPECT_EQ(control->ZvoRecX->SData.intMTBufFilesOKCount, 0);
+}

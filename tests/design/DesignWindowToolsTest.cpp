@@ -1,0 +1,285 @@
+// The tools on the selection: moves, sizes, fonts, pens, colours, alignment,
+// same sizes, roles, locks, held buttons and the background picture.
+#include <QAction>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include "platform/emf/RecordingCanvas.h"
+#include "support/DesignFixture.h"
+
+using namespace zvox;
+using namespace zvox::design;
+using zvo::com::Variant;
+
+namespace {
+
+void enter(QLineEdit* e, const QString& text) {
+  e->setText(text);
+  emit e->returnPressed();
+}
+
+}  // namespace
+
+TEST_F(DesignTest, MoveButtonsAndTheWidthEdit) {
+  TModiControl* m = addRect(10, 10, 50, 20);
+  open();
+  click(m, {5, 5});
+  window->BTRight->click();
+  EXPECT_EQ(m->i10Left(), 110);
+  input->ctrl = true;
+  window->BTDown->click();
+  input->ctrl = false;
+  EXPECT_EQ(m->i10Top(), 200) << "Ctrl moves by ten pixels";
+  window->BTLeft->click();
+  window->BTUp->click();
+  EXPECT_EQ(m->i10Left(), 100);
+  EXPECT_EQ(m->i10Top(), 190);
+  EXPECT_TRUE(window->ButtonApply->isEnabled());
+  control->ZvoRecX->iPixelsPerInch = 120;
+  enter(window->EditWidth, "96");
+  EXPECT_EQ(m->i10Width(), 1200) << "96 task pixels are 120 display pixels at 120 ppi";
+  enter(window->EditHeight, "x");
+  EXPECT_EQ(m->i10Height(), 200) << "a field that is no number is ignored";
+  window->DownHeightButton->click();
+  EXPECT_EQ(m->i10Height(), 190);
+}
+
+TEST_F(DesignTest, AlignmentAndSameSizes) {
+  struct Case {
+    int row;
+    const char* entry;
+    std::vector<std::array<int, 2>> items;  // left, width
+    std::vector<std::array<int, 2>> expected;
+  };
+  const std::vector<Case> cases = {
+      {1, "NGoLREque", {{10, 20}, {100, 20}, {40, 20}}, {{10, 20}, {100, 20}, {55, 20}}},
+      {2, "NGoLREque", {{10, 20}, {10, 20}, {30, 20}, {100, 20}}, {{10, 20}, {10, 20}, {40, 20}, {100, 20}}},
+      {3, "NGoLRCenter", {{10, 20}, {50, 31}}, {{36, 20}, {30, 31}}},
+      {4, "NGoLeft", {{10, 20}, {50, 31}}, {{10, 20}, {10, 31}}},
+      {5, "NGoRight", {{10, 20}, {50, 31}}, {{61, 20}, {50, 31}}},
+      {6, "NAvgWidth", {{10, 0}, {50, 10}, {90, 20}}, {{10, 10}, {50, 10}, {90, 10}}},
+      {7, "NMinWidth", {{10, 900}, {50, 1000}}, {{10, 800}, {50, 800}}},
+      {8, "NMaxWidth", {{10, 20}, {50, 31}}, {{10, 31}, {50, 31}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    call("PRINT_INIT", {Variant("task")});
+    std::vector<TModiControl*> made;
+    for (const auto& it : c.items) made.push_back(addRect(10 + 30 * int(made.size()), it[0], it[1], 10));
+    open();
+    window->ClearSelects();
+    for (TModiControl* m : made) m->SetSelected(true);
+    window->MenuEntry(c.entry)->trigger();
+    for (size_t i = 0; i < made.size(); ++i) {
+      EXPECT_EQ(made[i]->i10Left(), c.expected[i][0] * 10) << i;
+      EXPECT_EQ(made[i]->i10Width(), c.expected[i][1] * 10) << i;
+    }
+    window->Close();
+  }
+  // Vertically the same: tops and heights.
+  call("PRINT_INIT", {Variant("task")});
+  TModiControl* a = addRect(10, 10, 20, 20);
+  TModiControl* b = addRect(50, 40, 20, 31);
+  open();
+  window->ClearSelects();
+  a->SetSelected(true);
+  b->SetSelected(true);
+  window->MenuEntry("NGoUDCenter")->trigger();
+  EXPECT_EQ(a->i10Top(), 360);
+  EXPECT_EQ(b->i10Top(), 300);
+}
+
+TEST_F(DesignTest, LocksRolesAndTheirStatusText) {
+  holder()->PaperControl->Seti10Width(7500);
+  TModiControl* text = addText(10, 10, 200, 20, "head");
+  TModiControl* shape = addRect(60, 20, 50, 20);
+  open();
+  click(text, {5, 5});
+  window->MenuEntry("NPosHorCenter")->trigger();
+  EXPECT_EQ(text->i10Left(), 2750) << "centred on a 750-pixel paper at once";
+  window->MenuEntry("NPosRight")->trigger();
+  EXPECT_EQ(text->i10Left(), 2750) << "the right lock does not move it";
+  window->MenuEntry("NClientHead")->trigger();
+  EXPECT_EQ(text->ptPageType(), cptHeadFoot);
+  EXPECT_EQ(window->StatusPanels[0]->text(), QStringLiteral("Left-Top-Right fixed,Header"));
+  EXPECT_EQ(text->TextControl()->BackColor, 0x00C0C0C0u);
+  QImage shot = grabPaper(QStringLiteral("design-header.png"));
+  EXPECT_EQ(shot.pixel(text->Left() + 150, text->Top() + 15), qRgb(192, 192, 192)) << "a header shows silver";
+  // Page numbers are for text items only: one warning for the shape, which keeps its role.
+  click(shape, {5, 5}, Qt::ShiftModifier);
+  click(text, {5, 5}, Qt::ShiftModifier);
+  window->MenuEntry("NPageNumber")->trigger();
+  EXPECT_EQ(text->ptPageType(), cptPageNo);
+  EXPECT_EQ(shape->ptPageType(), cptPageData);
+  EXPECT_EQ(warnings(), QStringList{"\"PageNumber\" only in \"ADD_PRINT_TEXT\"!"});
+}
+
+TEST_F(DesignTest, FontsSizesAnglesPensAndColours) {
+  TModiControl* bold = addText(10, 10, 100, 20, "bold");
+  TModiControl* plain = addText(40, 10, 100, 20, "plain");
+  TModiControl* rect = addRect(80, 10, 50, 20);
+  call("ADD_PRINT_BARCODE", {Variant(int32_t{120}), Variant(int32_t{10}), Variant(int32_t{80}), Variant(int32_t{80}),
+                             Variant("QRCode"), Variant("123")});
+  window->SyncViews();
+  TModiControl* qr = holder()->Item(3);
+  bold->TextControl()->FontStyle = fsBold;
+  open();
+  click(bold, {5, 5}, Qt::ShiftModifier);
+  click(plain, {5, 5}, Qt::ShiftModifier);
+  window->ToolBold->click();
+  EXPECT_FALSE(bold->FontBold()) << "each item toggles from its own font";
+  EXPECT_TRUE(plain->FontBold());
+  window->TAligtCenter->click();
+  EXPECT_EQ(bold->Alignment(), taCenter);
+  enter(window->EditFontSize, "0.5");
+  EXPECT_EQ(bold->GetTextFontSize(), 9) << "a size below 1 is ignored";
+  enter(window->EditFontSize, "1");
+  window->DownFontSizeButton->click();
+  EXPECT_EQ(plain->GetTextFontSize(), 1) << "the step never goes below 1";
+  messages->colors.push_back(QColor(255, 0, 0));
+  window->SpeedColor->click();
+  EXPECT_EQ(plain->Color(), 0x0000FFu) << "red in the low byte";
+  // The angle steps: 1 for text, 90 for a QR Code.
+  click(plain, {5, 5});
+  click(qr, {5, 5}, Qt::ShiftModifier);
+  window->UpAngleButton->click();
+  EXPECT_EQ(plain->GetintAngle(), 1);
+  EXPECT_EQ(qr->GetintAngle(), 90);
+  // A broken pen is one pixel wide; back to solid keeps that width.
+  click(rect, {5, 5});
+  enter(window->EditFontSize, "3");
+  EXPECT_EQ(rect->PenWidth(), 3);
+  EXPECT_EQ(window->LabelSize->text(), QStringLiteral("Thick"));
+  window->PenStyleButtons[1]->click();
+  EXPECT_EQ(rect->PenStyle(), psDash);
+  EXPECT_EQ(rect->PenWidth(), 1);
+  window->PenStyleButtons[0]->click();
+  EXPECT_EQ(rect->PenStyle(), psSolid);
+  EXPECT_EQ(rect->PenWidth(), 1);
+  window->DownFontSizeButton->click();
+  EXPECT_EQ(rect->PenWidth(), 1) << "never below 1";
+  window->MenuEntry("NDefaultPenstyle")->trigger();
+  EXPECT_EQ(rect->PenWidth(), 1);
+  EXPECT_TRUE(window->ToolBarDashDot->isEnabled());
+  EXPECT_FALSE(window->ComboBoxFont->isEnabled()) << "no font for a shape";
+}
+
+TEST_F(DesignTest, AHeldMoveButtonRepeatsAfterTheFirstTick) {
+  TModiControl* m = addRect(10, 10, 50, 20);
+  open();
+  click(m, {5, 5});
+  QToolButton* b = window->BTRight;
+  const QPoint at = b->mapToGlobal(QPoint(3, 3));
+  send(b, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  ASSERT_TRUE(input->timer->on);
+  input->timer->tick();  // 500 ms: only the rate changes
+  EXPECT_EQ(input->timer->ms, 80);
+  EXPECT_EQ(m->i10Left(), 100);
+  input->timer->tick();
+  input->timer->tick();
+  EXPECT_EQ(m->i10Left(), 120);
+  send(b, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  EXPECT_FALSE(input->timer->on);
+  EXPECT_EQ(input->timer->ms, 500);
+  EXPECT_EQ(m->i10Left(), 130) << "plus the click at release";
+}
+
+TEST_F(DesignTest, BackgroundPicturesAndTheRecentList) {
+  open();
+  QTemporaryDir dir;
+  const QString good = dir.filePath("paper.png");
+  QImage picture(40, 30, QImage::Format_RGB32);
+  picture.fill(QColor(0, 200, 0));
+  ASSERT_TRUE(picture.save(good));
+  const QString bad = dir.filePath("broken.png");
+  QFile f(bad);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("not a picture");
+  f.close();
+
+  messages->openNames.push_back(bad);
+  window->MenuEntry("NLoadBK")->trigger();
+  ASSERT_EQ(warnings().size(), 1);
+  EXPECT_TRUE(warnings()[0].contains(bad)) << "the warning names the file";
+  EXPECT_TRUE(holder()->strBKImgRAWContent.isEmpty()) << "nothing else changes";
+  EXPECT_EQ(window->NLoadBKMenu, nullptr);
+  EXPECT_TRUE(messages->lastOpenRequest.filter.contains("*.emf"));
+  EXPECT_TRUE(messages->lastOpenRequest.filter.contains("*.ico"));
+
+  messages->openNames.push_back(good);
+  window->MenuEntry("NLoadBK")->trigger();
+  EXPECT_EQ(holder()->strBKImgRAWContent, good);
+  EXPECT_FALSE(holder()->blBackImgByJS);
+  EXPECT_EQ(holder()->iBackImgDefWidth, 40);
+  ASSERT_NE(window->NLoadBKMenu, nullptr);
+  EXPECT_EQ(window->NLoadBKMenu->actions().size(), 3) << "the command, a separator, the picture";
+  messages->openNames.push_back(good);
+  window->NLoadBKMenu->actions().at(0)->trigger();
+  EXPECT_EQ(window->NLoadBKMenu->actions().size(), 3) << "the same path again adds no entry";
+  QImage shot = grabPaper(QStringLiteral("design-background.png"));
+  EXPECT_EQ(shot.pixel(30, 20), qRgb(0, 200, 0)) << "the picture under the items";
+  window->MenuEntry("NClearBK")->trigger();
+  EXPECT_TRUE(holder()->strBKImgRAWContent.isEmpty());
+  EXPECT_EQ(window->NLoadBKMenu->actions().size(), 3) << "the recent list stays";
+  // A metafile is played by our own player.
+  const QString emf = dir.filePath("paper.emf");
+  zvo::emf::RecordingCanvas recorder(QSize(50, 40), zvo::gdi::DeviceInfo::screen(QSize(50, 40), 96));
+  zvo::gdi::Brush blue;
+  blue.color = zvo::gdi::rgb(0, 0, 255);
+  recorder.fillRect({0, 0, 50, 40}, blue);
+  recorder.finish().save(emf);
+  messages->openNames.push_back(emf);
+  window->NLoadBKMenu->actions().at(0)->trigger();
+  EXPECT_EQ(holder()->strBKImgRAWContent, emf);
+  EXPECT_EQ(window->NLoadBKMenu->actions().size(), 4);
+  EXPECT_EQ(grabPaper(QStringLiteral("design-background-emf.png")).pixel(30, 20), qRgb(0, 0, 255));
+  EXPECT_EQ(warnings().size(), 1) << "only the broken file warned";
+}
+
+TEST_F(DesignTest, ApplyCancelAndRestoreAllThroughTheWindowsButtons) {
+  TModiControl* m = addRect(10, 10, 50, 20);
+  holder()->SetPrintItems(false, cdsSetup);
+  open(cdsSetup);
+  EXPECT_FALSE(window->ButtonApply->isEnabled());
+  click(m, {5, 5});
+  window->BTRight->click();
+  ASSERT_TRUE(window->ButtonApply->isEnabled());
+  window->ButtonApply->click();
+  EXPECT_FALSE(window->ButtonApply->isEnabled());
+  const QString file = control->ZvoRecX->SData.strIniFileName;
+  ASSERT_TRUE(QFile::exists(file));
+  EXPECT_FALSE(m->blChanged);
+  // A move after the Apply goes back to the stored place with Cancel.
+  click(m, {5, 5});
+  window->BTRight->click();
+  window->BTRight->click();
+  EXPECT_EQ(m->i10Left(), 130);
+  window->ButtonCancel->click();
+  EXPECT_EQ(m->i10Left(), 110);
+  EXPECT_FALSE(window->ButtonCancel->isEnabled());
+  // Restore all, then Apply: the stored layout goes.
+  window->MenuEntry("NDefaultAll")->trigger();
+  EXPECT_EQ(m->i10Left(), 100);
+  EXPECT_FALSE(window->MenuEntry("NDefaultAll")->isEnabled()) << "a restore is pending";
+  EXPECT_TRUE(window->ButtonApply->isEnabled());
+  window->ButtonApply->click();
+  EXPECT_FALSE(QFile::exists(file));
+  EXPECT_TRUE(window->MenuEntry("NDefaultAll")->isEnabled());
+}
+
+TEST_F(DesignTest, TheDesignMenuWritesTheCodeIntoThePanel) {
+  addRect(10, 10, 50, 20);
+  open(cdsDesign);
+  ASSERT_NE(window->RichEditPanel, nullptr);
+  EXPECT_TRUE(window->RichEditPanel->isHidden());
+  window->MenuEntry("NCreateCode")->trigger();
+  EXPECT_FALSE(window->RichEditPanel->isHidden());
+  // Showing an item's values hides the panel again.
+  window->dispControlPos(holder()->Item(0));
+  EXPECT_TRUE(window->RichEditPanel->isHidden());
+}
