@@ -28,7 +28,7 @@ QString byLanguage(const char* english, const char* simplified, const char* trad
 
 }  // namespace
 
-CodePanel::CodePanel(TPSetupForm& form) : QWidget(&form), form_(form) {
+CodePanel::CodePanel(TPSetupForm& form, QWidget* parent) : QWidget(parent ? parent : form.form()), form_(form) {
   setObjectName(QStringLiteral("RichEditPanel"));
   setGeometry(120, 104, 577, 377);
   setAutoFillBackground(true);

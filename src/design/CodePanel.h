@@ -20,8 +20,8 @@ class TPSetupForm;
 class CodePanel : public QWidget {
   Q_OBJECT
  public:
-  // Shown over the holder's window (its parent), hidden until code is generated.
-  explicit CodePanel(TPSetupForm& form);
+  // A child of parent (else of the holder's form), hidden until code is generated.
+  explicit CodePanel(TPSetupForm& form, QWidget* parent = nullptr);
 
   // The design menu's entry (fromMenu: back to pixels first) and the unit list:
   // the code for reading, shown in the panel.

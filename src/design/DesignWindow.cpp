@@ -1,6 +1,8 @@
 // The design window: its parts, opening and closing, the tools the options
 // allow, the text-border look, its settings file and the rulers.
 #include "design/DesignWindow.h"
+#include "design/CodePanel.h"
+#include "design/LayoutAdjustments.h"
 
 #include <QAction>
 #include <QApplication>
@@ -93,6 +95,7 @@ DesignWindow::DesignWindow(TPSetupForm* h, std::unique_ptr<DesignInput> in)
   static_cast<QBoxLayout*>(status->layout())->addStretch(1);
   outer->addWidget(status);
   createMenus();
+  attachLayoutCommands();
   ApplyCaptions();
   // The paper item and its surface exist from creation on.
   ready = true;
@@ -696,8 +699,8 @@ void DesignWindow::FormShow() {
     if (so.blSetupInBrowse || so.blDesignInBrowse) CloseFormButton->setVisible(layout.closeVisible);
     // 9. The selection starts with the paper alone.
     ClearSelects();
-    ButtonApply->setEnabled(false);
-    ButtonCancel->setEnabled(false);
+    Adjustments->windowShown();
+    syncAdjustmentButtons();
     TModiControl* paper = holder->PaperControl.get();
     dispControlPos(paper);
     if (!paper->Selected()) paper->SetSelected(true);

@@ -35,6 +35,11 @@ class QScrollArea;
 class QSplitter;
 class QToolButton;
 
+namespace zvox {
+class CodePanel;
+class LayoutAdjustments;
+}  // namespace zvox
+
 namespace zvox::design {
 
 class DesignWindow;
@@ -184,8 +189,16 @@ class DesignWindow : public QWidget {
   bool IsInRecentList(const QString& path);
   static QString ShortenMiddle(const QString& text, int n);
   void PanelToolTopMouseDown(QObject* sender);
-  // Apply and Cancel follow the changes (the buttons' own handlers are elsewhere).
+  // Apply and Cancel follow the changes.
   void ButtonEnable(bool on);
+  // Apply, Cancel, restore all, print and preview (LayoutAdjustments), and the code panel.
+  void ButtonApplyClick(QObject* sender);
+  void NDefaultAllClick();
+  void ButtonPrintClick();
+  void ButtonPreviewClick();
+  void NCreateCodeClick();
+  std::unique_ptr<LayoutAdjustments> Adjustments;
+  CodePanel* CodePanelView = nullptr;
 
   // The mouse event an item's handler is running for.
   struct MouseEventState {
@@ -270,6 +283,8 @@ class DesignWindow : public QWidget {
   void createTools();
   void createMenus();
   void createClient();
+  void attachLayoutCommands();
+  void syncAdjustmentButtons();
   QToolButton* toolButton(const char* name, QWidget* parent, const QString& text = {}, bool checkable = false);
   QAction* entry(QMenu* menu, const char* name, bool checkable = false);
   QMenu* submenu(QMenu* menu, const char* name);

@@ -16,6 +16,8 @@
 #include "common/TextFont.h"
 #include "design/DesignTrace.h"
 #include "design/DesignWindow.h"
+#include "design/CodePanel.h"
+#include "design/LayoutAdjustments.h"
 #include "platform/ui/MessageService.h"
 
 namespace zvox::design {
@@ -29,8 +31,8 @@ TColor TColorOf(const QColor& c) { return static_cast<TColor>(c.red() | (c.green
 }  // namespace
 
 void DesignWindow::ButtonEnable(bool on) {
-  ButtonApply->setEnabled(on);
-  ButtonCancel->setEnabled(on);
+  Adjustments->ButtonEnable(on);
+  syncAdjustmentButtons();
 }
 
 void DesignWindow::RepaintControl(TModiControl* m) {
