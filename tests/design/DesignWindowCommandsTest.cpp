@@ -1,6 +1,11 @@
 // The window's Apply, Cancel, restore-all and code entries, as a user clicks them.
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
+#include <QTemporaryDir>
 
 #include "design/CodePanel.h"
 #include "design/LayoutAdjustments.h"
@@ -70,6 +75,63 @@ TEST_F(DesignWindowCommandsTest, TheCodeEntryShowsThePanelOverThePaper) {
   EXPECT_FALSE(window->CodePanelView->isVisible());
   // The script's code is the same text without the panel's first line.
   EXPECT_TRUE(call("GET_VALUE", {Variant("programcodes")}).toText().startsWith(QStringLiteral("ZELVO.PRINT_INIT(\"task\");")));
+}
+
+// The code of a task edited in the window, run by the zelvo host, gives the same code again.
+TEST_F(DesignWindowCommandsTest, TheCodeOfAnEditedTaskReplaysThroughTheHost) {
+  zvox::TModiControl* rect = addRect(60, 20, 50, 40);
+  zvox::TModiControl* head = addText(120, 20, 150, 20, "header \"quoted\" </script>");
+  call("ADD_PRINT_BARCODE", {Variant(int32_t{160}), Variant(int32_t{20}), Variant(int32_t{80}), Variant(int32_t{80}),
+                             Variant("QRCode"), Variant("qr")});
+  zvox::TModiControl* gone = addText(260, 20, 100, 20, "to delete");
+  window->SyncViews();
+  zvox::TModiControl* qr = holder()->Item(3);
+  holder()->SetPrintItems(false, zvox::cdsDesign);
+  window->Close();
+  open();
+  // A body drag, a handle resize, a nudge, tools, a role, a lock, an insert and a delete.
+  drag(text, {5, 5}, {{6, 0}, {6, 0}, {0, 6}});
+  click(rect, {5, 5});
+  drag(rect, {2, 2}, {{5, 0}, {0, 5}}, {}, 5);
+  window->EditFocusKeyDown(Qt::Key_Right, Qt::ControlModifier);
+  click(head, {5, 5});
+  window->ToolBold->click();
+  messages->colors.push_back(QColor(255, 0, 0));
+  window->SpeedColor->click();
+  window->MenuEntry("NClientHead")->trigger();
+  window->MenuEntry("NPosRight")->trigger();
+  click(qr, {5, 5});
+  window->UpAngleButton->click();
+  window->NInsertTxtClick(zvox::design::InsertKind::Text);
+  window->NInsertTxtClick(zvox::design::InsertKind::Ellipse);
+  click(gone, {5, 5});
+  window->NCtrlDelClick();
+  window->Close();
+  EXPECT_FALSE(gone->Visible());
+  EXPECT_EQ(text->i10Left(), 320);
+  const QString code = call("GET_VALUE", {Variant("programcodes")}).toText();
+  ASSERT_TRUE(code.contains(QStringLiteral("ADD_PRINT_ELLIPSE("))) << code.toStdString();
+  ASSERT_FALSE(code.contains(QStringLiteral("to delete")));
+
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("replay.js"));
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write((code + QStringLiteral("console.log(\"CODE \" + JSON.stringify(ZELVO.GET_VALUE(\"programcodes\")));\n")).toUtf8());
+  f.close();
+  QProcess p;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  env.insert(QStringLiteral("ZELVO_PROGRAM_FILES"), dir.filePath(QStringLiteral("pf")));
+  p.setProcessEnvironment(env);
+  p.start(QStringLiteral(ZELVO_HOST_BIN), {QStringLiteral("run"), path, QStringLiteral("--headless")});
+  ASSERT_TRUE(p.waitForFinished(60000));
+  const QString out = QString::fromUtf8(p.readAllStandardOutput());
+  QString replayed;
+  for (const QString& line : out.split(QLatin1Char('\n')))
+    if (line.startsWith(QLatin1String("CODE ")))
+      replayed = QJsonDocument::fromJson("[" + line.mid(5).toUtf8() + "]").array().at(0).toString();
+  EXPECT_EQ(replayed.toStdString(), code.toStdString()) << QString::fromUtf8(p.readAllStandardError()).toStdString();
 }
 
 }  // namespace
