@@ -48,6 +48,9 @@ class CodePanel : public QWidget {
   // Asks for a file name ("NewFile.txt" proposed) and writes the text as UTF-8;
   // false when cancelled or not written.
   bool saveAs();
+  // Prints the text on the process's printer as one document titled in the
+  // interface language; the spooler's job id, or -1 when nothing was printed.
+  int print();
 
   QLabel* PanelCodeTitle = nullptr;
   QToolButton* ToolButton4 = nullptr;
