@@ -110,9 +110,10 @@ TEST_F(CodePanelTest, TheEditorShowsTheCodeOnTheTooltipColour) {
   panel->generate(true);
   QApplication::processEvents();
   const QImage shot = panel->grab().toImage();
-  const QString out = QDir(QString::fromLocal8Bit(qgetenv("TEST_OUTPUT_DIR").isEmpty() ? QByteArray(".") : qgetenv("TEST_OUTPUT_DIR")))
-                          .filePath(QStringLiteral("code_panel.png"));
-  shot.save(out);
+  const QByteArray env = qgetenv("ZELVO_TEST_OUTPUT_DIR");
+  const QString folder = env.isEmpty() ? QDir::current().filePath(QStringLiteral("test-output")) : QString::fromLocal8Bit(env);
+  QDir().mkpath(folder);
+  shot.save(folder + QStringLiteral("/code_panel.png"));
   const QColor tip = panel->RichEditProChars->palette().color(QPalette::Base);
   EXPECT_EQ(tip, panel->palette().color(QPalette::ToolTipBase));
   // A point inside the editor, right of every line of code.
