@@ -220,9 +220,12 @@ bool TZelvoX::EnsureSetupForm(int code) {
   if (!FPSetpForm) FPSetpForm = TPSetupForm::CreateByZvoRec(this, ZvoRecX, font().family(), FCharset, &FPreviewForms);
   if (FPSetpForm->blOuting) return true;
   QWidget* w = FPSetpForm->form();
-  if (w->isVisible() && (!FPSetpForm->blOnLineDesign || code == 0)) {
+  // An embedded window counts as shown even while the control itself is not on screen.
+  const bool shown = w->isVisible() || (FDesignWindow && FDesignWindow->holder == FPSetpForm && FDesignWindow->IsOpen());
+  if (shown && (!FPSetpForm->blOnLineDesign || code == 0)) {
     w->close();
     w->hide();
+    if (FDesignWindow && FDesignWindow->holder == FPSetpForm) FDesignWindow->Close();
   }
   if (code == 0 || (FPSetpForm->blNeedInit && code != 5)) {
     // A preview inside the control borrows the task's items: it goes with the task.
@@ -275,8 +278,12 @@ Variant TZelvoX::runMember(const MemberRule& rule, std::vector<Variant>& args) {
   // Steps 1 and 2 of the frame: the preset, then the guard; the body does the rest.
   Variant result = presetValue(rule.preset);
   if (rule.guard.code != kNoGuard && EnsureSetupForm(rule.guard.code) && !rule.guard.runsRegardless) return result;
-  if (rule.body) return (this->*rule.body)(args);
-  throw NotAvailable(QString::fromLatin1(rule.name));
+  if (!rule.body) throw NotAvailable(QString::fromLatin1(rule.name));
+  result = (this->*rule.body)(args);
+  // An open window shows what the member changed.
+  if (FDesignWindow && FDesignWindow->IsOpen() && FPSetpForm && FDesignWindow->holder == FPSetpForm)
+    FDesignWindow->SyncViews();
+  return result;
 }
 
 Variant TZelvoX::SET_SHOW_MODE(std::vector<Variant>& args) {
@@ -431,6 +438,9 @@ void TZelvoX::resizeEvent(QResizeEvent* e) {
   fire(DISPID_OnResize);
   // Integer division rounds toward zero, as the label's place has always been computed.
   LabelCaption->move((width() - LabelCaption->width()) / 2, height() / 2);
+  // An embedded setup or design window fills the control.
+  if (FPSetpForm && FPSetpForm->form()->parentWidget() == this && !FPSetpForm->form()->isWindow())
+    FPSetpForm->form()->setGeometry(rect());
 }
 
 void RegisterZelvoXFactory() {

@@ -7,6 +7,7 @@
 
 #include "platform/com/ActiveControl.h"
 #include "paging/PreviewForms.h"
+#include "design/DesignWindow.h"
 #include "task/PSetupFormUnit.h"
 #include "common/TypesUnit.h"
 
@@ -60,6 +61,9 @@ class TZelvoX : public QWidget, public zvo::com::ActiveControl {
   uint32_t intSystemLastError = 0;
   QPointer<QWidget> ApplicationActiveFormHandle;
   TZvoRec* ZvoRecX = nullptr;
+  // The setup and design window of the current task holder, made at its first showing.
+  design::DesignWindow* DesignWindowOf();
+  QPointer<design::DesignWindow> FDesignWindow;
 
  protected:
   Variant invokeMember(const zvo::com::MemberInfo& member, zvo::com::InvokeKind kind,
@@ -117,6 +121,8 @@ class TZelvoX : public QWidget, public zvo::com::ActiveControl {
   Variant PrintMember(TPRNOutMode mode, bool defaultPrint);
   Variant PreviewMember(TPRNOutMode mode, bool defaultPrint);
   void ShowPreview(Variant& result, TPRNOutMode mode);
+  // Shows the holder's window for setup or design, embedded or modal; true when embedded.
+  bool ShowSetupWindow(bool design);
   void AfterOutput(Variant& result, bool withJobId);
   void FreePreviewInControl();
 

@@ -1,8 +1,6 @@
 // The design window: its parts, opening and closing, the tools the options
 // allow, the text-border look, its settings file and the rulers.
 #include "design/DesignWindow.h"
-#include "design/CodePanel.h"
-#include "design/LayoutAdjustments.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,12 +19,14 @@
 #include <QSplitter>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include "common/Messages.h"
 #include "common/ScaleBarUnit.h"
 #include "common/SetupFolder.h"
 #include "common/ZvoMetafile.h"
+#include "design/CodePanel.h"
 #include "design/DesignTrace.h"
 
 namespace zvox::design {
@@ -95,7 +95,22 @@ DesignWindow::DesignWindow(TPSetupForm* h, std::unique_ptr<DesignInput> in)
   static_cast<QBoxLayout*>(status->layout())->addStretch(1);
   outer->addWidget(status);
   createMenus();
-  attachLayoutCommands();
+  adjustments = std::make_unique<LayoutAdjustments>(*holder);
+  adjustments->onRefreshSelection = [this] { RefreshSelection(); };
+  adjustments->onRebuildItemList = [this] { ListTopPanelDblClick(); };
+  adjustments->onClearStatus = [this] { StatusPanels[0]->clear(); };
+  connect(ButtonApply, &QToolButton::clicked, this, [this] { ButtonApplyClick(); });
+  connect(ButtonCancel, &QToolButton::clicked, this, [this] { ButtonCancelClick(); });
+  connect(ButtonPrint, &QToolButton::clicked, this, [this] { ButtonPrintClick(); });
+  connect(ButtonPreview, &QToolButton::clicked, this, [this] { ButtonPreviewClick(); });
+  connect(MenuEntry(QStringLiteral("NDefaultAll")), &QAction::triggered, this, [this] { NDefaultAllClick(); });
+  connect(MenuEntry(QStringLiteral("NCreateCode")), &QAction::triggered, this, [this] { NCreateCodeClick(); });
+  // The code panel floats over the holder's window.
+  codePanel = new CodePanel(*holder);
+  codePanel->hide();
+  // Keys and the wheel leave the paper while the code shows.
+  codePanel->onShown = [this] { MainScrollFocus = false; };
+  RichEditPanel = codePanel;
   ApplyCaptions();
   // The paper item and its surface exist from creation on.
   ready = true;
@@ -441,10 +456,13 @@ void DesignWindow::createClient() {
   PanelLock = new QWidget(PaperScrollBox);
   PanelLock->setObjectName(QStringLiteral("PanelLock"));
   auto* lockLayout = new QHBoxLayout(PanelLock);
-  lockLayout->setContentsMargins(0, 0, 0, 0);
-  LockButton = toolButton("LockButton", PanelLock, QStringLiteral("📌"), true);
+  // The frame around the button is the pin's handle: pressed and moved, it moves the pin.
+  lockLayout->setContentsMargins(3, 3, 3, 3);
+  LockButton = toolButton("LockButton", PanelLock, QStringLiteral("P"), true);
   LockButton->setChecked(true);
-  PanelLock->setGeometry(0, 0, 24, 24);
+  PanelLock->setAutoFillBackground(true);
+  PanelLock->setGeometry(0, 0, 30, 30);
+  PanelLock->installEventFilter(this);
   Splitter1->setStretchFactor(1, 1);
   Splitter1->setSizes({75, 800});
 }
@@ -642,10 +660,19 @@ void DesignWindow::ShowModal() {
   QWidget* form = holder->form();
   form->setWindowModality(Qt::ApplicationModal);
   Open();
+  // Without a person the window waits only while the page's script can still act on it; the
+  // question is asked once the loop runs, so a timer that has just fired still reaches the window.
+  auto unanswered = [this] {
+    if (blOpen && ZvoMain && !ZvoMain->Presence.canAnswer()) Close();
+  };
+  QMetaObject::Connection watch;
+  if (ZvoMain) watch = connect(&ZvoMain->Presence, &HostPresence::changed, this, unanswered, Qt::QueuedConnection);
+  QTimer::singleShot(0, this, unanswered);
   QEventLoop loop;
   QMetaObject::Connection c = connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
   while (blOpen && form->isVisible()) loop.processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents);
   disconnect(c);
+  disconnect(watch);
   if (blOpen) Close();
   form->setWindowModality(Qt::NonModal);
 }
@@ -699,8 +726,8 @@ void DesignWindow::FormShow() {
     if (so.blSetupInBrowse || so.blDesignInBrowse) CloseFormButton->setVisible(layout.closeVisible);
     // 9. The selection starts with the paper alone.
     ClearSelects();
-    Adjustments->windowShown();
-    syncAdjustmentButtons();
+    adjustments->windowShown();
+    MirrorButtons(false);
     TModiControl* paper = holder->PaperControl.get();
     dispControlPos(paper);
     if (!paper->Selected()) paper->SetSelected(true);
@@ -951,6 +978,21 @@ bool DesignWindow::eventFilter(QObject* watched, QEvent* event) {
       lastMouse.global = me->globalPosition().toPoint();
       lastMouse.pos = static_cast<QWidget*>(watched)->mapFromGlobal(lastMouse.global);
       if (t == QEvent::MouseButtonRelease) QMetaObject::invokeMethod(this, [this] { SyncViews(); }, Qt::QueuedConnection);
+    }
+    if (watched == PanelLock && (t == QEvent::MouseButtonPress || t == QEvent::MouseMove)) {
+      auto* me = static_cast<QMouseEvent*>(event);
+      const QPoint global = me->globalPosition().toPoint();
+      if (t == QEvent::MouseButtonPress && me->button() == Qt::LeftButton) {
+        pinGrab = global - PanelLock->pos();
+        pinDragging = true;
+      } else if (t == QEvent::MouseMove && pinDragging && (me->buttons() & Qt::LeftButton)) {
+        PanelLock->move(global - pinGrab);
+      }
+      return true;
+    }
+    if (watched == PanelLock && t == QEvent::MouseButtonRelease) {
+      pinDragging = false;
+      return true;
     }
     if (watched == holder->form() && t == QEvent::Close) {
       if (blOpen) Close();

@@ -22,6 +22,7 @@
 #include "design/DesignInput.h"
 #include "design/DesignOptions.h"
 #include "design/DesignTables.h"
+#include "design/LayoutAdjustments.h"
 #include "task/PSetupFormUnit.h"
 
 class QAction;
@@ -37,8 +38,7 @@ class QToolButton;
 
 namespace zvox {
 class CodePanel;
-class LayoutAdjustments;
-}  // namespace zvox
+}
 
 namespace zvox::design {
 
@@ -189,16 +189,17 @@ class DesignWindow : public QWidget {
   bool IsInRecentList(const QString& path);
   static QString ShortenMiddle(const QString& text, int n);
   void PanelToolTopMouseDown(QObject* sender);
-  // Apply and Cancel follow the changes.
+  // Apply and Cancel follow the changes (the buttons' own handlers are elsewhere).
   void ButtonEnable(bool on);
-  // Apply, Cancel, restore all, print and preview (LayoutAdjustments), and the code panel.
-  void ButtonApplyClick(QObject* sender);
+  // The buttons show the adjustments' state (on: the state without adjustments).
+  void MirrorButtons(bool on);
+  // The buttons' own commands.
+  void ButtonApplyClick();
+  void ButtonCancelClick();
   void NDefaultAllClick();
   void ButtonPrintClick();
   void ButtonPreviewClick();
   void NCreateCodeClick();
-  std::unique_ptr<LayoutAdjustments> Adjustments;
-  CodePanel* CodePanelView = nullptr;
 
   // The mouse event an item's handler is running for.
   struct MouseEventState {
@@ -257,7 +258,10 @@ class DesignWindow : public QWidget {
   BandView* ShapeSelect;
   QLabel* BackImage;
   QImage BackPicture;
-  QWidget* RichEditPanel = nullptr;  // the code panel, when there is one
+  QWidget* RichEditPanel = nullptr;  // the code panel
+  zvox::CodePanel* codePanel = nullptr;
+  // Apply, Cancel, restore-all, print and preview over the holder; the buttons mirror it.
+  std::unique_ptr<LayoutAdjustments> adjustments;
   // Menus.
   QMenu *PopMenuDefault, *PopMenuLoadImage, *PopMenuDesign, *PopMenuHeadFoot, *PopMenuLeftRight, *PopMenuUpDown;
   QMenu *PopMenuSameWidth, *PopMenuSameheight, *PopupMenuList, *PopupMenuHtml;
@@ -283,8 +287,6 @@ class DesignWindow : public QWidget {
   void createTools();
   void createMenus();
   void createClient();
-  void attachLayoutCommands();
-  void syncAdjustmentButtons();
   QToolButton* toolButton(const char* name, QWidget* parent, const QString& text = {}, bool checkable = false);
   QAction* entry(QMenu* menu, const char* name, bool checkable = false);
   QMenu* submenu(QMenu* menu, const char* name);
@@ -303,6 +305,8 @@ class DesignWindow : public QWidget {
   QHash<TModiControl*, ItemView*> views;
   QHash<QObject*, TModiControl*> chartViews;  // a chart's drawing widget and its item
   QHash<TModiControl*, std::array<HandleView*, 8>> handles;
+  QPoint pinGrab;  // where the pin was taken, relative to its corner
+  bool pinDragging = false;
   bool ready = false;  // every part exists (filters see events while the parts are made)
   bool destroyed = false;
   bool inClose = false;

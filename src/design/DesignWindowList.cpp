@@ -244,7 +244,7 @@ void DesignWindow::dispControlPos(TModiControl* m) {
     EditFontSize->setText(QString::number(m->GetTextFontSize()));
     ComboBoxFont->setEditText(m->FontName());
     ColorDialogColor = QColor(m->Color() & 0xFF, (m->Color() >> 8) & 0xFF, (m->Color() >> 16) & 0xFF);
-    ComboBoxFont->setVisible(!ComboBoxFont->isHidden() || layout.groupVisible[1]);
+    ComboBoxFont->setVisible(layout.groupVisible[1]);
     BarComboBox->hide();
   } else if (m->ChartControl()) {
     EditFontSize->setText(QString::number(RoundInt(m->GetTextFontSize())));

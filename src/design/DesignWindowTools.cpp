@@ -15,9 +15,8 @@
 #include "common/Messages.h"
 #include "common/TextFont.h"
 #include "design/DesignTrace.h"
-#include "design/DesignWindow.h"
 #include "design/CodePanel.h"
-#include "design/LayoutAdjustments.h"
+#include "design/DesignWindow.h"
 #include "platform/ui/MessageService.h"
 
 namespace zvox::design {
@@ -31,8 +30,72 @@ TColor TColorOf(const QColor& c) { return static_cast<TColor>(c.red() | (c.green
 }  // namespace
 
 void DesignWindow::ButtonEnable(bool on) {
-  Adjustments->ButtonEnable(on);
-  syncAdjustmentButtons();
+  if (adjustments) adjustments->ButtonEnable(on);
+  MirrorButtons(on);
+}
+
+void DesignWindow::MirrorButtons(bool on) {
+  const bool apply = adjustments ? adjustments->applyEnabled() : on;
+  ButtonApply->setEnabled(apply);
+  ButtonCancel->setEnabled(apply);
+  if (QAction* all = MenuEntry(QStringLiteral("NDefaultAll")))
+    all->setEnabled(!adjustments || adjustments->restoreAllEnabled());
+}
+
+void DesignWindow::ButtonApplyClick() {
+  try {
+    adjustments->apply();
+  } catch (...) {
+    zvo::trace::dropped(designTrace(), "DesignWindow::ButtonApplyClick");
+  }
+  MirrorButtons(false);
+  SyncViews();
+}
+
+void DesignWindow::ButtonCancelClick() {
+  try {
+    adjustments->cancel();
+  } catch (...) {
+    zvo::trace::dropped(designTrace(), "DesignWindow::ButtonCancelClick");
+  }
+  MirrorButtons(false);
+  SyncViews();
+}
+
+void DesignWindow::NDefaultAllClick() {
+  try {
+    adjustments->restoreAll();
+  } catch (...) {
+    zvo::trace::dropped(designTrace(), "DesignWindow::NDefaultAllClick");
+  }
+  MirrorButtons(false);
+  SyncViews();
+}
+
+void DesignWindow::ButtonPrintClick() {
+  try {
+    adjustments->print();
+  } catch (...) {
+    zvo::trace::dropped(designTrace(), "DesignWindow::ButtonPrintClick");
+  }
+  SyncViews();
+}
+
+void DesignWindow::ButtonPreviewClick() {
+  try {
+    adjustments->preview();
+  } catch (...) {
+    zvo::trace::dropped(designTrace(), "DesignWindow::ButtonPreviewClick");
+  }
+  SyncViews();
+}
+
+void DesignWindow::NCreateCodeClick() {
+  try {
+    if (codePanel) codePanel->generate(true);
+  } catch (...) {
+    zvo::trace::dropped(designTrace(), "DesignWindow::NCreateCodeClick");
+  }
 }
 
 void DesignWindow::RepaintControl(TModiControl* m) {

@@ -57,22 +57,22 @@ TEST_F(DesignWindowCommandsTest, ApplyCancelAndRestoreAllFromTheButtons) {
 }
 
 TEST_F(DesignWindowCommandsTest, TheCodeEntryShowsThePanelOverThePaper) {
-  ASSERT_NE(window->CodePanelView, nullptr);
-  EXPECT_FALSE(window->CodePanelView->isVisible());
+  ASSERT_NE(window->codePanel, nullptr);
+  EXPECT_FALSE(window->codePanel->isVisible());
   window->MainScrollFocus = true;
   window->MenuEntry(QStringLiteral("NCreateCode"))->trigger();
-  EXPECT_TRUE(window->CodePanelView->isVisible());
+  EXPECT_TRUE(window->codePanel->isVisible());
   EXPECT_FALSE(window->MainScrollFocus);
-  EXPECT_TRUE(window->CodePanelView->code().contains(QStringLiteral("ZELVO.ADD_PRINT_TEXT(10,20,100,30,\"hello\");")));
+  EXPECT_TRUE(window->codePanel->code().contains(QStringLiteral("ZELVO.ADD_PRINT_TEXT(10,20,100,30,\"hello\");")));
   QApplication::processEvents();
-  const QImage shot = window->grab().toImage();
+  const QImage shot = holder()->form()->grab().toImage();
   shot.save(outputFolder() + QStringLiteral("/design_code_panel.png"));
-  const QColor tip = window->CodePanelView->RichEditProChars->palette().color(QPalette::Base);
-  const QPoint inside = window->CodePanelView->RichEditProChars->mapTo(window.get(), QPoint(520, 300));
+  const QColor tip = window->codePanel->RichEditProChars->palette().color(QPalette::Base);
+  const QPoint inside = window->codePanel->RichEditProChars->mapTo(holder()->form(), QPoint(520, 300));
   EXPECT_EQ(shot.pixelColor(inside).rgb(), tip.rgb());
   // Showing an item's place hides the panel again.
   window->dispControlPos(text);
-  EXPECT_FALSE(window->CodePanelView->isVisible());
+  EXPECT_FALSE(window->codePanel->isVisible());
   // The script's code is the same text without the panel's first line.
   EXPECT_TRUE(call("GET_VALUE", {Variant("programcodes")}).toText().startsWith(QStringLiteral("ZELVO.PRINT_INIT(\"task\");")));
 }

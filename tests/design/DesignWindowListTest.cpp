@@ -146,3 +146,25 @@ TEST_F(DesignTest, ListClicksSelectAndTheBackgroundChecksKeepFirstPage) {
   preview->trigger();
   EXPECT_EQ(control->ZvoRecX->ShowModeOption.intBkImageInPrew, 1);
 }
+
+TEST_F(DesignTest, TheListFollowsTheClickedItemAndToolsShowTheirHint) {
+  for (int i = 0; i < 10; ++i) addRect(10 + 30 * i, 10, 50, 20);
+  TModiControl* third = holder()->Item(2);
+  open();
+  ASSERT_FALSE(window->DataListPanel->isHidden());
+  third->Seti10Width(700);  // the caption is made anew when the list follows
+  click(third, {5, 5});
+  ASSERT_EQ(window->LeftListBox->selectedItems().size(), 1);
+  EXPECT_EQ(window->LeftListBox->selectedItems()[0]->text(), QStringLiteral("3RECT:10,70,70,20"));
+  QWidget* b = window->BTLeft;
+  QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), QPointF(b->mapToGlobal(QPoint(2, 2))), Qt::NoButton,
+                   Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(b, &move);
+  EXPECT_EQ(window->StatusPanels[2]->text(), QStringLiteral("Leftward:CTRL+←or CTRL+ALT+←"));
+  // Hidden items leave the selection when it is refreshed; the last one left shows its values.
+  holder()->Item(0)->SetSelected(true);
+  third->SetVisible(false);
+  window->RefreshSelection();
+  EXPECT_EQ(holder()->lstSelects, std::vector<TModiControl*>{holder()->Item(0)});
+  EXPECT_EQ(window->EditWidth->text(), QStringLiteral("50"));
+}

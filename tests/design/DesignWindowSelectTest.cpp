@@ -286,3 +286,16 @@ TEST_F(DesignTest, TheWheelScrollsThePaperAreaOnlyAfterAClickOnThePaper) {
   EXPECT_EQ(bar->value(), 30);
   EXPECT_EQ(holder()->leftScaleBar->ZeroPos(), -30);
 }
+
+TEST_F(DesignTest, ThePinIsDraggedByItsFrameAndItsButtonTogglesTheLock) {
+  open();
+  QWidget* pin = window->PanelLock;
+  const QPoint start = pin->mapToGlobal(QPoint(1, 1));
+  send(pin, QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton, {});
+  send(pin, QEvent::MouseMove, start + QPoint(40, 25), Qt::NoButton, Qt::LeftButton, {});
+  send(pin, QEvent::MouseButtonRelease, start + QPoint(40, 25), Qt::LeftButton, Qt::NoButton, {});
+  EXPECT_EQ(pin->pos(), QPoint(40, 25));
+  EXPECT_TRUE(window->LockButton->isChecked()) << "moving the pin leaves it down";
+  window->LockButton->click();
+  EXPECT_FALSE(window->LockButton->isChecked());
+}

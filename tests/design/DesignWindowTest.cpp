@@ -214,3 +214,19 @@ TEST_F(DesignTest, TheEmbeddedCloseButtonFollowsPosition14) {
   open();
   EXPECT_TRUE(window->CloseFormButton->isHidden());
 }
+
+TEST_F(DesignTest, TheWholeWindowShowsItsToolsListAndPaper) {
+  for (int i = 0; i < 10; ++i) addRect(20 + 30 * i, 40, 120, 20);
+  addText(340, 40, 200, 24, "Zelvo");
+  open();
+  holder()->form()->resize(937, 634);
+  QApplication::processEvents();
+  const QImage shot = holder()->form()->grab().toImage();
+  shot.save(outputFolder() + QStringLiteral("/design-window.png"));
+  EXPECT_EQ(window->PanelToolTop->height(), 56);
+  EXPECT_FALSE(window->DataListPanel->isHidden()) << "ten items: the list starts open";
+  EXPECT_GT(window->DataListPanel->width(), 0);
+  // The paper is white where no item lies.
+  const QPoint paperPoint = window->PaperScrollBox->mapTo(holder()->form(), QPoint(600, 100));
+  EXPECT_EQ(shot.pixel(paperPoint), qRgb(255, 255, 255));
+}

@@ -226,3 +226,46 @@ TEST_F(DesignTest, BackgroundPicturesAndTheRecentList) {
   EXPECT_TRUE(holder()->strBKImgRAWContent.isEmpty());
   EXPECT_EQ(window->NLoadBKMenu->actions().size(), 3) << "the recent list stays";
 }
+
+TEST_F(DesignTest, ApplyCancelAndRestoreAllThroughTheWindowsButtons) {
+  TModiControl* m = addRect(10, 10, 50, 20);
+  holder()->SetPrintItems(false, cdsSetup);
+  open(cdsSetup);
+  EXPECT_FALSE(window->ButtonApply->isEnabled());
+  click(m, {5, 5});
+  window->BTRight->click();
+  ASSERT_TRUE(window->ButtonApply->isEnabled());
+  window->ButtonApply->click();
+  EXPECT_FALSE(window->ButtonApply->isEnabled());
+  const QString file = control->ZvoRecX->SData.strIniFileName;
+  ASSERT_TRUE(QFile::exists(file));
+  EXPECT_FALSE(m->blChanged);
+  // A move after the Apply goes back to the stored place with Cancel.
+  click(m, {5, 5});
+  window->BTRight->click();
+  window->BTRight->click();
+  EXPECT_EQ(m->i10Left(), 130);
+  window->ButtonCancel->click();
+  EXPECT_EQ(m->i10Left(), 110);
+  EXPECT_FALSE(window->ButtonCancel->isEnabled());
+  // Restore all, then Apply: the stored layout goes.
+  window->MenuEntry("NDefaultAll")->trigger();
+  EXPECT_EQ(m->i10Left(), 100);
+  EXPECT_FALSE(window->MenuEntry("NDefaultAll")->isEnabled()) << "a restore is pending";
+  EXPECT_TRUE(window->ButtonApply->isEnabled());
+  window->ButtonApply->click();
+  EXPECT_FALSE(QFile::exists(file));
+  EXPECT_TRUE(window->MenuEntry("NDefaultAll")->isEnabled());
+}
+
+TEST_F(DesignTest, TheDesignMenuWritesTheCodeIntoThePanel) {
+  addRect(10, 10, 50, 20);
+  open(cdsDesign);
+  ASSERT_NE(window->RichEditPanel, nullptr);
+  EXPECT_TRUE(window->RichEditPanel->isHidden());
+  window->MenuEntry("NCreateCode")->trigger();
+  EXPECT_FALSE(window->RichEditPanel->isHidden());
+  // Showing an item's values hides the panel again.
+  window->dispControlPos(holder()->Item(0));
+  EXPECT_TRUE(window->RichEditPanel->isHidden());
+}

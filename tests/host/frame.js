@@ -9,9 +9,9 @@ check(ZELVO.SET_SHOW_MODE("language") === undefined, "SET_SHOW_MODE with one arg
 // No mode type at all is an option the task holder does not know.
 check(ZELVO.SET_SHOW_MODE() === false, "no arguments");
 
-// A member whose work is not built yet fails as a script error naming itself.
-check(errorOf(() => ZELVO.PRINT_SETUP()) === "PRINT_SETUP is not available yet", "PRINT_SETUP error");
-check(errorOf(() => ZELVO.print_setup()) === "PRINT_SETUP is not available yet", "names ignore case");
+// Names ignore case; without anyone to answer, the design window closes at once and answers
+// the layout as script code.
+check(typeof ZELVO.print_design() === "string", "names ignore case");
 
 // A wrong type for a 32-bit integer parameter is a type mismatch.
 const mismatch = errorOf(() => ZELVO.ADD_PRINT_RECTA("abc", 1, 2, 3, 4, 5, 6));

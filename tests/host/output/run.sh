@@ -105,4 +105,12 @@ echo "$codes" | grep -qx "QR-Code:https://shop.example/item/NB-A5-R" || fail "la
 (cd "$tmp/out" && "$zelvo" run "$examples/chart.js" --headless --answer yes) >"$tmp/chartex.out" 2>&1 ||
   { cat "$tmp/chartex.out" >&2; fail "examples/chart.js"; }
 identify "$tmp/out/chart.png" | grep -q "PNG 794x1123" || fail "examples/chart.js made no page"
+(cd "$tmp/out" && "$zelvo" run "$examples/design.js" --headless) >"$tmp/design.out" 2>&1 ||
+  { cat "$tmp/design.out" >&2; fail "examples/design.js"; }
+# The layout as code: the task and every item, which a run replays.
+for line in 'PRINT_INITA(' 'ADD_PRINT_RECT(' 'ADD_PRINT_BARCODE(' '"EUR 3.90"'; do
+  grep -qF "$line" "$tmp/design.out" || fail "examples/design.js: no $line in its code"
+done
+(grep '^ZELVO\.' "$tmp/design.out"; echo 'console.log("items " + ZELVO.GET_VALUE("itemcount", 0));') >"$tmp/replay.js"
+"$zelvo" run "$tmp/replay.js" --headless 2>/dev/null | grep -qx "items 4" || fail "examples/design.js: its code does not replay"
 echo "all output checks passed"
