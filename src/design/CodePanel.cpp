@@ -13,7 +13,9 @@
 
 #include "common/Messages.h"
 #include "common/WaitingUnit.h"
+#include "design/DesignTrace.h"
 #include "design/LayoutCode.h"
+#include "paging/zvoPrintrDevice.h"
 #include "task/PSetupFormUnit.h"
 
 namespace zvox {
@@ -28,7 +30,7 @@ QString byLanguage(const char* english, const char* simplified, const char* trad
 
 }  // namespace
 
-CodePanel::CodePanel(TPSetupForm& form) : QWidget(&form), form_(form) {
+CodePanel::CodePanel(TPSetupForm& form, QWidget* parent) : QWidget(parent ? parent : form.form()), form_(form) {
   setObjectName(QStringLiteral("RichEditPanel"));
   setGeometry(120, 104, 577, 377);
   setAutoFillBackground(true);
@@ -86,6 +88,8 @@ CodePanel::CodePanel(TPSetupForm& form) : QWidget(&form), form_(form) {
   PopupMenuCopy->addAction(byLanguage("Select all", "全选", "全選"), this, &CodePanel::selectAll);
   PopupMenuCopy->addSeparator();
   PopupMenuCopy->addAction(QStringLiteral("另存"), this, [this] { saveAs(); });
+  PopupMenuCopy->addSeparator();
+  PopupMenuCopy->addAction(byLanguage("Print", "打印", "列印"), this, [this] { print(); });
 
   connect(RichEditProChars, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& p) { PopupMenuCopy->popup(RichEditProChars->mapToGlobal(p)); });
@@ -140,6 +144,23 @@ bool CodePanel::saveAs() {
   QString text = code();
   text.replace(QLatin1String("\n"), QLatin1String("\r\n"));
   return file.write(text.toUtf8()) >= 0;
+}
+
+int CodePanel::print() {
+  const QString product = GetProductName();
+  const QString title = intLanguage == 1 ? QStringLiteral("JS Codes by ") + product
+                        : intLanguage == 2 || intLanguage == 3 ? product + QStringLiteral("生成的JS代碼")
+                                                               : product + QStringLiteral("生成的JS代码");
+  try {
+    std::unique_ptr<zvo::spooler::TextDocument> doc = ProcessPrinterDevice()->BeginTextDocument(title);
+    doc->setFont(RichEditProChars->font());
+    for (const QString& line : code().split(QLatin1Char('\n'))) doc->writeLine(line);
+    return doc->end();
+  } catch (const std::exception&) {
+    // No printer, or the spooler refused the job: nothing is printed.
+    zvo::trace::dropped(designTrace(), "CodePanel::print");
+    return -1;
+  }
 }
 
 bool CodePanel::eventFilter(QObject* watched, QEvent* e) {

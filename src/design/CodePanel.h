@@ -20,8 +20,8 @@ class TPSetupForm;
 class CodePanel : public QWidget {
   Q_OBJECT
  public:
-  // Shown over the holder's window (its parent), hidden until code is generated.
-  explicit CodePanel(TPSetupForm& form);
+  // A child of parent (else of the holder's form), hidden until code is generated.
+  explicit CodePanel(TPSetupForm& form, QWidget* parent = nullptr);
 
   // The design menu's entry (fromMenu: back to pixels first) and the unit list:
   // the code for reading, shown in the panel.
@@ -48,6 +48,9 @@ class CodePanel : public QWidget {
   // Asks for a file name ("NewFile.txt" proposed) and writes the text as UTF-8;
   // false when cancelled or not written.
   bool saveAs();
+  // Prints the text on the process's printer as one document titled in the
+  // interface language; the spooler's job id, or -1 when nothing was printed.
+  int print();
 
   QLabel* PanelCodeTitle = nullptr;
   QToolButton* ToolButton4 = nullptr;

@@ -108,6 +108,8 @@ DesignWindow::DesignWindow(TPSetupForm* h, std::unique_ptr<DesignInput> in)
   // The code panel floats over the holder's window.
   codePanel = new CodePanel(*holder);
   codePanel->hide();
+  // Keys and the wheel leave the paper while the code shows.
+  codePanel->onShown = [this] { MainScrollFocus = false; };
   RichEditPanel = codePanel;
   ApplyCaptions();
   // The paper item and its surface exist from creation on.

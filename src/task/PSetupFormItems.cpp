@@ -106,6 +106,12 @@ std::unique_ptr<TModiControl> TPSetupForm::newItem(TPRNClassType kind, const TBD
   setConStyleDefault(m);
   m->PaperItem = PaperControl.get();
   m->SetObjectType(kind);
+  // The data control now exists: it shows the default style before any output too
+  // (a barcode's type is set by its own member, not by the default font name).
+  if (kind == cdtBarCode)
+    m->SetfcDefFontColor(pDefaultFontColor);
+  else
+    setConStyleDefault(m);
   m->onVisibilityChanged = [this] { MarkVisibleIndexStale(); };
   m->p4BoundUnit4 = bound;
   setCreatedBounds(m, bound, size);

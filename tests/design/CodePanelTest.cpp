@@ -13,6 +13,8 @@
 
 #include "design/ProgramCodes.h"
 #include "support/ControlFixture.h"
+#include "support/PrinterTestEnv.h"
+#include "support/SpoolerTestSupport.h"
 
 using zvo::com::Variant;
 using zvox::CodePanel;
@@ -108,9 +110,10 @@ TEST_F(CodePanelTest, TheEditorShowsTheCodeOnTheTooltipColour) {
   panel->generate(true);
   QApplication::processEvents();
   const QImage shot = panel->grab().toImage();
-  const QString out = QDir(QString::fromLocal8Bit(qgetenv("TEST_OUTPUT_DIR").isEmpty() ? QByteArray(".") : qgetenv("TEST_OUTPUT_DIR")))
-                          .filePath(QStringLiteral("code_panel.png"));
-  shot.save(out);
+  const QByteArray env = qgetenv("ZELVO_TEST_OUTPUT_DIR");
+  const QString folder = env.isEmpty() ? QDir::current().filePath(QStringLiteral("test-output")) : QString::fromLocal8Bit(env);
+  QDir().mkpath(folder);
+  shot.save(folder + QStringLiteral("/code_panel.png"));
   const QColor tip = panel->RichEditProChars->palette().color(QPalette::Base);
   EXPECT_EQ(tip, panel->palette().color(QPalette::ToolTipBase));
   // A point inside the editor, right of every line of code.
@@ -120,7 +123,43 @@ TEST_F(CodePanelTest, TheEditorShowsTheCodeOnTheTooltipColour) {
   QStringList captions;
   for (QAction* a : panel->PopupMenuCopy->actions())
     if (!a->isSeparator()) captions << a->text();
-  EXPECT_EQ(captions, (QStringList{"Cancel", "Cut", "Copy", "Paste", "Delete", "Select all", "另存"}));
+  EXPECT_EQ(captions, (QStringList{"Cancel", "Cut", "Copy", "Paste", "Delete", "Select all", "另存", "Print"}));
+}
+
+// The print entry sends the editor's lines to the process's printer.
+class CodePanelPrint : public PrinterEnvTest {
+ protected:
+  void SetUp() override {
+    PrinterEnvTest::SetUp();
+    zvox::intLanguage = 1;
+    control = std::make_unique<zvox::TZelvoX>();
+    control->ZvoRecX->iPixelsPerInch = 96;
+  }
+  void TearDown() override {
+    control.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    PrinterEnvTest::TearDown();
+  }
+  std::unique_ptr<zvox::TZelvoX> control;
+};
+
+TEST_F(CodePanelPrint, TheTextGoesToThePrinterAsOneDocument) {
+  usePrinters(kThreePrinters);
+  control->invoke(QStringLiteral("PRINT_INIT"), zvo::com::InvokeKind::Method, {Variant("printed")});
+  control->invoke(QStringLiteral("ADD_PRINT_TEXT"), zvo::com::InvokeKind::Method,
+                  {Variant(1), Variant(2), Variant(3), Variant(4), Variant("PRINTEDWORD")});
+  auto* panel = new CodePanel(*control->FPSetpForm);
+  panel->generate(true);
+  const qsizetype before = spooledJobs().size();
+  EXPECT_GT(panel->print(), 0);
+  const QList<int> made = spooledJobs().mid(before);
+  ASSERT_EQ(made.size(), 1);
+  const QString text = zvo::spooler::test::pdfPageText(spooler().jobDataFile(made[0]), 1);
+  EXPECT_TRUE(text.contains(QStringLiteral("ZELVO.PRINT_INIT(\"printed\");"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("PRINTEDWORD")));
+  // Without printers nothing is printed.
+  usePrinters(kNoPrinters);
+  EXPECT_EQ(panel->print(), -1);
 }
 
 }  // namespace

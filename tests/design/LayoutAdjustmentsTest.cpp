@@ -6,6 +6,7 @@
 #include "common/SetupFolder.h"
 #include "platform/ini/IniFile.h"
 #include "support/ControlFixture.h"
+#include "support/Printers.h"
 
 using zvo::com::Variant;
 using zvox::LayoutAdjustments;
@@ -185,6 +186,27 @@ TEST_F(LayoutAdjustmentsTest, WindowCallbacksRunAfterTheButtons) {
   ASSERT_TRUE(adj->apply());
   adj->cancel();  // a stored layout: read back, the list stays
   EXPECT_EQ(std::make_tuple(selections, lists, statuses), std::make_tuple(4, 2, 3));
+}
+
+TEST_F(LayoutAdjustmentsTest, PrintsAndPreviewsCountThePrintsMade) {
+  zvo::test::writeEmbeddedPrinters(zvo::test::pdfPrinters(1));
+  call("PRINT_INIT", {Variant("task")});
+  call("ADD_PRINT_TEXT", {Variant(10), Variant(10), Variant(100), Variant(20), Variant("printed")});
+  open(zvox::cdsSetup);
+  // Nobody can answer the preview: it closes at once.
+  control->ZvoRecX->Presence.set(false, false);
+  holder()->iPrintedTimesInSetup = 0;
+  EXPECT_EQ(adj->print(), 1);
+  EXPECT_EQ(adj->print(), 1);
+  EXPECT_EQ(adj->preview(), 0) << "a preview nobody prints from";
+  EXPECT_EQ(holder()->iPrintedTimesInSetup, 2);
+  // Without printers the warning, and nothing more.
+  zvo::test::writeEmbeddedPrinters(zvo::test::pdfPrinters(0));
+  messages->calls.clear();
+  EXPECT_EQ(adj->print(), 0);
+  EXPECT_EQ(warnings().size(), 1);
+  EXPECT_EQ(holder()->iPrintedTimesInSetup, 2);
+  zvo::test::removeEmbeddedPrinters();
 }
 
 }  // namespace

@@ -407,3 +407,28 @@ TEST_F(TaskTest, BarcodeItemsThroughTheMembers) {
   EXPECT_EQ(value("ItemQRCodeVersion", 4).toText(), QString());
   EXPECT_EQ(value("ItemGroundColor", 4).toText(), QString());
 }
+
+// Before any output a new item's control already shows the default style, so
+// what the task answers about it is what it will print.
+TEST_F(TaskTest, NewItemsShowTheDefaultStyleBeforeAnyOutput) {
+  call("SET_PRINT_STYLE", {Variant("FontName"), Variant("Arial")});
+  call("SET_PRINT_STYLE", {Variant("FontSize"), Variant(int32_t{12})});
+  call("SET_PRINT_STYLE", {Variant("FontColor"), Variant("#FF0000")});
+  call("SET_PRINT_STYLE", {Variant("Bold"), Variant(int32_t{1})});
+  call("SET_PRINT_STYLE", {Variant("Alignment"), Variant(int32_t{2})});
+  call("ADD_PRINT_TEXT", {Variant(int32_t{1}), Variant(int32_t{2}), Variant(int32_t{3}), Variant(int32_t{4}), Variant("t")});
+  call("ADD_PRINT_BARCODE", {Variant(int32_t{1}), Variant(int32_t{2}), Variant(int32_t{3}), Variant(int32_t{4}),
+                             Variant("128A"), Variant("123")});
+  const TRichMemoEdit* e = item(1)->TextControl();
+  EXPECT_EQ(e->FontName, QStringLiteral("Arial"));
+  EXPECT_EQ(e->FontHeight, -16);
+  EXPECT_EQ(e->FontColor, 255u);
+  EXPECT_EQ(e->FontStyle, fsBold);
+  EXPECT_EQ(e->Alignment, taCenter);
+  EXPECT_EQ(call("GET_VALUE", {Variant("itemfontname"), Variant("1")}).toText(), QStringLiteral("Arial"));
+  EXPECT_EQ(call("GET_VALUE", {Variant("itemcolor"), Variant("1")}).toText(), QStringLiteral("#FF0000"));
+  const TQBCode* b = item(2)->BarCodeControl();
+  EXPECT_EQ(b->FrontColor(), 255u);
+  EXPECT_EQ(b->CodeType(), QStringLiteral("128A")) << "the default font name is no barcode type";
+  EXPECT_TRUE(warnings().isEmpty()) << warnings().join(QLatin1Char('|')).toStdString();
+}
