@@ -73,8 +73,7 @@ std::unique_ptr<TPreviewFormIntf> TPSetupForm::CreatePreviewForm(QWidget* owner)
   std::unique_ptr<TPreviewFormIntf> form = outputs().makePreviewForm(owner, ZvoMain, PaperControl.get(), items);
   form->form()->setWindowIcon(GetHostIcon());
   form->SetOptionChecks(ZvoMain->SData.blDoubleSidedPrint, ZvoMain->SData.blAutoClosePreWindow);
-  // The background picture itself comes with the content engine; its place is known now.
-  form->SetBackground(QImage(), QRect(iBackImgLeft, iBackImgTop, iBackImgWidth, iBackImgHeight));
+  form->SetBackground(BackImagePicture, QRect(iBackImgLeft, iBackImgTop, iBackImgWidth, iBackImgHeight));
   form->SetPixelsPerInch(ZvoMain->iPixelsPerInch);
   return form;
 }

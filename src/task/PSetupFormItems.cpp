@@ -105,6 +105,7 @@ std::unique_ptr<TModiControl> TPSetupForm::newItem(TPRNClassType kind, const TBD
   TModiControl* m = item.get();
   setConStyleDefault(m);
   m->PaperItem = PaperControl.get();
+  m->WebFormHandle = WebForm;
   m->SetObjectType(kind);
   m->onVisibilityChanged = [this] { MarkVisibleIndexStale(); };
   m->p4BoundUnit4 = bound;

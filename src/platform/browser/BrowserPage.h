@@ -44,6 +44,10 @@ class BrowserPage {
   void stop();
   // "loading", "interactive" or "complete".
   QString readyState();
+  // Replaces the document by an empty one within Limits::blankMs; a page that does not get
+  // there in time is given a new target (which starts empty). Answers whether the empty
+  // document came in time.
+  bool clear();
 
   // ---- local files
   // The one folder whose files (and subfolders') the page may read; any other local file is
@@ -91,6 +95,9 @@ class BrowserPage {
   // element and its ancestors ("none" without any), "text-align" "left", "center", "right" or
   // "justify", lengths in px, "font-weight" a number.
   Snapshot snapshot();
+  // Pauses the page's scripts (until resumeScripts() or the next load), so that what a
+  // snapshot or a picture shows stays as it is.
+  void pauseScripts();
   void resumeScripts();
 
   // ---- pictures
@@ -113,6 +120,8 @@ class BrowserPage {
   // Runs the function in our world within timeoutMs.
   virtual nlohmann::json callFunction(const QString& function, const nlohmann::json& arguments, int timeoutMs) = 0;
   virtual void setScriptsPaused(bool paused) = 0;
+  // Drops the page's target; the next call makes a new one.
+  virtual void replaceTarget() = 0;
   // One picture of an area no larger than the viewport.
   virtual Picture captureArea(const QRect& docRect, double scale) = 0;
 

@@ -252,6 +252,11 @@ void ChromiumPage::setScriptsPaused(bool paused) {
   scriptsPaused_ = paused;
 }
 
+void ChromiumPage::replaceTarget() {
+  qCDebug(lcBrowser) << "a page's target is replaced";
+  closeTarget();
+}
+
 void ChromiumPage::applyViewport(const QSize& size) {
   BrowserProcess& b = process();
   if (session_.empty() || generation_ != b.generation() || crashed_ || !b.running()) return;  // set when made
@@ -402,7 +407,11 @@ LoadOutcome ChromiumPage::loadPage(const LoadRequest& request) {
         runInWorld(QStringLiteral("function () { document.close(); }"), json::array(), d);
         result = waitLoaded(request, start, deadline, loads);
       } else if (result == LoadResult::TimedOut) {
+        // A page that cannot even show an empty document is not trusted with the next one.
         out.errorText = QStringLiteral("the empty page did not load");
+        stopPage();
+        closeTarget();
+        result = LoadResult::Failed;
       }
     } else {
       const int loads = loadEvents_;
