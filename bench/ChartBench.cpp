@@ -51,14 +51,20 @@ void BM_ChartOnA600PpiPage(benchmark::State& state) {
 }
 BENCHMARK(BM_ChartOnA600PpiPage)->Unit(benchmark::kMillisecond);
 
+zvox::TtableCell cell(const QString& text) {
+  zvox::TtableCell c;
+  c.strTBCellValue = text;
+  return c;
+}
+
 // The table of every chart item: 4 regions by 12 months.
 zvox::TableCells salesTable() {
   zvox::TableCells g(5);
-  g[0].push_back({QStringLiteral("Monthly figures"), false});
-  for (int m = 0; m < 12; ++m) g[0].push_back({QStringLiteral("M%1").arg(m + 1), false});
+  g[0].push_back(cell(QStringLiteral("Monthly figures")));
+  for (int m = 0; m < 12; ++m) g[0].push_back(cell(QStringLiteral("M%1").arg(m + 1)));
   for (int s = 1; s <= 4; ++s) {
-    g[size_t(s)].push_back({QStringLiteral("Region %1").arg(s), false});
-    for (int m = 0; m < 12; ++m) g[size_t(s)].push_back({QString::number(100 + (s * 37 + m * 53) % 400), false});
+    g[size_t(s)].push_back(cell(QStringLiteral("Region %1").arg(s)));
+    for (int m = 0; m < 12; ++m) g[size_t(s)].push_back(cell(QString::number(100 + (s * 37 + m * 53) % 400)));
   }
   return g;
 }

@@ -1,7 +1,6 @@
 #pragma once
 // The control record and the enumerations and small records every part of the
 // system shares.
-#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -18,6 +17,12 @@ namespace zvox {
 
 using TColor = int32_t;  // 0x00BBGGRR: red in the low byte
 constexpr TColor clBtnFace = 0x00F0F0F0;
+constexpr TColor clDefault = 0x20000000;  // no colour given; distinct from every RGB colour
+constexpr TColor clWhite = 0x00FFFFFF;
+
+// A font style set: bits of FontStyleBit.
+enum FontStyleBit { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
+using TFontStyles = int;
 
 class TWaitMessageForm;
 class TPRNTrode;
@@ -46,15 +51,6 @@ enum TChartSerieType {
   cttGanttSerie, cttArrowSerie, cttBubbleSerie, cttChartShape
 };
 enum TBordStyle { sbsNone, sbsSolid, sbsInset, sbsOutset, sbsDotted, sbsDashed, sbsDouble, sbsGroove, sbsRidge, sbsHidden };
-
-// What an item keeps of its loaded content: its render trees, the document's HTML and the
-// page as the browser painted it (EMF bytes). Filled by the HTML engine's content loading.
-struct TWEBFormData {
-  std::shared_ptr<TPRNTrode> MainTrode, HeadTrode, FootTrode;
-  QString strDocumentHTML;
-  QByteArray BrowserMetafile;
-  bool blExistData = false;
-};
 
 struct TRotateBound {
   int32_t iAngle = 0, iAngle90 = 0, iTopOffset = 0, iLeftOffset = 0, iWidth = 0, iHeight = 0;

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "common/RenderTreeRecords.h"
 #include "common/TypesUnit.h"
 
 namespace zvox {

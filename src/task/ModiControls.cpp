@@ -6,6 +6,7 @@
 #include "common/BaseProcUnit.h"
 #include "common/ContentSource.h"
 #include "common/WaitMessageUnit.h"
+#include "html/RenderTree.h"
 #include "task/TaskTrace.h"
 
 namespace zvox {
@@ -621,9 +622,10 @@ void TModiControl::CalRotateBound() {
 
 void TModiControl::FreeDataTrodes() {
   // The render trees belong to the HTML engine; freeing them deletes their spill files.
-  WEBFormData.MainTrode.reset();
-  WEBFormData.HeadTrode.reset();
-  WEBFormData.FootTrode.reset();
+  for (std::unique_ptr<TPRNTrode>* tree : {&WEBFormData.MainTrode, &WEBFormData.HeadTrode, &WEBFormData.FootTrode}) {
+    FreeTrodeCells(tree->get());
+    FreeTrode(*tree);
+  }
   WEBFormData.BrowserMetafile.clear();
   WEBFormData.blExistData = false;
   WEBFormData.strDocumentHTML.clear();

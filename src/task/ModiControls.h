@@ -13,6 +13,7 @@
 
 #include "codes/QBCode.h"
 #include "task/PRNShape.h"
+#include "common/RenderTreeRecords.h"
 #include "common/TypesUnit.h"
 #include "platform/com/Variant.h"
 #include "codes/ChartUnit.h"
@@ -23,10 +24,6 @@ class TzvoWebForm;
 using zvo::com::Variant;
 
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
-enum FontStyleBit { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
-using TFontStyles = int;
-constexpr TColor clDefault = 0x20000000;
-constexpr TColor clWhite = 0x00FFFFFF;
 
 // The data controls, as models: what a window shows mirrors these.
 struct DataControl {
