@@ -7,6 +7,7 @@
 #include "common/BaseProcUnit.h"
 #include "common/Color.h"
 #include "common/ContentSource.h"
+#include "common/RenderTreeRecords.h"
 #include "html/ContentLoading.h"
 #include "html/WebFormUnit.h"
 #include "printers/ExtraPrinterUnit.h"
@@ -131,7 +132,12 @@ void GetDataMaxBound(TZvoRec& rec, const std::vector<TModiControl*>& items, int 
     const bool treeKind =
         kind == cdtHtml || kind == cdtHtmText || kind == cdtUrl || kind == cdtTable || kind == cdtTBUrl;
     if (treeKind && data.blExistData && data.MainTrode) {
-      // Measured from the trees once the engine builds them (the tree's own extent).
+      const TPRNTrode& main = *data.MainTrode;
+      if (main.intTrodeMaxBottom > 0) bottom = m->Top() + main.intTrodeMaxBottom;
+      if (main.intTrodeMaxRight > 0) right = m->Left() + main.intTrodeMaxRight;
+      if (kind == cdtTable || kind == cdtTBUrl)
+        for (const TPRNTrode* part : {data.HeadTrode.get(), data.FootTrode.get()})
+          if (part && part->intTrodeMaxBottom > 0) bottom += part->intTrodeMaxBottom;
     } else if (kind == cdtHtml || kind == cdtImage) {
       if (const ImageData* image = m->ImageControl()) {
         if (image->Picture.height() > 0) bottom = m->Top() + image->Picture.height();

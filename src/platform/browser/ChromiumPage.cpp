@@ -446,6 +446,18 @@ LoadOutcome ChromiumPage::loadPage(const LoadRequest& request) {
       out.errorText = QStringLiteral("the page did not finish loading in time");
     }
   }
+  if (result == LoadResult::Failed && navigateError_.contains(QLatin1String("ERR_ABORTED"))) {
+    // A renderer that crashes aborts its navigation; the crash is reported just after.
+    BrowserProcess& b = process();
+    b.waitUntil([&] { return crashed_ || !b.running(); }, deadlineIn(std::max(1, limits().answerMs / 4)));
+    if (crashed_) {
+      result = LoadResult::Crashed;
+      out.errorText = QStringLiteral("the page's renderer crashed");
+    } else if (!b.running()) {
+      result = LoadResult::BrowserDied;
+      out.errorText = QStringLiteral("the browser ended");
+    }
+  }
   if (result == LoadResult::Failed && out.errorText.isEmpty()) out.errorText = navigateError_;
   if (result == LoadResult::Crashed && out.errorText.isEmpty()) out.errorText = QStringLiteral("the page's renderer crashed");
   if (result == LoadResult::BrowserDied && out.errorText.isEmpty()) out.errorText = QStringLiteral("the browser ended");
