@@ -595,3 +595,29 @@ TEST_F(BrowserPageTest, PageScriptsArePausedFromTheSnapshotUntilResumed) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BrowserPageTest, ClearingEmptiesThePageOrGivesItANewTargetAfterItsLimit) {
+  ChromiumPage page;
+  ASSERT_TRUE(loadHtml(page, QStringLiteral("<p id='x'>before</p>")).complete());
+  const QString first = page.targetId();
+  EXPECT_TRUE(page.clear());
+  EXPECT_EQ(page.targetId(), first);
+  EXPECT_EQ(page.evaluate(QStringLiteral("function () { return document.getElementById('x'); }")), json());
+
+  // A page whose script never ends cannot empty itself in time: it gets a new target.
+  Limits l = limits();
+  l.blankMs = 1500;
+  setLimits(l);
+  ASSERT_TRUE(loadHtml(page, QStringLiteral("<p>busy</p><script>setTimeout(() => { for (;;) {} }, 50);</script>"))
+                  .complete());
+  BrowserProcess::instance().waitUntil([] { return false; }, deadlineIn(200));
+  EXPECT_FALSE(page.clear());
+  const LoadOutcome next = loadHtml(page, QStringLiteral("<p id='n'>next</p>"));
+  EXPECT_TRUE(next.complete()) << next.errorText.toStdString();
+  EXPECT_NE(page.targetId(), first);
+  EXPECT_EQ(page.evaluate(QStringLiteral("function () { return document.getElementById('n').textContent; }")), "next");
+}
+
+}  // namespace
