@@ -174,6 +174,7 @@ bool TzvoWebForm::request(const QString& strHTML, const QString& urlGiven, TPRNC
   snapshotTried_ = false;
   pictures_.clear();
   picturesTried_ = false;
+  pageMetafile_ = TZvoMetafile();
   ftWebCharset = 1;
   iFrameBeginCount = iFrameOkCount = 0;
   blProgressOK = false;
@@ -254,6 +255,7 @@ bool TzvoWebForm::request(const QString& strHTML, const QString& urlGiven, TPRNC
 }
 
 void TzvoWebForm::WriteEmpty() {
+  pageMetafile_ = TZvoMetafile();
   snapshot_.reset();
   snapshotTried_ = false;
   pictures_.clear();
@@ -338,6 +340,7 @@ QByteArray TzvoWebForm::getBrowserMetafile() {
       canvas->rectangle(zvo::gdi::Rect{1, 1, w, h});
     }
     metafile.StretchDrawTo(nullptr, zvo::gdi::Rect{});
+    pageMetafile_ = TZvoMetafile::FromBytes(metafile.Bytes());
     return metafile.Bytes();
   } catch (const std::exception& e) {
     AddProblem(QStringLiteral("the page's picture could not be made (%1)").arg(QString::fromUtf8(e.what())));

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "common/TypesUnit.h"
+#include "common/ZvoMetafile.h"
 #include "platform/browser/BrowserPage.h"
 
 namespace zvox {
@@ -62,6 +63,10 @@ class TzvoWebForm : public QObject {
   // Empty (null) when it cannot be taken or the bitmap cannot be made.
   QByteArray getBrowserMetafile();
   QImage getPageBitmap(QSize size);
+  // The browser page holding the loaded document, for pictures of single elements; null when
+  // no document is loaded. The page metafile of the last getBrowserMetafile(), null before.
+  zvo::browser::BrowserPage* LoadedPage() { return page_ && blHasDocument ? page_.get() : nullptr; }
+  const TZvoMetafile* PageMetafile() const { return pageMetafile_.Empty() ? nullptr : &pageMetafile_; }
   // The transcolor attribute of the document's first image; empty when there is none.
   QString ReadImageTransColor();
   void restoreFontZoom();
@@ -102,6 +107,7 @@ class TzvoWebForm : public QObject {
   std::vector<zvo::browser::Picture>& pictures();
 
   std::unique_ptr<zvo::browser::BrowserPage> page_;
+  TZvoMetafile pageMetafile_;
   QStringList problems_;
   std::optional<zvo::browser::Snapshot> snapshot_;
   bool snapshotTried_ = false;

@@ -4,6 +4,22 @@
 // a world the page's scripts cannot reach. ChromiumPage is the one back end; openPage() makes
 // one. Each page has a target of its own in the process's browser.
 //
+// What the HTML engine uses of a browser, and where it finds it here:
+//   navigating an address (no history, no cache), the ready state, busy, stop, frames
+//     -> load(url), readyState(), stop(); a load ends when the document and all its frames
+//        are complete (LoadOutcome counts the frames); the cache is off for every page
+//   writing HTML text into a document -> load(html), in slices, never as script
+//   script dialogs, new windows, downloads -> dismissed, closed, refused (ChromiumPage)
+//   text size and optical zoom commands -> none: pages show at the middle size and 100 %
+//   the document's body, all its elements in order, tag names, attributes (own ones too),
+//     inline and computed styles, rectangles and client rectangles, offsets, inner text,
+//     form control values, table spacing -> snapshot() (one JSON document, shared styles)
+//   text ranges and their client rectangles per line box -> snapshot()'s "l" per text node
+//   charset, compatibility mode, user agent, screen density -> snapshot()'s "doc", or
+//     evaluate() of our own scripts
+//   property puts on the body and the document element -> evaluate() in our own world
+//   drawing the whole page or one element into a device -> capture() of a document area
+//
 // Thread contract: every call belongs to the thread of the first browser call (the
 // user-interface thread). Waits run a nested event loop, so timers and script calls of that
 // thread run meanwhile; a load, snapshot, script or picture asked for while this page is
