@@ -3,14 +3,17 @@
 // waiting, normalising, measuring), extracting the snapshot, and the memory afterwards (ours
 // and the browser's processes, resident). Each iteration loads the table anew on a warm browser.
 //
-// The render tree build is not measured here yet: the builder is not part of this library.
+// The tree build makes the table's three trees (the table without its head, the head, the foot)
+// from the snapshot, as content loading does.
 //
-// Figures (a shared machine at load 10 to 14, three rounds each, ms per round; memory resident
-// after the snapshot, the browser's summed over its processes, shared pages counted in each):
-//   rows    start   load   extract   snapshot   ours     browser
-//   5,000   296     1141   3554      4.4 MB     94 MB    1.44 GB
-//   20,000  (warm)  4480   12656     18.2 MB    293 MB   3.00 GB
-// Load grows 3.9 times and extraction 3.6 times for 4 times the rows: linear.
+// Figures (a shared machine at load 10 to 19, three rounds each, ms per round; memory resident
+// after the trees, the browser's summed over its processes, shared pages counted in each):
+//   rows    start   load   extract   trees   snapshot   ours     browser
+//   5,000   386     1302   3991      1381    4.4 MB     237 MB   1.50 GB
+//   20,000  (warm)  4689   12766     5446    18.2 MB    860 MB   2.43 GB
+// For 4 times the rows load grows 3.6 times, extraction 3.2 and the trees 3.9: linear. The
+// tree build of 5,000 rows is above its 0.5-s goal (the style reader's share; see its bench).
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -21,7 +24,9 @@
 #include <unistd.h>
 
 #include "common/TypesUnit.h"
+#include "html/RenderTreeBuilder.h"
 #include "html/WebFormUnit.h"
+#include "platform/gdi/PainterCanvas.h"
 #include "platform/browser/BrowserProcess.h"
 #include "platform/gdi/FontSubstitutes.h"
 
@@ -82,7 +87,9 @@ void BM_LoadTable(benchmark::State& state) {
   TZvoRec rec(nullptr);
   TzvoWebForm form;
   form.ZvoWeb = &rec;
-  double loadMs = 0, extractMs = 0, megabytes = 0;
+  double loadMs = 0, extractMs = 0, buildMs = 0, megabytes = 0;
+  QImage measure(1, 1, QImage::Format_RGB32);
+  zvo::gdi::PainterCanvas canvas(measure);
   int runs = 0;
   for (auto _ : state) {
     form.Width = 800;
@@ -96,6 +103,19 @@ void BM_LoadTable(benchmark::State& state) {
     if (!s) state.SkipWithError("no snapshot");
     extractMs += double(t.nsecsElapsed()) / 1e6;
     megabytes = s ? s->bytes / 1048576.0 : 0;
+    t.restart();
+    if (s) {
+      TreeSource source;
+      source.ZvoWeb = &rec;
+      source.snapshot = &s->doc;
+      source.blDocType = form.blDocType;
+      auto main = CreateRootTrode(&canvas, source, QStringLiteral("table"), QStringLiteral("table"),
+                                  QStringLiteral("thead"), nullptr);
+      auto head = CreateRootTrode(&canvas, source, QStringLiteral("table"), QStringLiteral("thead"), QString(), main.get());
+      auto foot = CreateRootTrode(&canvas, source, QStringLiteral("table"), QStringLiteral("tfoot"), QString(), main.get());
+      buildMs += double(t.nsecsElapsed()) / 1e6;
+      if (!main) state.SkipWithError("no tree");
+    }
     state.counters["ours_MB"] = residentKB(getpid()) / 1024.0;
     state.counters["browser_MB"] = browserResidentKB() / 1024.0;
     form.WriteEmpty();
@@ -104,6 +124,7 @@ void BM_LoadTable(benchmark::State& state) {
   state.counters["start_ms"] = startMs;
   state.counters["load_ms"] = loadMs / runs;
   state.counters["extract_ms"] = extractMs / runs;
+  state.counters["build_ms"] = buildMs / runs;
   state.counters["snapshot_MB"] = megabytes;
   state.counters["page_height"] = form.pBodyMetaFileHeight;
 }

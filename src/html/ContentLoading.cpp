@@ -7,7 +7,10 @@
 #include "common/ContentSource.h"
 #include "common/Messages.h"
 #include "common/WaitMessageUnit.h"
+#include "platform/gdi/PainterCanvas.h"
 #include "html/HtmlTrace.h"
+#include "html/RenderTreeBuilder.h"
+#include "html/TrodeSnapshots.h"
 #include "html/WebFormUnit.h"
 
 namespace zvox {
@@ -30,12 +33,36 @@ QSize bitmapSizeFor(int width, int height) {
   return {w, std::min(height, RoundInt(16000000.0 / w))};
 }
 
-// The render trees of a loaded document. The snapshot is taken for every tree kind, so a
-// document too large to read is reported whether or not a tree can be made of it.
+// The render trees of a loaded document: the body's, or a table's three (the table without its
+// head, the head, the foot). Element pictures come from the form's page.
 void buildTrees(TzvoWebForm& form, TPRNClassType kind, TWEBFormData& result) {
-  form.getSnapshot();
-  (void)kind;
-  (void)result;
+  const zvo::browser::Snapshot* snapshot = form.getSnapshot();
+  if (!snapshot) return;
+  TreeSource source;
+  source.ZvoWeb = form.ZvoWeb;
+  source.snapshot = &snapshot->doc;
+  source.blDocType = form.blDocType;
+  source.blFromURL = form.blFromURL;
+  source.ftWebCharset = form.ftWebCharset;
+  source.SnapshotElement = [&form](TPRNTrode& node) { SnapshotElement(&node, form.LoadedPage(), form.PageMetafile()); };
+  // Text is measured on a screen canvas.
+  QImage measure(1, 1, QImage::Format_RGB32);
+  zvo::gdi::PainterCanvas canvas(measure);
+  if (kind == cdtTable || kind == cdtTBUrl) {
+    result.MainTrode = CreateRootTrode(&canvas, source, QStringLiteral("table"), QStringLiteral("table"),
+                                       QStringLiteral("thead"), nullptr);
+    if (result.MainTrode) {
+      result.HeadTrode = CreateRootTrode(&canvas, source, QStringLiteral("table"), QStringLiteral("thead"), QString(),
+                                         result.MainTrode.get());
+      result.FootTrode = CreateRootTrode(&canvas, source, QStringLiteral("table"), QStringLiteral("tfoot"), QString(),
+                                         result.MainTrode.get());
+    }
+  } else {
+    result.MainTrode = CreateRootTrode(&canvas, source, QStringLiteral("body"), QStringLiteral("body"), QString(), nullptr);
+  }
+  if (!result.MainTrode) form.AddProblem(QStringLiteral("the document has no %1 to print")
+                                             .arg(kind == cdtTable || kind == cdtTBUrl ? QStringLiteral("table")
+                                                                                       : QStringLiteral("body")));
 }
 
 }  // namespace
@@ -110,7 +137,18 @@ TWEBFormData GetWebFormData(TzvoWebForm& form, TPRNClassType kind, PictureContro
         if (kind == cdtHtml || kind == cdtImage) {
           control.Picture = form.getPageBitmap(size);
           if (kind == cdtImage) {
-            if (bodyTreeForImage) buildTrees(form, kind, result);
+            if (bodyTreeForImage) {
+              // The picture is cut down to the body's content.
+              buildTrees(form, kind, result);
+              if (const TPRNTrode* body = result.MainTrode.get(); body && !control.Picture.isNull()) {
+                const int w = body->intTrodeMaxRight > 0 ? std::min(control.Picture.width(), body->intTrodeMaxRight)
+                                                         : control.Picture.width();
+                const int h = body->intTrodeMaxBottom > 0
+                                  ? std::min(control.Picture.height(), body->intTrodeMaxBottom)
+                                  : control.Picture.height();
+                control.Picture = control.Picture.copy(0, 0, w, h);
+              }
+            }
             control.Hint = form.ReadImageTransColor();
           }
         } else {

@@ -93,7 +93,9 @@ void TModiControl::RefreshConData(int containerWidth, int containerHeight) {
                                      drawPage, false, blURLContent, 0, iAllIndex + 1, intWebWaitMSecs);
       }
       // The series come from the table's cell grid; without a loaded table the demo chart.
-      if (chart) chart->CreateChartSeries(nullptr, ChartSuperLogo(*ZvoMCon));
+      if (chart)
+        chart->CreateChartSeries(WEBFormData.MainTrode ? &WEBFormData.MainTrode->TBCells : nullptr,
+                                 ChartSuperLogo(*ZvoMCon));
     } else {
       return;
     }

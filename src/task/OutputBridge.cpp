@@ -11,6 +11,7 @@
 #include "platform/ui/MessageService.h"
 #include "common/Messages.h"
 #include "common/NotAvailable.h"
+#include "common/RenderTreeRecords.h"
 #include "common/WaitingUnit.h"
 #include "task/PSetupFormUnit.h"
 #include "platform/gdi/PainterCanvas.h"
@@ -244,8 +245,9 @@ void TPSetupForm::ShowControls(QWidget* fForm) {
       }
       if (to->ChartStyle.iGradientDirection < 0) to->ChartStyle.iGradientDirection = 1;
       to->chart().allowZoom = true;
-      // The task item's table; without the HTML engine there is no cell grid yet.
-      to->CreateChartSeries(nullptr, ChartSuperLogo(*ZvoMain));
+      // The task item's table.
+      to->CreateChartSeries(m.WEBFormData.MainTrode ? &m.WEBFormData.MainTrode->TBCells : nullptr,
+                            ChartSuperLogo(*ZvoMain));
       to->setParent(fForm);
       to->SetBounds(r.left(), r.top(), r.width(), r.height());
       to->show();

@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "common/WaitMessageUnit.h"
+#include "common/RenderTreeRecords.h"
 #include "html/ContentLoading.h"
 #include "html/WebFormUnit.h"
 #include "platform/ui/MessageService.h"
@@ -145,6 +146,43 @@ TEST_F(ContentLoadingTest, TheWaitWindowShowsForContentsOverTheThresholdOnly) {
     EXPECT_FALSE(wait.Visible()) << "row " << i + 1;
   }
   rec.WtMessage = nullptr;
+}
+
+TEST_F(ContentLoadingTest, TreeKindsGetTheirTreesAndATableItsHeadAndFoot) {
+  const QString table = QStringLiteral(
+      "<table><thead><tr><th>h</th></tr></thead><tbody><tr><td>1</td></tr><tr><td>2</td></tr></tbody>"
+      "<tfoot><tr><td>f</td></tr></tfoot></table>");
+  const TWEBFormData t = GetWebFormData(form, cdtTable, control, 0, 0, table, false, false, false, 0, 1, 0);
+  EXPECT_TRUE(warnings().isEmpty()) << warnings().join('\n').toStdString();
+  ASSERT_TRUE(t.blExistData);
+  ASSERT_NE(t.MainTrode, nullptr);
+  ASSERT_NE(t.HeadTrode, nullptr);
+  ASSERT_NE(t.FootTrode, nullptr);
+  EXPECT_EQ(t.MainTrode->ndNodeName, QStringLiteral("table"));
+  EXPECT_GT(t.MainTrode->intTrodeMaxBottom, 0);
+  EXPECT_GT(t.HeadTrode->intTrodeMaxBottom, 0);
+  EXPECT_TRUE(t.BrowserMetafile.isEmpty());  // nothing draws the page of a table
+  EXPECT_TRUE(control.Picture.isNull());
+
+  // In the setup window the page is drawn into the picture too.
+  const TWEBFormData b =
+      GetWebFormData(form, cdtHtmText, control, 0, 0, QStringLiteral("<p>text</p>"), true, false, false, 0, 2, 0);
+  ASSERT_NE(b.MainTrode, nullptr);
+  EXPECT_EQ(b.MainTrode->ndNodeName, QStringLiteral("body"));
+  EXPECT_EQ(b.HeadTrode, nullptr);
+  EXPECT_FALSE(b.BrowserMetafile.isEmpty());
+  EXPECT_FALSE(control.Picture.isNull());
+}
+
+TEST_F(ContentLoadingTest, AnImageWithItsBodyTreeIsCutToTheTree) {
+  const QString html = QStringLiteral("<img src='") + dataAddress(solid(40, 30, qRgb(255, 0, 255))) + QStringLiteral("'>");
+  PictureControl background;  // the background loader gives no size
+  const TWEBFormData d = GetWebFormData(form, cdtImage, background, 0, 0, html, false, true, false, 0, 0, 0);
+  ASSERT_NE(d.MainTrode, nullptr);
+  ASSERT_FALSE(background.Picture.isNull());
+  EXPECT_EQ(background.Picture.width(), std::min(d.MainTrode->intTrodeMaxRight, form.pBodyMetaFileWidth));
+  EXPECT_EQ(background.Picture.height(), std::min(d.MainTrode->intTrodeMaxBottom, form.pBodyMetaFileHeight));
+  EXPECT_LT(background.Picture.height(), 60);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 
 #include "control/DisplayUnit.h"
 #include "common/BaseProcUnit.h"
+#include "common/RenderTreeRecords.h"
 #include "common/Messages.h"
 #include "html/WebFormUnit.h"
 #include "platform/browser/BrowserProcess.h"
@@ -155,6 +156,19 @@ TEST_F(ItemContentTest, TheDataExtentFollowsThePicturesNotTheBoxes) {
   EXPECT_EQ(d.iDataMinLeft, 20);
   EXPECT_EQ(d.iDataMinTop, 10);
   EXPECT_EQ(d.intDataMaxBottomMM10, RoundInt(310 / 96.0 * 254));
+
+  // A table reaches as far as its tree, its head and its foot.
+  call("PRINT_INIT", {Variant("content")});
+  add("ADD_PRINT_TABLE", 40, 20, 100, 20,
+      QStringLiteral("<table><thead><tr><th>h</th></tr></thead><tbody><tr><td>1</td></tr><tr><td>2</td></tr>"
+                     "<tr><td>3</td></tr></tbody><tfoot><tr><td>f</td></tr></tfoot></table>"));
+  holder().SetPrintItems(false, cdsNone);
+  const TWEBFormData& t = holder().Item(0)->WEBFormData;
+  ASSERT_TRUE(t.MainTrode && t.HeadTrode && t.FootTrode);
+  EXPECT_EQ(d.iDataMaxBottom,
+            40 + t.MainTrode->intTrodeMaxBottom + t.HeadTrode->intTrodeMaxBottom + t.FootTrode->intTrodeMaxBottom);
+  EXPECT_GT(d.iDataMaxBottom, 40 + 20);
+  EXPECT_EQ(d.iDataMaxRight, 20 + t.MainTrode->intTrodeMaxRight);
 }
 
 // Each row: one bad item, then a good HTML item that needs the browser, saved to a page.
@@ -178,12 +192,14 @@ TEST_F(ItemContentTest, BadContentsEndInOneClearWarningWhileTheOtherItemsStillPr
   } rows[] = {
       {"ADD_PRINT_HTML", QStringLiteral("<table><tr><td>a<td>b</table"), nullptr, {}},
       {"ADD_PRINT_HTML", QString(), nullptr, {}},
-      {"ADD_PRINT_URL", stalling.url(), "did not finish loading within 3 s", {}},
-      {"ADD_PRINT_HTM", QStringLiteral("<p>x</p><script>for (;;) {}</script>"), "did not end and was stopped", {}},
-      {"ADD_PRINT_URL", stalling.url(), "crashed or stopped answering", [] { killRenderers(); }},
-      {"ADD_PRINT_URL", stalling.url(), "the browser ended while loading",
+      // Pictures of addresses and HTML pictures: kinds the pages draw today.
+      {"ADD_PRINT_IMAGE", QStringLiteral("url:") + stalling.url(), "did not finish loading within 3 s", {}},
+      {"ADD_PRINT_HTML", QStringLiteral("<p>x</p><script>for (;;) {}</script>"), "did not end and was stopped", {}},
+      {"ADD_PRINT_IMAGE", QStringLiteral("url:") + stalling.url(), "crashed or stopped answering",
+       [] { killRenderers(); }},
+      {"ADD_PRINT_IMAGE", QStringLiteral("url:") + stalling.url(), "the browser ended while loading",
        [] { ::kill(zvo::browser::BrowserProcess::instance().pid(), SIGKILL); }},
-      {"ADD_PRINT_HTM", QStringLiteral("<img src='") + QUrl::fromLocalFile(outside).toString() + QStringLiteral("'>"),
+      {"ADD_PRINT_HTML", QStringLiteral("<img src='") + QUrl::fromLocalFile(outside).toString() + QStringLiteral("'>"),
        "were refused", {}},
       {"ADD_PRINT_IMAGE", dir.filePath(QStringLiteral("junk.png")), "Read image file(", {}},
       {"ADD_PRINT_IMAGE", QStringLiteral("data:image/png;base64,QUJDREVGR0hJSktMTU5PUFFSU1RVVldY"),

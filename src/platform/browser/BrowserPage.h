@@ -136,8 +136,9 @@ class BrowserPage {
   // Runs the function in our world within timeoutMs.
   virtual nlohmann::json callFunction(const QString& function, const nlohmann::json& arguments, int timeoutMs) = 0;
   virtual void setScriptsPaused(bool paused) = 0;
-  // Drops the page's target; the next call makes a new one.
-  virtual void replaceTarget() = 0;
+  // Drops the page's target; the next call makes a new one. A back end without targets has
+  // nothing to drop.
+  virtual void replaceTarget() {}
   // One picture of an area no larger than the viewport.
   virtual Picture captureArea(const QRect& docRect, double scale) = 0;
 

@@ -1,0 +1,103 @@
+// The render tree builder over a recorded snapshot of a 5,000-row table (a head, a foot, five
+// columns, the system's own cell attributes): the three trees of a table item (main, head,
+// foot), as content loading builds them. The snapshot is taken once, before timing, by the
+// browser (needs chromium); only the build is timed. Goal: at most 0.5 s for 5,000 rows.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <nlohmann/json.hpp>
+
+#include "common/TypesUnit.h"
+#include "html/RenderTree.h"
+#include "html/RenderTreeBuilder.h"
+#include "platform/browser/BrowserPage.h"
+#include "platform/browser/BrowserProcess.h"
+#include "platform/gdi/FontSubstitutes.h"
+#include "platform/gdi/PainterCanvas.h"
+
+namespace {
+
+QString rowsTable(int rows) {
+  QString html = QStringLiteral(
+      "<!DOCTYPE html><html><head><style>td,th{border:1px solid #808080;padding:2px}"
+      ".n{text-align:right}</style></head><body><table border=1 cellspacing=0 style='border-collapse:collapse'>"
+      "<thead><tr><th>No</th><th>Name</th><th>Place</th><th>Amount</th><th>Note</th></tr></thead><tbody>");
+  html.reserve(rows * 160);
+  for (int i = 1; i <= rows; ++i)
+    html += QStringLiteral("<tr><td class=n>%1</td><td>Name %1</td><td><b>Place</b> %2</td>"
+                           "<td class=n tindex=amount>%3.50</td><td>note for row %1 of the table</td></tr>")
+                .arg(i)
+                .arg(i % 97)
+                .arg(i * 7 % 1000);
+  html += QStringLiteral("</tbody><tfoot><tr><td tdata=pageno colspan=3>#</td><td tdata=subsum tindex=amount>#</td>"
+                         "<td></td></tr></tfoot></table></body></html>");
+  return html;
+}
+
+const nlohmann::json& recorded(int rows) {
+  static std::map<int, nlohmann::json> snapshots;
+  auto it = snapshots.find(rows);
+  if (it != snapshots.end()) return it->second;
+  // A copy kept between runs (for profiling the build alone) when ZELVO_BENCH_SNAPSHOTS names a folder.
+  const QString keep = qEnvironmentVariable("ZELVO_BENCH_SNAPSHOTS");
+  const QString file = keep + QStringLiteral("/rows%1.json").arg(rows);
+  if (!keep.isEmpty()) {
+    QFile f(file);
+    if (f.open(QIODevice::ReadOnly)) return snapshots[rows] = nlohmann::json::parse(f.readAll().toStdString());
+  }
+  auto page = zvo::browser::openPage();
+  page->setViewport(QSize(800, 600));
+  zvo::browser::LoadRequest r;
+  r.html = rowsTable(rows);
+  r.limitMs = 120000;
+  page->load(r);
+  nlohmann::json& doc = snapshots[rows] = page->snapshot().doc;
+  if (!keep.isEmpty()) {
+    QFile f(file);
+    if (f.open(QIODevice::WriteOnly)) f.write(QByteArray::fromStdString(doc.dump()));
+  }
+  return doc;
+}
+
+void BM_TableTrees(benchmark::State& state) {
+  const nlohmann::json& doc = recorded(int(state.range(0)));
+  zvox::TZvoRec rec(nullptr);
+  rec.rIEBrowserVersion = 11;
+  rec.ScreenFontNamesArray = zvox::screenFontNames();
+  QImage image(800, 600, QImage::Format_ARGB32);
+  zvo::gdi::PainterCanvas canvas(image);
+  zvox::TreeSource source;
+  source.ZvoWeb = &rec;
+  source.snapshot = &doc;
+  source.blDocType = true;
+  int64_t nodes = 0;
+  for (auto _ : state) {
+    auto main = zvox::CreateRootTrode(&canvas, source, "table", "table", "thead", nullptr);
+    auto head = zvox::CreateRootTrode(&canvas, source, "table", "thead", {}, main.get());
+    auto foot = zvox::CreateRootTrode(&canvas, source, "table", "tfoot", {}, main.get());
+    benchmark::DoNotOptimize(main);
+    nodes = main ? int64_t(main->TBCells.size()) : 0;
+    state.PauseTiming();
+    zvox::FreeTrode(main);
+    zvox::FreeTrode(head);
+    zvox::FreeTrode(foot);
+    state.ResumeTiming();
+  }
+  state.counters["grid_rows"] = double(nodes);
+}
+BENCHMARK(BM_TableTrees)->Arg(5000)->Arg(20000)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  zvo::gdi::installFontSubstitutes();
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  zvo::browser::BrowserProcess::instance().stop();
+  return 0;
+}

@@ -1,0 +1,815 @@
+#include "html/RenderTreeBuilder.h"
+
+#include <nlohmann/json.hpp>
+#include <algorithm>
+#include <cmath>
+
+#include "common/Color.h"
+#include "common/TextFont.h"
+#include "common/WaitMessageUnit.h"
+#include "common/ZvoMetafile.h"
+#include "html/CssValue.h"
+#include "html/HtmlTrace.h"
+#include "html/ListMarkers.h"
+#include "html/NodeStyle.h"
+#include "html/RenderTreeCells.h"
+#include "html/TextLineBoxes.h"
+#include "platform/gdi/Canvas.h"
+
+namespace zvox {
+
+using nlohmann::json;
+
+namespace {
+
+// ---- reading the snapshot
+
+QString textOf(const json& v) {
+  if (v.is_string()) return QString::fromStdString(v.get_ref<const std::string&>());
+  if (v.is_number_integer()) return QString::number(v.get<int64_t>());
+  if (v.is_number()) return QString::number(v.get<double>());
+  if (v.is_boolean()) return v.get<bool>() ? QStringLiteral("true") : QStringLiteral("false");
+  return {};
+}
+
+QString attrOf(const json* node, const char* name) {
+  if (!node) return {};
+  auto a = node->find("a");
+  if (a == node->end() || !a->is_object()) return {};
+  auto v = a->find(name);
+  return v == a->end() ? QString() : textOf(*v);
+}
+
+TRect rectOf(const json& r) {
+  if (!r.is_array() || r.size() < 4) return {};
+  return {r[0].get<int>(), r[1].get<int>(), r[2].get<int>(), r[3].get<int>()};
+}
+
+TRect boundsOf(const json* node) {
+  if (!node) return {};
+  auto r = node->find("r");
+  return r == node->end() ? TRect{} : rectOf(*r);
+}
+
+const json* childrenOf(const json* node) {
+  if (!node) return nullptr;
+  auto c = node->find("c");
+  return c != node->end() && c->is_array() ? &*c : nullptr;
+}
+
+const json* styleEntry(const json* doc, const json* node, const char* key) {
+  if (!doc || !node) return nullptr;
+  auto k = node->find(key);
+  auto styles = doc->find("styles");
+  if (k == node->end() || !k->is_number_unsigned() || styles == doc->end()) return nullptr;
+  const size_t i = k->get<size_t>();
+  return i < styles->size() ? &(*styles)[i] : nullptr;
+}
+
+QString styleText(const json* style, const char* name) {
+  if (!style) return {};
+  auto v = style->find(name);
+  return v == style->end() ? QString() : textOf(*v);
+}
+
+QString nodeName(const json* node) {
+  if (!node) return {};
+  auto n = node->find("n");
+  return n == node->end() ? QString() : textOf(*n);
+}
+
+int nodeType(const json* node) { return node ? node->value("t", 0) : 0; }
+
+QString withoutCrLf(QString s) {
+  s.remove(QStringLiteral("\r\n"));
+  return s;
+}
+
+// The element's text as its inner text matters here: whether it is empty.
+void appendTexts(const json& node, QString& out) {
+  if (nodeType(&node) == 3) {
+    out += textOf(node.value("v", json()));
+    return;
+  }
+  if (const json* c = childrenOf(&node))
+    for (const json& child : *c) appendTexts(child, out);
+}
+
+QString innerTextOf(const json* element) {
+  if (!element || element->value("e", 0) == 1) return {};
+  QString s;
+  appendTexts(*element, s);
+  return withoutCrLf(s);
+}
+
+int countElements(const json& node) {
+  int n = 0;
+  if (const json* c = childrenOf(&node))
+    for (const json& child : *c)
+      if (nodeType(&child) == 1) n += 1 + countElements(child);
+  return n;
+}
+
+// ---- tag classes
+
+bool isOneOf(const QString& name, std::initializer_list<const char*> names) {
+  for (const char* n : names)
+    if (name == QLatin1String(n)) return true;
+  return false;
+}
+
+bool isPictureTag(const QString& n) {
+  return isOneOf(n, {"img", "hr", "object", "embed", "canvas", "math", "group", "line", "shape", "path", "polygon",
+                     "rect", "polyline", "circle", "ellipse", "roundrect", "arc", "oval", "svg", "image", "iframe"});
+}
+bool isBlockTag(const QString& n) {
+  return isOneOf(n, {"p", "h1", "h2", "h3", "h4", "h5", "h6", "address", "xmp", "center", "dd", "dir", "div", "dl",
+                     "dt", "form", "listing", "menu", "ol", "ul"});
+}
+bool isRowGroupTag(const QString& n) { return isOneOf(n, {"tr", "tbody", "thead", "tfoot"}); }
+
+// ---- geometry
+
+void shiftRect(TRect& r, int dx, int dy) {
+  r.left += dx, r.right += dx, r.top += dy, r.bottom += dy;
+}
+
+void clampInto(TRect& r, const TRect& box) {
+  r.left = std::clamp(r.left, box.left, std::max(box.left, box.right));
+  r.right = std::clamp(r.right, box.left, std::max(box.left, box.right));
+  r.top = std::clamp(r.top, box.top, std::max(box.top, box.bottom));
+  r.bottom = std::clamp(r.bottom, box.top, std::max(box.top, box.bottom));
+}
+
+void widenExtents(TPRNTrode* node, const TRect& r) {
+  node->intTrodeMaxBottom = std::max(node->intTrodeMaxBottom, r.bottom);
+  node->intTrodeMaxRight = std::max(node->intTrodeMaxRight, r.right);
+  node->intTrodeMinTop = std::min(node->intTrodeMinTop, r.top);
+}
+
+void stepProgress(TPRNTrode* node) {
+  TPRNTrode* root = node->rootTrode;
+  TZvoRec* rec = node->ZvoTrode;
+  if (!root || !rec || !rec->WtMessage || !rec->WtMessage->Visible() || root->pAllNodesCount <= 0) return;
+  if (++root->pPassedNodeCount > root->pAllNodesCount / 100) {
+    root->pPassedNodeCount = 0;
+    rec->WtMessage->StepIt();
+  }
+}
+
+// ---- form controls
+
+int borderLeft(const TPRNTrode* n) { return n->ndStyleBorderBD.wLeft; }
+int borderRight(const TPRNTrode* n) { return n->ndStyleBorderBD.wRight; }
+int borderTop(const TPRNTrode* n) { return n->ndStyleBorderBD.wTop; }
+int borderBottom(const TPRNTrode* n) { return n->ndStyleBorderBD.wBottom; }
+const TORect& paddingOf(const TPRNTrode* n) { return n->ndStyleBorderBD.PaddingDB; }
+
+TLineText controlLine(TPRNTrode* child, const QString& text, const TRect& r, int charset) {
+  TLineText line;
+  line.ovLineText = text;
+  line.lineTxtRect = r;
+  line.intTextHeight = -child->ftFontHeight;
+  line.intPreCharset = charset;
+  line.strPreFontName =
+      SubstituteFontForChar(child->ftFontName, child->ftHTMLFontName, charset, child->ZvoTrode, false, text);
+  line.cSBKColor = clDefault;
+  return line;
+}
+
+void makeTextInput(TPRNTrode* child, const json& element) {
+  const QString value = textOf(element.value("value", json()));
+  const TORect& pad = paddingOf(child);
+  TRect r = child->ndNodeRect;
+  r.top += borderTop(child) + pad.wTop;
+  r.left += borderLeft(child) + pad.wLeft;
+  r.right -= borderRight(child) + pad.wRight;
+  r.bottom -= borderBottom(child);
+  // The bottom padding too, when the font still fits above it.
+  if (r.bottom - pad.wBottom - r.top >= std::abs(child->ftFontHeight)) r.bottom -= pad.wBottom;
+  const int charset = CharsetForText(value, child->ftFontName, child->ZvoTrode);
+  child->Texts.push_back(controlLine(child, value, r, charset));
+  AppendCellText(child, value);
+  widenExtents(child, r);
+}
+
+void makeTextArea(TPRNTrode* child, const json& element) {
+  const QString value = textOf(element.value("value", json()));
+  const double factor = child->blFromURL ? 1.19 : 1.24;
+  const int h = std::abs(child->ftFontHeight);
+  const int lineHeight = int(std::trunc(h * factor));
+  const TORect& pad = paddingOf(child);
+  const TRect& box = child->ndNodeRect;
+  AppendCellText(child, value);
+  child->iTextAreaRows = element.value("rows", 0);
+  const int left = box.left + borderLeft(child) + pad.wLeft;
+  const int right = box.right - borderRight(child) - pad.wRight - 17;  // the scroll bar
+  QStringList lines;
+  if (child->pDrawCanvas)
+    lines = WrapTextLines(*child->pDrawCanvas, value, child->ftFontName, right - left, -child->ftFontHeight,
+                          child->ftFontCharset, false);
+  const int room = box.height() - borderTop(child) / 2 - borderBottom(child) / 2 - pad.wTop - pad.wBottom;
+  for (int k = 0; k < lines.size(); ++k) {
+    if (k >= 1 && int(std::trunc(h * k * factor)) > room) break;
+    TRect r{left, box.top + borderTop(child) + pad.wTop + k * lineHeight, right, 0};
+    r.bottom = std::min(r.top + h, box.bottom - borderBottom(child));
+    child->Texts.push_back(controlLine(child, lines[k], r, child->ftFontCharset));
+  }
+  widenExtents(child, box);
+}
+
+// False: the select shows no readable list and becomes a picture.
+bool makeListBox(TPRNTrode* child, const json& element) {
+  auto options = element.find("options");
+  const int size = element.value("size", 0);
+  if (options == element.end() || !options->is_array() || options->empty() || size <= 0) return false;
+  const int count = int(options->size());
+  const bool multiple = element.value("multiple", false);
+  const int selected = element.value("selectedIndex", -1);
+  child->blSelectNodeMul = multiple;
+  child->iSelectNodeSize = size;
+  int entries = size;
+  if ((size >= count && size != 1) || (count == 1 && multiple)) {
+    entries = count;
+    child->iSelectNodeSize = 0;
+  }
+  const int first = (!multiple && count > size && selected >= 0) ? selected : 0;
+  const int h = std::abs(child->ftFontHeight);
+  const TORect& pad = paddingOf(child);
+  const TRect& box = child->ndNodeRect;
+  const int scrollBar = child->iSelectNodeSize > 0 ? 17 : 0;
+  for (int k = 0; k < entries; ++k) {
+    const int index = first + k;
+    const json* option = index < count ? &(*options)[size_t(index)] : nullptr;
+    const QString text = option ? textOf(option->value("text", json())) : QString();
+    TRect r{box.left + borderLeft(child) + pad.wLeft, box.top + borderTop(child) + pad.wTop + k * h,
+            box.right - borderRight(child) - pad.wRight - scrollBar, 0};
+    r.bottom = r.top + h;
+    TLineText line = controlLine(child, text, r, CharsetForText(text, child->ftFontName, child->ZvoTrode));
+    const bool isSelected = option && (multiple ? option->value("selected", false) : index == selected);
+    if (size != 1 && isSelected) line.cSBKColor = 0xFF9933;
+    child->Texts.push_back(std::move(line));
+  }
+  const int shown = selected >= 0 && selected < count ? selected : 0;
+  AppendCellText(child, textOf((*options)[size_t(shown)].value("text", json())));
+  widenExtents(child, box);
+  return true;
+}
+
+// ---- rows and cells
+
+void enterRowOrCell(TPRNTrode* child) {
+  const QString& n = child->ndNodeName;
+  TPRNTrode* table = child->tableTrode;
+  if (n == QLatin1String("tr")) {
+    child->pTRLevel += 1;
+    if (child->pTRLevel == 1) child->rootTrode->TBCells.emplace_back();
+    if (table) table->iTmpRowID += 1;
+  } else if (n == QLatin1String("td") || n == QLatin1String("th")) {
+    if (table && !table->firstTDtrode) table->firstTDtrode = child;
+    child->pTDLevel += 1;
+    const TRect& r = child->ndNodeRect;
+    if (table) {
+      int32_t *minLeft = &table->iTDMinLeft, *minTop = &table->iTDMinTop, *maxRight = &table->iTDMaxRight,
+              *maxBottom = &table->iTDMaxBottom;
+      if (child->ndIsHeadFamily)
+        minLeft = &table->iHeadFamilyMinLeft, minTop = &table->iHeadFamilyMinTop,
+        maxRight = &table->iHeadFamilyMaxRight, maxBottom = &table->iHeadFamilyMaxBottom;
+      else if (child->ndIsFootFamily)
+        minLeft = &table->iFootFamilyMinLeft, minTop = &table->iFootFamilyMinTop,
+        maxRight = &table->iFootFamilyMaxRight, maxBottom = &table->iFootFamilyMaxBottom;
+      *minLeft = std::min(*minLeft, r.left);
+      *minTop = std::min(*minTop, r.top);
+      *maxRight = std::max(*maxRight, r.right);
+      *maxBottom = std::max(*maxBottom, r.bottom);
+    }
+    auto& lines = child->rootTrode->rootTDlines;
+    if (lines.empty()) IntArrayAddUnique(r.top, lines);
+    IntArrayAddUnique(r.bottom, lines);
+    AddToLinkGrid(child);
+  }
+  if (!isRowGroupTag(n)) {
+    child->intTrodeMaxBottom = child->ndNodeRect.bottom;
+    child->intTrodeMinTop = child->ndNodeRect.top;
+  }
+  if (!isBlockTag(n)) child->intTrodeMaxRight = child->ndNodeRect.right;
+}
+
+// ---- a child's start values
+
+void inheritFrom(TPRNTrode* c, TPRNTrode* p) {
+  c->rootTrode = p->rootTrode;
+  c->ZvoTrode = p->ZvoTrode;
+  c->blDocType = p->blDocType;
+  c->blFromURL = p->blFromURL;
+  c->tableTrode = p->ndNodeName == QLatin1String("table") ? p : p->tableTrode;
+  c->nearOverHiddenTrode = p->nearOverHiddenTrode;
+  c->pDrawCanvas = p->pDrawCanvas;
+  c->pdocTxtRange = p->pdocTxtRange;
+  c->pRootFontHeight = p->pRootFontHeight;
+  c->pBootHTMLFontHeight = p->pBootHTMLFontHeight;
+  c->ftHTMLFontName = p->ftHTMLFontName;
+  c->pOffsetLeft = p->pOffsetLeft;
+  c->pOffsetTop = p->pOffsetTop;
+  c->pSingleCutTag = p->pSingleCutTag;
+  c->pMatherTag = p->pMatherTag;
+  c->ndIsHeadFamily = p->ndIsHeadFamily;
+  c->ndIsFootFamily = p->ndIsFootFamily;
+  c->isTFootChilds = p->isTFootChilds;
+  c->pTRLevel = p->pTRLevel;
+  c->pTDLevel = p->pTDLevel;
+  c->pRowID = p->pRowID;
+  c->pColID = p->pColID;
+  c->ndSumData = p->ndSumData;
+  c->strNDSumData = p->strNDSumData;
+  c->NDformat = p->NDformat;
+  c->NDTClass = p->NDTClass;
+  c->NDTIndex = p->NDTIndex;
+  c->xFormat = p->xFormat;
+  c->NDPageRows = p->NDPageRows;
+  c->ftFontCharset = p->ftFontCharset;
+  c->ndStyleBorderBD = p->ndStyleBorderBD;
+  c->ndNodeBkColor = p->ndNodeBkColor;
+  c->blImgTransColor = p->blImgTransColor;
+  c->ndStrike = p->ndStrike;
+  c->blIsNDSup = p->blIsNDSup;
+  c->blIsNDSub = p->blIsNDSub;
+  c->ndOverline = p->ndOverline;
+  c->ndPosAbsolute = p->ndPosAbsolute;
+  c->blTableLayoutFixed = p->blTableLayoutFixed;
+  c->ndWriteMode = p->ndWriteMode;
+  c->iSelectNodeSize = p->iSelectNodeSize;
+  c->iTextAreaRows = p->iTextAreaRows;
+  c->blSelectNodeMul = p->blSelectNodeMul;
+  c->ndNodeZ_Index = p->ndNodeZ_Index;
+  c->blBorderThin = p->blBorderThin;
+  c->ndBorderCollapse = p->ndBorderCollapse;
+  c->blTextAlignJusty = p->blTextAlignJusty;
+  c->ftH1_6 = p->ftH1_6;
+  c->ndListStyleType = p->ndListStyleType;
+  c->ndListStylePosition = p->ndListStylePosition;
+  c->ndListStyleImage = p->ndListStyleImage;
+  c->ndListValue = p->ndListValue;
+  c->ndtext_transform = p->ndtext_transform;
+  c->ndFilter = p->ndFilter;
+  c->intUl_OLleftMargin = p->intUl_OLleftMargin;
+  c->intTrodeMinTop = p->intTrodeMinTop;
+  c->intZoom100 = p->intZoom100;
+  c->blTextUnderlineAbove = p->blTextUnderlineAbove;
+  c->blTextOverflowEllips = p->blTextOverflowEllips;
+  c->blLegendFamily = p->blLegendFamily;
+  c->intFieldsetCutTop = p->intFieldsetCutTop;
+}
+
+void startChild(TPRNTrode* c, TPRNTrode* p, const json& dom) {
+  inheritFrom(c, p);
+  c->matherTrode = p;
+  c->ndNode = &dom;
+  c->ndNodeType = nodeType(&dom);
+  c->ndNodeName = nodeName(&dom).toLower();
+  if (c->ndNodeType == 3) c->ndNodeName = QStringLiteral("#text");
+  c->DOMNames = p->DOMNames + QLatin1Char('.') + c->ndNodeName;
+  if (c->ndNodeName == QLatin1String("input")) {
+    c->ndNodeAlign = 1;
+    c->ndNodeVAlign = 4;
+  } else {
+    c->ndNodeAlign = p->ndNodeAlign;
+    c->ndNodeVAlign = p->ndNodeVAlign;
+    c->ndNodeCellspacing = p->ndNodeCellspacing;
+    c->noNodeCellpadding = p->noNodeCellpadding;
+    if (c->ndNodeName == QLatin1String("tfoot")) c->isTFootChilds = true;
+  }
+  const QString& n = c->ndNodeName;
+  if (isOneOf(n, {"s", "strike", "del"})) c->ndStrike = true;
+  if (n == QLatin1String("sup")) c->blIsNDSup = true;
+  if (n == QLatin1String("sub")) c->blIsNDSub = true;
+  if (n == QLatin1String("legend")) c->blLegendFamily = true;
+}
+
+QString transformed(const QString& text, const QString& transform) {
+  if (transform == QLatin1String("uppercase")) return text.toUpper();
+  if (transform == QLatin1String("lowercase")) return text.toLower();
+  if (transform == QLatin1String("capitalize")) return CapitalizeWords(text);
+  return text;
+}
+
+// Picture, text field, text area or list box; false when none of them (the child is walked).
+bool dispatchLeaf(TPRNTrode* node, TPRNTrode* child, const json& dom, const TreeSource& form) {
+  const QString& n = child->ndNodeName;
+  const json* style = child->ndNodeCurStyle;
+  bool picture = isPictureTag(n);
+  if (!picture && child->ftFontSize < 1 && !styleText(style, "background-image").isEmpty() &&
+      styleText(style, "background-image") != QLatin1String("none"))
+    picture = true;
+  if (!picture && n == QLatin1String("input")) {
+    const QString type = textOf(dom.value("type", json())).toLower();
+    if (type != QLatin1String("text")) {
+      picture = true;
+    } else {
+      makeTextInput(child, dom);
+      return true;
+    }
+  }
+  if (!picture && n == QLatin1String("textarea")) {
+    makeTextArea(child, dom);
+    return true;
+  }
+  if (!picture && n == QLatin1String("select")) {
+    if (makeListBox(child, dom)) return true;
+    picture = true;
+  }
+  if (!picture) return false;
+  node->blHaveBitMapSon = true;
+  child->ndBitMapWidth = child->ndNodeRect.width();
+  child->ndBitMapHeight = child->ndNodeRect.height();
+  child->intTrodeMaxBottom = child->ndNodeRect.bottom;
+  child->intTrodeMaxRight = child->ndNodeRect.right;
+  child->intTrodeMinTop = child->ndNodeRect.top;
+  if (form.SnapshotElement) form.SnapshotElement(*child);
+  return true;
+}
+
+// The element child: setup, clipping, its class, list numbers, cell text, and its own walk.
+// False when its walk failed.
+bool buildElementChild(TPRNTrode* node, TPRNTrode* child, const json& dom, int32_t& listCounter,
+                       const TreeSource& form) {
+  // The inner text is gathered from the built children once they are built (only whether it
+  // is empty matters before; the style reader asks the snapshot for that).
+  if (!SetupTrode(child, node, clWhite)) return true;
+  if (!child->pSingleCutTag.isEmpty() && child->ndNodeName == child->pSingleCutTag.toLower()) {
+    child->ndVisible = false;
+    child->pSingleCutTag.clear();
+  }
+  if (!child->ndVisible) return true;
+  shiftRect(child->ndNodeRect, child->pOffsetLeft, child->pOffsetTop);
+  if (TPRNTrode* clip = child->nearOverHiddenTrode; clip && clip != child) {
+    TRect& r = child->ndNodeRect;
+    const TRect& c = clip->ndNodeRect;
+    r.left = std::max(r.left, c.left);
+    r.right = std::min(r.right, c.right);
+    r.top = std::max(r.top, c.top);
+    r.bottom = std::min(r.bottom, c.bottom);
+    if (r.left > c.right) r.left = c.right, child->ndVisible = false;
+    if (r.right < c.left) r.right = c.left, child->ndVisible = false;
+    if (r.top > c.bottom) r.top = c.bottom, child->ndVisible = false;
+    if (r.bottom < c.top) r.bottom = c.top, child->ndVisible = false;
+  }
+  for (TRect& r : child->Rects) clampInto(r, child->ndNodeRect);
+  if (child->ndBreakPages > 0) node->BreakChilds.push_back(child);
+
+  const bool leaf = dispatchLeaf(node, child, dom, form);
+  if (!leaf) enterRowOrCell(child);
+
+  // Lists: a nested list right at the start of an item takes the item's number.
+  const QString& n = child->ndNodeName;
+  if (node->intListValue > 0 && node->Childs.empty() && (n == QLatin1String("ol") || n == QLatin1String("ul"))) {
+    child->intListValue = node->intListValue;
+    node->intListValue = 0;
+  }
+  if (n == QLatin1String("li")) {
+    const int32_t number = ListItemNumber(child->ndListValue, listCounter);
+    listCounter = number;
+    if (number > 0) child->intListValue = number;
+  }
+  if (n == QLatin1String("br") || n == QLatin1String("p")) AppendCellText(child, QStringLiteral("\r\n"));
+  if (leaf) {
+    child->ndNodeOvText = innerTextOf(&dom);
+    return true;
+  }
+  if (!BuildChildTrodes(child, form)) return false;
+  node->BreakChilds.insert(node->BreakChilds.end(), child->BreakChilds.begin(), child->BreakChilds.end());
+  if (child->blHaveBitMapSon) node->blHaveBitMapSon = true;
+  return true;
+}
+
+void buildTextChild(TPRNTrode* node, TPRNTrode* child, const json& dom) {
+  child->ndNodeOvText = transformed(textOf(dom.value("v", json())), child->ndtext_transform);
+  QString marker;
+  const double version = node->ZvoTrode ? node->ZvoTrode->rIEBrowserVersion : 0;
+  const int32_t number = node->intListValue;
+  if (number > 0 && (node->blDocType || version >= 10)) {
+    marker = GetListMarkerText(true, node->ndListStyleType, node->intListValue);
+    node->intListValue = 0;
+  }
+  if (child->ndNodeOvText.trimmed().isEmpty() || node->ndNodeName == QLatin1String("param")) return;
+  CopyTextStyle(child, node);
+  if (!child->ndVisible) return;
+  MakeTextNodeLines(child, node, marker);
+  // A marker the line boxes did not take (they place it only with text set character by
+  // character) is left to the painter, or the item would print without its number.
+  if (!marker.isEmpty() && std::none_of(child->Texts.begin(), child->Texts.end(),
+                                        [&](const TLineText& l) { return l.ovLineText == marker; }))
+    node->intListValue = number;
+  AppendCellText(child, child->ndNodeOvText);
+  for (const TLineText& line : child->Texts) IntArrayAddUnique(line.lineTxtRect.bottom, child->rootTrode->rootTextLines);
+}
+
+bool needsPageCount(const TPRNTrode* c) {
+  return c->ndSumData == cttPageCount || c->ndSumData == cttFormula || c->blExistTBPageCount ||
+         (c->ndIsHeadFamily && c->ndSumData != cttNone);
+}
+
+}  // namespace
+
+void ReadElementClientRects(TPRNTrode* node, const json& element) {
+  node->Rects.clear();
+  auto cr = element.find("cr");
+  if (cr == element.end()) {
+    // One client rectangle equal to the bounding one.
+    auto r = element.find("r");
+    if (r == element.end()) return;
+    TRect one = rectOf(*r);
+    if (one == TRect{}) return;
+    shiftRect(one, node->pOffsetLeft, node->pOffsetTop);
+    node->Rects.push_back(one);
+    return;
+  }
+  if (!cr->is_array()) return;
+  for (const json& r : *cr) {
+    if (!r.is_array() || r.size() < 4) break;
+    TRect one = rectOf(r);
+    shiftRect(one, node->pOffsetLeft, node->pOffsetTop);
+    node->Rects.push_back(one);
+  }
+}
+
+void CopyTextStyle(TPRNTrode* t, TPRNTrode* p) {
+  t->ftFontName = p->ftFontName;
+  t->ftFontSize = p->ftFontSize;
+  t->ftFontLetterSpacing = p->ftFontLetterSpacing;
+  t->ftFontHeight = p->ftFontHeight;
+  t->ftFontColor = p->ftFontColor;
+  t->ftFontStyle = p->ftFontStyle;
+  t->ftLineHeightPX = p->ftLineHeightPX;
+  t->ftFontOffWeight = p->ftFontOffWeight;
+  t->ndNodeAlign = p->ndNodeAlign;
+  t->blTextAlignJusty = p->blTextAlignJusty;
+  t->ndNodeVAlign = p->ndNodeVAlign;
+  t->ndBorderCollapse = p->ndBorderCollapse;
+  t->ndNodeCellspacing = p->ndNodeCellspacing;
+  t->noNodeCellpadding = p->noNodeCellpadding;
+  t->ndSumData = p->ndSumData;
+  t->NDformat = p->NDformat;
+  t->NDTClass = p->NDTClass;
+  t->NDTIndex = p->NDTIndex;
+  t->xFormat = p->xFormat;
+  t->NDPageRows = p->NDPageRows;
+  t->pColID = p->pColID;
+  t->pRowID = p->pRowID;
+  t->ndNodeRect = p->ndNodeRect;
+  t->ndNodeId = p->ndNodeId;
+  t->strNDSumData = p->strNDSumData;
+  t->ndVisible = p->ndVisible && p->ftFontSize > 0;
+}
+
+bool SetupTrode(TPRNTrode* node, TPRNTrode* parent, TColor defaultBackground) {
+  const json* dom = node->ndNode;
+  if (!dom || nodeType(dom) != 1) return false;
+  const json* doc = node->pdocTxtRange;
+  node->ndNodeCurStyle = node->ndNodeCurStyle2 = node->ndNodeCurStyle3 = styleEntry(doc, dom, "s");
+  node->ndNodeStyle = styleEntry(doc, dom, "i");
+  QString background = styleText(node->ndNodeCurStyle, "background-color");
+  if (node->blDocType && parent && background == QLatin1String("transparent") && isRowGroupTag(parent->ndNodeName))
+    background = parent->ndStrBackGroundColor;
+  node->ndStrBackGroundColor = background;
+
+  node->ndStyleBorderBD = TDPBound();
+  if (!ReadNodeBorders(node->ndStyleBorderBD, *node)) return false;
+  node->ndNodeBkColor = ValueToColor(zvo::com::Variant(background), parent ? parent->ndNodeBkColor : defaultBackground, 1);
+
+  const QString& n = node->ndNodeName;
+  if (n.size() == 2 && n[0] == QLatin1Char('h') && n[1] >= QLatin1Char('1') && n[1] <= QLatin1Char('6'))
+    node->ftH1_6 = TH1_6(n[1].unicode() - '0');
+  if (n == QLatin1String("font") && !attrOf(dom, "size").isEmpty()) node->ftH1_6 = cthNone;
+
+  const QString trans = attrOf(dom, "transcolor");
+  if (!trans.isEmpty()) {
+    node->blImgTransColor = true;
+    node->clImgTransColor = ValueToColor(zvo::com::Variant(trans), clDefault, 1);
+  }
+  node->ndNodeId = attrOf(dom, "id");
+
+  if (auto o = dom->find("o"); o != dom->end() && o->is_array() && o->size() >= 2) {
+    node->iElementoffsetLeft = (*o)[0].get<int>();
+    node->iElementoffsetTop = (*o)[1].get<int>();
+  }
+  node->ndNodeRect = boundsOf(dom);
+  ReadElementClientRects(node, *dom);
+
+  if (!ReadNodeStyle(*node, parent)) return false;
+
+  if (isOneOf(n, {"li", "ol", "ul"})) {
+    const QString type = ListTypeOfAttribute(attrOf(dom, "type"));
+    if (!type.isEmpty()) node->ndListStyleType = type;
+    if (n == QLatin1String("li")) {
+      const QString value = attrOf(dom, "value");
+      if (!value.isEmpty()) node->ndListValue = value;
+    }
+  }
+
+  if (parent && parent->blOverflowHidden) {
+    if (!parent->ndNode || nodeType(parent->ndNode) != 1) return false;
+    const TRect c = boundsOf(parent->ndNode);
+    TRect& r = node->ndNodeRect;
+    r.left = std::max(r.left, c.left);
+    r.top = std::max(r.top, c.top);
+    r.right = std::min(r.right, c.right);
+    r.bottom = std::min(r.bottom, c.bottom);
+  }
+
+  if (TPRNTrode* root = node->rootTrode) {
+    const QPoint at(node->ndNodeRect.left, node->ndNodeRect.top);
+    if (at.y() > root->iCurRectPos.y() || (at.y() == root->iCurRectPos.y() && at.x() >= root->iCurRectPos.x()))
+      root->iCurRectPos = at;
+    else
+      node->ndRectTopBack = true;
+  }
+
+  if (n == QLatin1String("legend") && node->blLegendFamily && parent &&
+      parent->ndNodeName == QLatin1String("fieldset") && parent->intFieldsetCutTop == 0) {
+    parent->intFieldsetCutTop = node->ndNodeRect.height() / 2;
+    parent->ndNodeRect.top += parent->intFieldsetCutTop;
+    for (TRect& r : parent->Rects) r.top += parent->intFieldsetCutTop;
+  }
+
+  if (n == QLatin1String("caption") && node->tableTrode && node->tableTrode->ndNodeName == QLatin1String("table")) {
+    TPRNTrode* table = node->tableTrode;
+    const int h = node->ndNodeRect.height();
+    if (h < table->ndNodeRect.height()) {
+      table->ndNodeRect.top += h;
+      for (TRect& r : table->Rects)
+        if (r.height() > h) r.top += h;
+    }
+  }
+  return true;
+}
+
+bool BuildChildTrodes(TPRNTrode* node, const TreeSource& form) {
+  try {
+    stepProgress(node);
+    if (node->ndNodeName == QLatin1String("table")) {
+      node->iTmpRowID = 0;
+      node->iTDMinLeft = node->iTDMinTop = node->iHeadFamilyMinLeft = node->iFootFamilyMinLeft =
+          node->iHeadFamilyMinTop = node->iFootFamilyMinTop = 1000000;
+    }
+    const json* children = childrenOf(node->ndNode);
+    node->Childs.clear();
+    if (!children) return true;
+    node->Childs.reserve(children->size());
+    int32_t listCounter = 0;
+    for (const json& dom : *children) {
+      auto child = std::make_unique<TPRNTrode>();
+      bool ok = true;
+      try {
+        startChild(child.get(), node, dom);
+        if (child->ndNodeType == 1)
+          ok = buildElementChild(node, child.get(), dom, listCounter, form);
+        else if (child->ndNodeType == 3)
+          buildTextChild(node, child.get(), dom);
+      } catch (...) {
+        ok = false;
+      }
+      if (!ok) {
+        // The failing child is left out; its siblings are still built.
+        zvo::trace::dropped(htmlTrace(), "BuildChildTrodes: a child");
+        node->Childs.push_back(nullptr);
+        continue;
+      }
+      TPRNTrode* c = child.get();
+      node->Childs.push_back(std::move(child));
+      if (c->ndVisible) {
+        node->intTrodeMaxBottom = std::max(node->intTrodeMaxBottom, c->intTrodeMaxBottom);
+        node->intTrodeMaxRight = std::max(node->intTrodeMaxRight, c->intTrodeMaxRight);
+        node->intTrodeMinTop = std::min(node->intTrodeMinTop, c->intTrodeMinTop);
+        if (needsPageCount(c)) node->blExistTBPageCount = true;
+      }
+    }
+    if (node->ndNodeName == QLatin1String("table") && !node->rootTrode->rootTDlines.empty())
+      node->rootTrode->rootTDlines.back() = node->ndNodeRect.bottom;
+    if (node->ndNodeType == 1 && nodeType(node->ndNode) == 1 && node->ndNode->value("e", 0) != 1) {
+      QString text;
+      for (const auto& c : node->Childs)
+        if (c) text += c->ndNodeOvText;
+      node->ndNodeOvText = withoutCrLf(text);
+    }
+    return true;
+  } catch (...) {
+    zvo::trace::dropped(htmlTrace(), "BuildChildTrodes");
+    return false;
+  }
+}
+
+std::unique_ptr<TPRNTrode> CreateRootTrode(zvo::gdi::Canvas* canvas, const TreeSource& form, const QString& rootTag,
+                                           const QString& treeTag, const QString& cutTag, TPRNTrode* mainRoot) {
+  try {
+    const json* doc = form.snapshot;
+    if (!doc || !doc->is_object()) return nullptr;
+    auto rootIt = doc->find("root");
+    if (rootIt == doc->end() || !rootIt->is_object()) return nullptr;
+    const json* html = &*rootIt;
+    const json* body = FindShallowestByTag(*html, QStringLiteral("body"));
+    if (!body) return nullptr;
+
+    auto root = std::make_unique<TPRNTrode>();
+    TPRNTrode* r = root.get();
+    r->ZvoTrode = form.ZvoWeb;
+    const bool hasHtml = nodeName(html) == QLatin1String("html");
+    const json* htmlStyle = hasHtml ? styleEntry(doc, html, "s") : nullptr;
+    const int dpi = form.ZvoWeb ? form.ZvoWeb->iHTMLScreenLogicalYDPI : 96;
+    r->pBootHTMLFontHeight =
+        hasHtml ? CssFontSizeToPx(zvo::com::Variant(styleText(htmlStyle, "font-size")), dpi, 16, 16) : 16;
+
+    r->matherTrode = nullptr;
+    r->rootTrode = r;
+    r->tableTrode = mainRoot ? mainRoot : r;
+    r->firstTDtrode = nullptr;
+    r->nearOverHiddenTrode = nullptr;
+    r->iCurRectPos = QPoint(0, 0);
+    r->ndBreakPages = r->iBreakBottom = 0;
+    r->blDocType = form.blDocType;
+    r->blFromURL = form.blFromURL;
+    r->pDrawCanvas = canvas;
+    r->pdocTxtRange = doc;
+
+    // Start values.
+    r->ftH1_6 = cthNone;
+    r->ndNodeAlign = 0;
+    r->ndNodeVAlign = 4;
+    r->ndNodeCellspacing = 2;
+    r->noNodeCellpadding = 1;
+    r->intTrodeMinTop = 10000;
+    r->intZoom100 = 100;
+    r->ftHTMLFontName = hasHtml ? FontNameForFamily(styleText(htmlStyle, "font-family"), QStringLiteral("Times New Roman"),
+                                                    form.ZvoWeb ? form.ZvoWeb->ScreenFontNamesArray : QStringList())
+                                : QStringLiteral("Times New Roman");
+    r->ftFontCharset = form.ftWebCharset;
+    r->pMatherTag = treeTag.toLower();
+    r->ndIsHeadFamily = r->pMatherTag == QLatin1String("thead");
+    r->ndIsFootFamily = r->isTFootChilds = r->pMatherTag == QLatin1String("tfoot");
+
+    const json* rootElement = nullptr;
+    const json* treeElement = nullptr;
+    int cutBottom = 0;
+    rootElement = rootTag.toLower() == QLatin1String("body") ? body : FindShallowestByTag(*body, rootTag);
+    if (rootElement)
+      treeElement = treeTag.toLower() == rootTag.toLower() ? rootElement : FindShallowestByTag(*rootElement, treeTag);
+    if (!rootElement || !treeElement) {
+      // A bare root: nothing below it, nothing drawn.
+      r->ndNodeName = nodeName(treeElement ? treeElement : body).toLower();
+      return root;
+    }
+    if (!cutTag.isEmpty())
+      if (const json* cut = FindShallowestByTag(*treeElement, cutTag)) cutBottom = boundsOf(cut).bottom;
+
+    const TRect rootBounds = boundsOf(rootElement);
+    r->pBodyBoundingLeft = rootBounds.left;
+    r->pAllNodesCount = countElements(*rootElement);
+    r->pPassedNodeCount = 0;
+    const TColor defaultBackground = ValueToColor(
+        zvo::com::Variant(styleText(styleEntry(doc, rootElement, "s"), "background-color")), clWhite, 1);
+
+    r->ndNode = treeElement;
+    r->ndNodeType = nodeType(treeElement);
+    r->DOMNames = nodeName(treeElement);
+    r->ndNodeName = r->DOMNames.toLower();
+
+    if (!SetupTrode(r, nullptr, defaultBackground)) return root;
+
+    r->pSingleCutTag = cutTag;
+    if (mainRoot && (r->ndIsHeadFamily || r->ndIsFootFamily)) {
+      r->pOffsetLeft = mainRoot->pOffsetLeft;
+    } else {
+      const int left = r->ndNodeRect.left;
+      const int border = r->ndStyleBorderBD.wLeft;
+      r->pOffsetLeft = form.blDocType ? -(left + int(std::trunc(border / 2.0))) : -(left + border);
+    }
+    if (r->ndIsHeadFamily && mainRoot) mainRoot->firstTDtrode = nullptr;
+    r->pOffsetTop = cutBottom >= 1 ? -cutBottom : -r->ndNodeRect.top;
+    r->pRootFontHeight = r->ftFontHeight;
+    if (isOneOf(r->ndNodeName, {"table", "thead", "tfoot"})) r->intTrodeMaxRight = r->ndNodeRect.right;
+    shiftRect(r->ndNodeRect, r->pOffsetLeft, r->pOffsetTop);
+    for (TRect& one : r->Rects) shiftRect(one, r->pOffsetLeft, r->pOffsetTop);
+
+    BuildChildTrodes(r, form);
+    if (TPRNTrode* table = r->tableTrode; table && table->firstTDtrode) {
+      // Page pixels: each rectangle less its tree's shift.
+      const TPRNTrode* first = table->firstTDtrode;
+      table->iTopOfFirstTDbyTable =
+          (first->ndNodeRect.top - first->pOffsetTop) - (table->ndNodeRect.top - table->pOffsetTop);
+    }
+    // The snapshot is only valid while building.
+    std::function<void(TPRNTrode*)> forget = [&](TPRNTrode* n) {
+      n->ndNode = n->ndNodeCurStyle = n->ndNodeCurStyle2 = n->ndNodeCurStyle3 = n->ndNodeStyle = nullptr;
+      n->pdocTxtRange = nullptr;
+      for (auto& c : n->Childs)
+        if (c) forget(c.get());
+    };
+    forget(r);
+    return root;
+  } catch (...) {
+    zvo::trace::dropped(htmlTrace(), "CreateRootTrode");
+    return nullptr;
+  }
+}
+
+}  // namespace zvox
