@@ -239,4 +239,17 @@ TEST_F(ItemContentTest, BadContentsEndInOneClearWarningWhileTheOtherItemsStillPr
   EXPECT_TRUE(holder().Item(1)->ImageControl()->Picture.isNull());
 }
 
+TEST_F(ItemContentTest, AChartTakesItsSeriesFromItsLoadedTable) {
+  call("ADD_PRINT_CHART", {Variant(10), Variant(10), Variant(300), Variant(200), Variant("1"),
+                           Variant("<table><tr><td>Sales</td><td>Q1</td><td>Q2</td></tr>"
+                                   "<tr><td>North</td><td>3</td><td>7</td></tr></table>")});
+  holder().SetPrintItems(false, cdsNone);
+  TModiControl* chart = holder().Item(0);
+  ASSERT_NE(chart->WEBFormData.MainTrode, nullptr);
+  const zvo::chart::Chart& c = chart->ChartControl()->chart();
+  ASSERT_EQ(c.seriesCount(), 1);
+  EXPECT_EQ(c.series(0).title, QStringLiteral("North"));
+  EXPECT_EQ(c.series(0).count(), 2);
+}
+
 }  // namespace
