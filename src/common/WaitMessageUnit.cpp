@@ -35,6 +35,7 @@ void TWaitMessageForm::ShowByID(const QString& strMessage, int intProgressMax, i
   face_->setMaximum(intProgressMax);
   face_->setPosition(intBeginPos);
   face_->showModeless();
+  shown_ = true;
   if (intBeginPos > 0) face_->setPosition(intBeginPos);  // repaint the bar at once
 }
 
@@ -43,6 +44,7 @@ void TWaitMessageForm::StepIt() { face_->step(); }
 void TWaitMessageForm::NormalClose() {
   face_->setCaption(QString());
   face_->hide();
+  shown_ = false;
 }
 
 }  // namespace zvox

@@ -20,6 +20,7 @@
 
 namespace zvox {
 
+class TzvoWebForm;
 using zvo::com::Variant;
 
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
@@ -213,6 +214,11 @@ class TModiControl {
   void CheckWidthHeight();
   void CalRotateBound();
   void FreeDataTrodes();
+  // Loads the item's content again through its browser form, for a container (the paper) of
+  // that size: the old trees freed, the content data and picture replaced, a chart's series
+  // rebuilt. Nothing is raised; a failure is reported by the loader and the item keeps what
+  // the loader left.
+  void RefreshConData(int containerWidth, int containerHeight);
   const std::array<DragPointPlace, 8>& Points() const { return FPoints; }
   bool PointsCreated() const { return FPointsCreated; }
 
@@ -230,7 +236,7 @@ class TModiControl {
 
   // Identity, content, links and page settings.
   TZvoRec* ZvoMCon = nullptr;
-  QObject* WebFormHandle = nullptr;
+  TzvoWebForm* WebFormHandle = nullptr;  // the task's hidden browser form (the holder's)
   TWEBFormData WEBFormData;
   bool blChanged = false;
   bool blDesignAdded = false;

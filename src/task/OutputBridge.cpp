@@ -11,6 +11,7 @@
 #include "platform/ui/MessageService.h"
 #include "common/Messages.h"
 #include "common/NotAvailable.h"
+#include "common/RenderTreeRecords.h"
 #include "common/WaitingUnit.h"
 #include "printers/ExtraPrinterUnit.h"
 #include "task/PSetupFormUnit.h"
@@ -74,8 +75,7 @@ std::unique_ptr<TPreviewFormIntf> TPSetupForm::CreatePreviewForm(QWidget* owner)
   std::unique_ptr<TPreviewFormIntf> form = outputs().makePreviewForm(owner, ZvoMain, PaperControl.get(), items);
   form->form()->setWindowIcon(GetHostIcon());
   form->SetOptionChecks(ZvoMain->SData.blDoubleSidedPrint, ZvoMain->SData.blAutoClosePreWindow);
-  // The background picture itself comes with the content engine; its place is known now.
-  form->SetBackground(QImage(), QRect(iBackImgLeft, iBackImgTop, iBackImgWidth, iBackImgHeight));
+  form->SetBackground(BackImagePicture, QRect(iBackImgLeft, iBackImgTop, iBackImgWidth, iBackImgHeight));
   form->SetPixelsPerInch(ZvoMain->iPixelsPerInch);
   return form;
 }
@@ -287,8 +287,9 @@ void TPSetupForm::ShowControls(QWidget* fForm) {
       }
       if (to->ChartStyle.iGradientDirection < 0) to->ChartStyle.iGradientDirection = 1;
       to->chart().allowZoom = true;
-      // The task item's table; without the HTML engine there is no cell grid yet.
-      to->CreateChartSeries(nullptr, ChartSuperLogo(*ZvoMain));
+      // The task item's table.
+      to->CreateChartSeries(m.WEBFormData.MainTrode ? &m.WEBFormData.MainTrode->TBCells : nullptr,
+                            ChartSuperLogo(*ZvoMain));
       to->setParent(fForm);
       to->SetBounds(r.left(), r.top(), r.width(), r.height());
       to->show();

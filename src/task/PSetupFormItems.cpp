@@ -105,6 +105,7 @@ std::unique_ptr<TModiControl> TPSetupForm::newItem(TPRNClassType kind, const TBD
   TModiControl* m = item.get();
   setConStyleDefault(m);
   m->PaperItem = PaperControl.get();
+  m->WebFormHandle = WebForm;
   m->SetObjectType(kind);
   // The data control now exists: it shows the default style before any output too
   // (a barcode's type is set by its own member, not by the default font name).

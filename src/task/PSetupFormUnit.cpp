@@ -1,5 +1,7 @@
 #include "task/PSetupFormUnit.h"
 
+#include "html/WebFormUnit.h"
+
 #include "common/BaseProcUnit.h"
 #include "common/Messages.h"
 #include "common/ScaleBarUnit.h"
@@ -30,6 +32,8 @@ void TPSetupForm::FormCreate() {
     blOuting = blNeedInit = false;
     blNeedCreatePrintItems = true;
     intJustX = intJustY = 10;
+    WebForm = new TzvoWebForm(this);
+    WebForm->ZvoWeb = ZvoMain;
     PaperControl = std::make_unique<TModiControl>(ZvoMain);
     setConStyleDefault(PaperControl.get());
     PaperControl->SetObjectType(cdtPanel);
@@ -95,6 +99,8 @@ bool TPSetupForm::InitFormPrntSetup() {
     blBackImgByJS = false;
     strBKImgRAWContent.clear();
     strBKImgContent.clear();
+    BackImagePicture = QImage();
+    if (WebForm) WebForm->ZvoWeb = ZvoMain;
     blBKImgLeftChanged = blBKImgTopChanged = blBKImgWidthChanged = blBKImgHeightChanged = false;
     iBackImgDefLeft = iBackImgDefTop = iBackImgDefWidth = iBackImgDefHeight = 0;
     iBackImgLeft = iBackImgTop = iBackImgWidth = iBackImgHeight = 0;
@@ -197,25 +203,6 @@ QString TPSetupForm::QuoteScriptString(const QString& text, bool removeBase, con
   s.replace(QLatin1String("\r"), QLatin1String("\\r"));
   s.replace(QLatin1String("\n"), QLatin1String("\\n"));
   return s;
-}
-
-void TPSetupForm::LoadBackGroundIMG(const QString& content, const QString& rawContent) {
-  try {
-    if (content.isEmpty()) return;
-    // The picture is read by the content engine when the task is prepared; the
-    // task keeps what the script gave.
-    strBKImgContent = content;
-    blBackImgByJS = true;
-    iBackImgDefLeft = iBackImgDefTop = 1;
-    iBackImgDefWidth = PaperControl->i10DefWidth() / 10;
-    iBackImgDefHeight = PaperControl->i10DefHeight() / 10;
-    iBackImgLeft = iBackImgDefLeft, iBackImgTop = iBackImgDefTop;
-    iBackImgWidth = iBackImgDefWidth, iBackImgHeight = iBackImgDefHeight;
-    strBKImgRAWContent = rawContent;
-  } catch (...) {
-    // A bad background leaves the previous state.
-    zvo::trace::dropped(taskTrace(), "TPSetupForm::LoadBackGroundIMG");
-  }
 }
 
 void TPSetupForm::setPRNPaper(const QString& strPrintName, const TBDUnit4& p4fBound, const TPoSize& f10LoSize) {

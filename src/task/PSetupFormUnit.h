@@ -13,6 +13,7 @@
 namespace zvox {
 
 class TScaleBar;
+class TzvoWebForm;
 
 // The program name a chart's demo title carries: the script's, else a single blank.
 inline QString ChartSuperLogo(const TZvoRec& rec) {
@@ -79,6 +80,10 @@ class TPSetupForm : public QWidget {
 
   // Stored layout and item preparation (PrintItems.cpp).
   void SetPrintItems(bool blDefaultPrint, TPRNDesignSetupMode FDesignStupMode);
+  // Renders the item's content again at the size of the paper's box.
+  void repHtmControl(TModiControl* mcon);
+  // The extent of the task's data over all items at the paper's position, into SData.
+  void readDataMaxBottom();
   void RestoreItemDefaults(TModiControl* mcon);
   // The paper back to its script bounds (marked changed), the buffer-file counters
   // reset, and every item back to its script state and rendered again; a failing
@@ -167,7 +172,9 @@ class TPSetupForm : public QWidget {
   int iBackImgDefLeft = 0, iBackImgDefTop = 0, iBackImgDefWidth = 0, iBackImgDefHeight = 0;
   int iBackImgLeft = 0, iBackImgTop = 0, iBackImgWidth = 0, iBackImgHeight = 0;  // the picture's bounds now
   QString strBKImgRAWContent;
-  QString strBKImgContent;  // resolved; the picture itself is loaded with the content engine
+  QString strBKImgContent;  // resolved
+  QImage BackImagePicture;  // the background picture as loaded
+  TzvoWebForm* WebForm = nullptr;  // the hidden browser form of the task's items (a child)
   int iPrintedTimesInSetup = 0;
   QString strPrintedLastExJobID;
   QString strFromOwnerFontName;
@@ -216,6 +223,13 @@ class TPSetupForm : public QWidget {
   bool anyFlowingItem() const;
   bool setPagePercent(const QString& lowerValue);
 };
+
+// Fills the data extent fields of the record's task settings over the items: each item by its
+// loaded content's extent where it has one (its picture, the wrapped lines of a multi-page
+// text), else by its box; the paper's position added; the bottom also in tenths of a millimetre
+// at the density given.
+void GetDataMaxBound(TZvoRec& rec, const std::vector<TModiControl*>& items, int paperLeft, int paperTop,
+                     int pixelsPerInch);
 
 // Marks the holder busy for the lifetime of the object.
 class SetupFormBusy {

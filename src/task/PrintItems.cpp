@@ -11,6 +11,7 @@
 #include "common/SetupFolder.h"
 #include "common/TextFont.h"
 #include "common/WaitMessageUnit.h"
+#include "html/WebFormUnit.h"
 #include "task/TaskTrace.h"
 
 namespace zvox {
@@ -262,14 +263,9 @@ struct Preparer {
     }
   }
 
-  // The HTML engine loads HTML, address, table, picture and chart contents; it
-  // lies in a library above this one and is not linked yet, so an item keeps
-  // what it has. A chart builds its series once its content is loaded: without
-  // the engine it has no cell grid yet and shows the demo chart.
-  void render(TModiControl* m) {
-    if (TZvoChart* c = m->ChartControl())
-      c->CreateChartSeries(nullptr, ChartSuperLogo(*f.ZvoMain));
-  }
+  // HTML, address, table, picture and chart contents load through the task's browser form,
+  // at the paper's size.
+  void render(TModiControl* m) { f.repHtmControl(m); }
 
   void readOne(TModiControl* m) {
     StoredValues v(f, m->strItemClassName);
@@ -374,29 +370,7 @@ struct Preparer {
     }
   }
 
-  // The data extent from the items' boxes: loaded contents would reach further,
-  // but measuring them is the HTML engine's.
-  void measureExtent() {
-    TprnSetup& d = f.ZvoMain->SData;
-    int minLeft = 0, minTop = 0, maxBottom = 0, maxRight = 0;
-    bool first = true;
-    for (auto& item : f.ItemControls) {
-      TModiControl* m = item.get();
-      m->iConSelfDataMaxBottom = m->Top() + m->Height();
-      maxBottom = std::max(maxBottom, m->iConSelfDataMaxBottom);
-      maxRight = std::max(maxRight, m->Left() + m->Width());
-      if (first || m->Left() < minLeft) minLeft = m->Left();
-      if (first || m->Top() < minTop) minTop = m->Top();
-      first = false;
-    }
-    const TModiControl* p = f.PaperControl.get();
-    d.iDataMinLeft = minLeft + p->Left();
-    d.iDataMaxRight = maxRight + p->Left();
-    d.iDataMinTop = minTop + p->Top();
-    d.iDataMaxBottom = maxBottom + p->Top();
-    const int ppi = f.ZvoMain->iPixelsPerInch > 0 ? f.ZvoMain->iPixelsPerInch : 96;
-    d.intDataMaxBottomMM10 = RoundInt(d.iDataMaxBottom / static_cast<double>(ppi) * 254);
-  }
+  void measureExtent() { f.readDataMaxBottom(); }
 
   // Orientation code 3 without a set paper: the given height is added below the content.
   void followContent() {
@@ -540,6 +514,7 @@ void TPSetupForm::SetPrintItems(bool blDefaultPrint, TPRNDesignSetupMode FDesign
     d.intMTBufFilesCount = 0;
     d.intMTBufFilesOKCount = 0;
     stage = kStageRender;
+    if (WebForm) WebForm->ZvoWeb = ZvoMain;
     for (auto& item : ItemControls) {
       prep.render(item.get());
       stepWait(ZvoMain);

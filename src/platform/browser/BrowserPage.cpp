@@ -89,6 +89,21 @@ QString BrowserPage::readyState() {
   });
 }
 
+bool BrowserPage::clear() {
+  refuseWhileLoading("clearing is");
+  LoadRequest request;
+  request.url = QStringLiteral("about:blank");
+  request.limitMs = limits().blankMs;
+  LoadOutcome outcome;
+  {
+    LoadingFlag flag(loading_);
+    outcome = loadPage(request);
+  }
+  if (outcome.complete()) return true;
+  replaceTarget();
+  return false;
+}
+
 void BrowserPage::setAllowedFolder(const QString& folder) {
   QString clean;
   if (!folder.isEmpty()) {
@@ -148,6 +163,11 @@ Snapshot BrowserPage::takeSnapshot() {
   result.doc = json::parse(text, nullptr, false);
   if (result.doc.is_discarded()) throw BrowserError(ErrorKind::Script, QStringLiteral("the snapshot is not JSON"));
   return result;
+}
+
+void BrowserPage::pauseScripts() {
+  refuseWhileLoading("pausing scripts is");
+  guarded([&] { setScriptsPaused(true); });
 }
 
 void BrowserPage::resumeScripts() {

@@ -4,6 +4,22 @@
 // a world the page's scripts cannot reach. ChromiumPage is the one back end; openPage() makes
 // one. Each page has a target of its own in the process's browser.
 //
+// What the HTML engine uses of a browser, and where it finds it here:
+//   navigating an address (no history, no cache), the ready state, busy, stop, frames
+//     -> load(url), readyState(), stop(); a load ends when the document and all its frames
+//        are complete (LoadOutcome counts the frames); the cache is off for every page
+//   writing HTML text into a document -> load(html), in slices, never as script
+//   script dialogs, new windows, downloads -> dismissed, closed, refused (ChromiumPage)
+//   text size and optical zoom commands -> none: pages show at the middle size and 100 %
+//   the document's body, all its elements in order, tag names, attributes (own ones too),
+//     inline and computed styles, rectangles and client rectangles, offsets, inner text,
+//     form control values, table spacing -> snapshot() (one JSON document, shared styles)
+//   text ranges and their client rectangles per line box -> snapshot()'s "l" per text node
+//   charset, compatibility mode, user agent, screen density -> snapshot()'s "doc", or
+//     evaluate() of our own scripts
+//   property puts on the body and the document element -> evaluate() in our own world
+//   drawing the whole page or one element into a device -> capture() of a document area
+//
 // Thread contract: every call belongs to the thread of the first browser call (the
 // user-interface thread). Waits run a nested event loop, so timers and script calls of that
 // thread run meanwhile; a load, snapshot, script or picture asked for while this page is
@@ -44,6 +60,10 @@ class BrowserPage {
   void stop();
   // "loading", "interactive" or "complete".
   QString readyState();
+  // Replaces the document by an empty one within Limits::blankMs; a page that does not get
+  // there in time is given a new target (which starts empty). Answers whether the empty
+  // document came in time.
+  bool clear();
 
   // ---- local files
   // The one folder whose files (and subfolders') the page may read; any other local file is
@@ -91,6 +111,9 @@ class BrowserPage {
   // element and its ancestors ("none" without any), "text-align" "left", "center", "right" or
   // "justify", lengths in px, "font-weight" a number.
   Snapshot snapshot();
+  // Pauses the page's scripts (until resumeScripts() or the next load), so that what a
+  // snapshot or a picture shows stays as it is.
+  void pauseScripts();
   void resumeScripts();
 
   // ---- pictures
@@ -113,6 +136,9 @@ class BrowserPage {
   // Runs the function in our world within timeoutMs.
   virtual nlohmann::json callFunction(const QString& function, const nlohmann::json& arguments, int timeoutMs) = 0;
   virtual void setScriptsPaused(bool paused) = 0;
+  // Drops the page's target; the next call makes a new one. A back end without targets has
+  // nothing to drop.
+  virtual void replaceTarget() {}
   // One picture of an area no larger than the viewport.
   virtual Picture captureArea(const QRect& docRect, double scale) = 0;
 

@@ -252,6 +252,11 @@ void ChromiumPage::setScriptsPaused(bool paused) {
   scriptsPaused_ = paused;
 }
 
+void ChromiumPage::replaceTarget() {
+  qCDebug(lcBrowser) << "a page's target is replaced";
+  closeTarget();
+}
+
 void ChromiumPage::applyViewport(const QSize& size) {
   BrowserProcess& b = process();
   if (session_.empty() || generation_ != b.generation() || crashed_ || !b.running()) return;  // set when made
@@ -402,7 +407,11 @@ LoadOutcome ChromiumPage::loadPage(const LoadRequest& request) {
         runInWorld(QStringLiteral("function () { document.close(); }"), json::array(), d);
         result = waitLoaded(request, start, deadline, loads);
       } else if (result == LoadResult::TimedOut) {
+        // A page that cannot even show an empty document is not trusted with the next one.
         out.errorText = QStringLiteral("the empty page did not load");
+        stopPage();
+        closeTarget();
+        result = LoadResult::Failed;
       }
     } else {
       const int loads = loadEvents_;
@@ -435,6 +444,18 @@ LoadOutcome ChromiumPage::loadPage(const LoadRequest& request) {
       out.errorText = QStringLiteral("the page stopped answering");
     } else if (out.errorText.isEmpty()) {
       out.errorText = QStringLiteral("the page did not finish loading in time");
+    }
+  }
+  if (result == LoadResult::Failed && navigateError_.contains(QLatin1String("ERR_ABORTED"))) {
+    // A renderer that crashes aborts its navigation; the crash is reported just after.
+    BrowserProcess& b = process();
+    b.waitUntil([&] { return crashed_ || !b.running(); }, deadlineIn(std::max(1, limits().answerMs / 4)));
+    if (crashed_) {
+      result = LoadResult::Crashed;
+      out.errorText = QStringLiteral("the page's renderer crashed");
+    } else if (!b.running()) {
+      result = LoadResult::BrowserDied;
+      out.errorText = QStringLiteral("the browser ended");
     }
   }
   if (result == LoadResult::Failed && out.errorText.isEmpty()) out.errorText = navigateError_;

@@ -31,6 +31,7 @@ class ChromiumPage : public BrowserPage {
   void applyAllowedFolder(const QString& folder) override;
   nlohmann::json callFunction(const QString& function, const nlohmann::json& arguments, int timeoutMs) override;
   void setScriptsPaused(bool paused) override;
+  void replaceTarget() override;
   Picture captureArea(const QRect& docRect, double scale) override;
 
  private:

@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/LocalServer.h"
 #include "support/TestSupport.h"
 #include "platform/browser/BrowserPage.h"
 #include "platform/browser/BrowserProcess.h"
@@ -25,6 +26,9 @@
 
 using nlohmann::json;
 using namespace zvo::browser;
+
+using zvo::test::LocalServer;
+using zvo::test::httpResponse;
 
 namespace {
 
@@ -47,56 +51,6 @@ const json& styleOf(const Snapshot& s, const json& node) { return s.doc["styles"
 
 QRect rectOf(const json& r) {
   return QRect(QPoint(r[0].get<int>(), r[1].get<int>()), QPoint(r[2].get<int>() - 1, r[3].get<int>() - 1));
-}
-
-// A local server on 127.0.0.1 that answers each request by its path (any other path: the
-// first answer), after that answer's delay; it lives as long as the test.
-class LocalServer {
- public:
-  struct Answer {
-    QByteArray path;
-    QByteArray response;
-    int delayMs = 0;
-  };
-  LocalServer(QByteArray response, int delayMs) : LocalServer(std::vector<Answer>{{"/", std::move(response), delayMs}}) {}
-  explicit LocalServer(std::vector<Answer> answers) : answers_(std::move(answers)) {
-    EXPECT_TRUE(server_.listen(QHostAddress::LocalHost));
-    QObject::connect(&server_, &QTcpServer::newConnection, [this] {
-      while (QTcpSocket* s = server_.nextPendingConnection()) {
-        auto answer = [this, s] {
-          if (s->property("answered").toBool() || !s->canReadLine()) return;
-          s->setProperty("answered", true);
-          const QList<QByteArray> request = s->readLine().split(' ');
-          const QByteArray path = request.value(1);
-          if (path != "/favicon.ico") paths_.push_back(path);  // the browser asks for it by itself
-          const Answer* a = &answers_.front();
-          for (const Answer& x : answers_)
-            if (x.path == path) a = &x;
-          QTimer::singleShot(a->delayMs, s, [s, a] {
-            s->write(a->response);
-            s->disconnectFromHost();
-          });
-        };
-        QObject::connect(s, &QTcpSocket::readyRead, s, answer);
-        answer();
-      }
-    });
-  }
-  QString url(const QString& path = QStringLiteral("/")) const {
-    return QStringLiteral("http://127.0.0.1:%1%2").arg(server_.serverPort()).arg(path);
-  }
-  // The paths asked for, in order (the icon the browser looks for by itself left out).
-  const std::vector<QByteArray>& paths() const { return paths_; }
-
- private:
-  QTcpServer server_;
-  std::vector<Answer> answers_;
-  std::vector<QByteArray> paths_;
-};
-
-QByteArray httpResponse(const QByteArray& status, const QByteArray& headers, const QByteArray& body) {
-  return "HTTP/1.1 " + status + "\r\nContent-Type: text/html\r\nContent-Length: " + QByteArray::number(body.size()) +
-         "\r\nConnection: close\r\n" + headers + "\r\n" + body;
 }
 
 void click(ChromiumPage& page, int x, int y) {
@@ -638,6 +592,32 @@ TEST_F(BrowserPageTest, PageScriptsArePausedFromTheSnapshotUntilResumed) {
   page->resumeScripts();
   BrowserProcess::instance().waitUntil([] { return false; }, deadlineIn(300));
   EXPECT_NE(page->evaluate(read), before);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BrowserPageTest, ClearingEmptiesThePageOrGivesItANewTargetAfterItsLimit) {
+  ChromiumPage page;
+  ASSERT_TRUE(loadHtml(page, QStringLiteral("<p id='x'>before</p>")).complete());
+  const QString first = page.targetId();
+  EXPECT_TRUE(page.clear());
+  EXPECT_EQ(page.targetId(), first);
+  EXPECT_EQ(page.evaluate(QStringLiteral("function () { return document.getElementById('x'); }")), json());
+
+  // A page whose script never ends cannot empty itself in time: it gets a new target.
+  Limits l = limits();
+  l.blankMs = 1500;
+  setLimits(l);
+  ASSERT_TRUE(loadHtml(page, QStringLiteral("<p>busy</p><script>setTimeout(() => { for (;;) {} }, 50);</script>"))
+                  .complete());
+  BrowserProcess::instance().waitUntil([] { return false; }, deadlineIn(200));
+  EXPECT_FALSE(page.clear());
+  const LoadOutcome next = loadHtml(page, QStringLiteral("<p id='n'>next</p>"));
+  EXPECT_TRUE(next.complete()) << next.errorText.toStdString();
+  EXPECT_NE(page.targetId(), first);
+  EXPECT_EQ(page.evaluate(QStringLiteral("function () { return document.getElementById('n').textContent; }")), "next");
 }
 
 }  // namespace
