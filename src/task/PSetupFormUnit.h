@@ -89,10 +89,6 @@ class TPSetupForm : public QWidget {
   // reset, and every item back to its script state and rendered again; a failing
   // item ends the loop silently.
   void RestoreAllDefaults();
-  // Renders the item's content again at the paper's size.
-  void repHtmControl(TModiControl* mcon);
-  // Measures where the task's data lies, at the paper's position.
-  void readDataMaxBottom();
   void WritePostionValue();
   void ReadPostionValue(bool blAll);
   void ReadOneConPostionValue(TModiControl* mcon);

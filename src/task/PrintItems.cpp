@@ -410,10 +410,6 @@ void TPSetupForm::RestoreAllDefaults() {
   }
 }
 
-void TPSetupForm::repHtmControl(TModiControl* mcon) { Preparer{*this}.render(mcon); }
-
-void TPSetupForm::readDataMaxBottom() { Preparer{*this}.measureExtent(); }
-
 void TPSetupForm::ReadPostionValue(bool blAll) {
   try {
     Preparer{*this}.readAll(blAll);
