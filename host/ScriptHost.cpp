@@ -24,23 +24,34 @@ const char kGlueName[] = "zelvo-host-glue";
 const char* kGlue = R"JS(
 (function (bridge, timers, console_, name) {
   const passthrough = new Set(Object.getOwnPropertyNames(Object.prototype));
+  // The bridge's calls taken once, and a method's function made once per name: a name keeps its
+  // kind for the control's life, and each look-up on the bridge makes a new object.
+  const kindOf = bridge.kind, callOf = bridge.call, getOf = bridge.get, setOf = bridge.set;
+  const methods = new Map();
   const control = new Proxy({}, {
     get(target, key) {
       if (typeof key !== 'string') return undefined;
-      const kind = bridge.kind(key);
-      if (kind === 'property' || kind === 'event') return bridge.get(key);
-      if (kind === 'method') return function (...args) { return bridge.call(key, args); };
+      const method = methods.get(key);
+      if (method !== undefined) return method;
+      const kind = kindOf(key);
+      if (kind === 'property' || kind === 'event') return getOf(key);
+      if (kind === 'method') {
+        const made = function (...args) { return callOf(key, args); };
+        methods.set(key, made);
+        return made;
+      }
       if (passthrough.has(key)) return Object.prototype[key];
       if (key === 'then') return undefined;
       throw new TypeError("Object doesn't support this property or method: " + key);
     },
     set(target, key, value) {
-      if (typeof key !== 'string' || bridge.kind(key) === '' || bridge.kind(key) === 'method')
+      const kind = typeof key === 'string' ? kindOf(key) : '';
+      if (kind === '' || kind === 'method')
         throw new TypeError("Object doesn't support this property or method: " + String(key));
-      bridge.set(key, value);
+      setOf(key, value);
       return true;
     },
-    has(target, key) { return typeof key === 'string' && bridge.kind(key) !== ''; }
+    has(target, key) { return typeof key === 'string' && kindOf(key) !== ''; }
   });
   const text = (args) => args.map(a => (typeof a === 'string' ? a : (a instanceof Error ? a.toString() : JSON.stringify(a) ?? String(a)))).join(' ');
   return {

@@ -86,7 +86,16 @@ TBDUnit4 MakeBDUnit4(int32_t topC, int32_t leftC, int32_t widthC, int32_t height
   return b;
 }
 
+namespace {
+// A whole number is script pixels as its text would be read, without the text.
+double integerAsDouble(const Variant& v) {
+  return v.type() == zvo::com::VarType::UI8 ? static_cast<double>(static_cast<uint64_t>(v.integerValue()))
+                                             : static_cast<double>(v.integerValue());
+}
+}  // namespace
+
 int32_t GetValueUnitType(const Variant& v) {
+  if (v.isInteger()) return luPx;
   const QString s = cleanLength(v.toText());
   if (s.contains(QLatin1Char('%'))) return luPercent;
   if (s.contains(QLatin1String("in"))) return luIn;
@@ -97,13 +106,20 @@ int32_t GetValueUnitType(const Variant& v) {
 }
 
 double ValueToInches(const Variant& v) {
+  constexpr double kScriptPixelsPerInch = 96;
+  if (v.isInteger()) {
+    const double inches = integerAsDouble(v) / kScriptPixelsPerInch;
+    if (fitsAsLength(inches)) return inches;
+    ShowWarning(QStringLiteral("Invalid Parameter(unit):") + v.toText());
+    return 1.0;
+  }
   const QString original = v.toText();
   QString s = cleanLength(original);
   double n = 0;
   bool read = false, found = false;
-  double perInch = 96;  // no unit: script pixels
+  double perInch = kScriptPixelsPerInch;  // no unit
   for (const auto& u : kLengthUnits) {
-    const QString unit = QString::fromLatin1(u.text);
+    const QLatin1String unit(u.text);
     if (!s.contains(unit)) continue;
     s.remove(unit);
     perInch = u.perInch;
@@ -139,8 +155,8 @@ TBDUnit4 GetBDUnit4(const Variant& top, const Variant& left, const Variant& widt
     *units[i] = GetValueUnitType(*args[i]);
     if (*units[i] == luPercent) *percents[i] = RoundInt(ValueToInches(*args[i]) * 100);
   }
-  b.blRightMargin = width.toText().toLower().contains(QLatin1String("rightmargin:"));
-  b.blBottomMargin = height.toText().toLower().contains(QLatin1String("bottommargin:"));
+  b.blRightMargin = !width.isInteger() && width.toText().toLower().contains(QLatin1String("rightmargin:"));
+  b.blBottomMargin = !height.isInteger() && height.toText().toLower().contains(QLatin1String("bottommargin:"));
   return b;
 }
 

@@ -2,21 +2,40 @@
 
 #include "platform/com/ComError.h"
 
+#include <algorithm>
+
 namespace zvo::com {
 
+namespace {
+bool isAscii(const QString& s) {
+  return std::all_of(s.begin(), s.end(), [](QChar c) { return c.unicode() < 128; });
+}
+}  // namespace
+
 DispatchTable::DispatchTable(QString interfaceName, std::vector<MemberInfo> members)
-    : name_(std::move(interfaceName)), members_(std::move(members)) {}
+    : name_(std::move(interfaceName)), members_(std::move(members)) {
+  for (size_t i = 0; i < members_.size(); ++i) {
+    asciiNames_ = asciiNames_ && isAscii(members_[i].name);
+    const QString lower = members_[i].name.toLower();
+    if (!byLowerName_.contains(lower)) byLowerName_.insert(lower, i);
+    if (!byId_.contains(members_[i].dispid)) byId_.insert(members_[i].dispid, i);
+  }
+}
 
 const MemberInfo* DispatchTable::byName(const QString& name) const {
+  if (asciiNames_ && isAscii(name)) {
+    const auto it = byLowerName_.constFind(name.toLower());
+    return it == byLowerName_.constEnd() ? nullptr : &members_[*it];
+  }
+  // A name beyond ASCII may still equal one of ours without regard to case.
   for (const auto& m : members_)
     if (m.name.compare(name, Qt::CaseInsensitive) == 0) return &m;
   return nullptr;
 }
 
 const MemberInfo* DispatchTable::byId(int dispid) const {
-  for (const auto& m : members_)
-    if (m.dispid == dispid) return &m;
-  return nullptr;
+  const auto it = byId_.constFind(dispid);
+  return it == byId_.constEnd() ? nullptr : &members_[*it];
 }
 
 int Dispatch::idOfName(const QString& name) const {
