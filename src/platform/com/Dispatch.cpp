@@ -16,16 +16,17 @@ DispatchTable::DispatchTable(QString interfaceName, std::vector<MemberInfo> memb
     : name_(std::move(interfaceName)), members_(std::move(members)) {
   for (size_t i = 0; i < members_.size(); ++i) {
     asciiNames_ = asciiNames_ && isAscii(members_[i].name);
-    const QString lower = members_[i].name.toLower();
-    if (!byLowerName_.contains(lower)) byLowerName_.insert(lower, i);
+    const QString upper = members_[i].name.toUpper();
+    if (!byUpperName_.contains(upper)) byUpperName_.insert(upper, i);
     if (!byId_.contains(members_[i].dispid)) byId_.insert(members_[i].dispid, i);
   }
 }
 
 const MemberInfo* DispatchTable::byName(const QString& name) const {
   if (asciiNames_ && isAscii(name)) {
-    const auto it = byLowerName_.constFind(name.toLower());
-    return it == byLowerName_.constEnd() ? nullptr : &members_[*it];
+    // Upper case, as scripts mostly write the names: then the key is the name itself, not a copy.
+    const auto it = byUpperName_.constFind(name.toUpper());
+    return it == byUpperName_.constEnd() ? nullptr : &members_[*it];
   }
   // A name beyond ASCII may still equal one of ours without regard to case.
   for (const auto& m : members_)

@@ -40,9 +40,9 @@ class DispatchTable {
  private:
   QString name_;
   std::vector<MemberInfo> members_;
-  // Every call looks its member up: by lower-case name (when every name is plain ASCII) and by id,
+  // Every call looks its member up: by upper-case name (when every name is plain ASCII) and by id,
   // the first member of each.
-  QHash<QString, size_t> byLowerName_;
+  QHash<QString, size_t> byUpperName_;
   bool asciiNames_ = true;
   QHash<int, size_t> byId_;
 };

@@ -161,14 +161,16 @@ std::optional<double> shortNumber(QStringView t) {
 
 }  // namespace
 
-bool parseNumber(const QString& text, double* out) {
+bool parseNumber(const QString& text, double* out) { return parseNumber(QStringView(text), out); }
+
+bool parseNumber(QStringView text, double* out) {
   if (!isNumberText(text)) return false;
   if (const std::optional<double> v = shortNumber(text)) {
     *out = *v;
     return true;
   }
   bool ok = false;
-  const double v = QStringView(text).trimmed().toDouble(&ok);
+  const double v = text.trimmed().toDouble(&ok);
   if (!ok || !std::isfinite(v)) return false;
   *out = v;
   return true;
