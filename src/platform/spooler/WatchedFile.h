@@ -26,12 +26,13 @@ class WatchedFile {
     int64_t mtimeSec = 0, mtimeNsec = 0, ctimeSec = 0, ctimeNsec = 0;
     bool operator==(const Stamp&) const = default;
   };
-  // The file's stamp as stat() gives it.
+  // The file's stamp as stat() gives it (the name as the file system spells it).
+  static Stamp stampOf(const QByteArray& encodedName);
   static Stamp stampOf(const QString& fileName);
-  using StampReader = std::function<Stamp(const QString&)>;
+  using StampReader = std::function<Stamp(const QByteArray& encodedName)>;
 
   // stamps: how the file's stamp is read (a test stands in a file system with a coarser clock).
-  explicit WatchedFile(QString fileName, StampReader stamps = &WatchedFile::stampOf);
+  explicit WatchedFile(QString fileName, StampReader stamps = {});
 
   const QString& fileName() const { return fileName_; }
 
@@ -49,6 +50,7 @@ class WatchedFile {
   static bool settled(const Stamp& stamp, int64_t nowNs);
 
   QString fileName_;
+  QByteArray encodedName_;  // for stat()
   StampReader stamps_;
   bool looked_ = false;
   bool trusted_ = false;
