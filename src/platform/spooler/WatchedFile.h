@@ -7,7 +7,8 @@
 // times in ticks (a few milliseconds here, whole seconds on some), so a second rewrite of the
 // same size within the tick of the first leaves the stamp as it was. A stamp is therefore trusted
 // only once both its times lie a safe distance behind the clock; until then every look compares
-// the bytes themselves.
+// the bytes themselves. The distance is taken on this machine's clock: a file served by a machine
+// whose clock runs behind it by more than the distance could keep a same-tick rewrite unseen.
 //
 // Not thread-safe: the owner serialises its looks.
 #include <QByteArray>
