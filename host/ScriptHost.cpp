@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QUrl>
 #include <cmath>
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/com/ComError.h"
@@ -24,23 +25,36 @@ const char kGlueName[] = "zelvo-host-glue";
 const char* kGlue = R"JS(
 (function (bridge, timers, console_, name) {
   const passthrough = new Set(Object.getOwnPropertyNames(Object.prototype));
+  // The bridge's calls taken once, and a method's function made once per name: a name keeps its
+  // kind for the control's life, and each look-up on the bridge makes a new object.
+  const kindOf = bridge.kind, getOf = bridge.get, setOf = bridge.set;
+  const methodIdOf = bridge.methodId, callIdOf = bridge.callId;
+  const methods = new Map();
   const control = new Proxy({}, {
     get(target, key) {
       if (typeof key !== 'string') return undefined;
-      const kind = bridge.kind(key);
-      if (kind === 'property' || kind === 'event') return bridge.get(key);
-      if (kind === 'method') return function (...args) { return bridge.call(key, args); };
+      const method = methods.get(key);
+      if (method !== undefined) return method;
+      const kind = kindOf(key);
+      if (kind === 'property' || kind === 'event') return getOf(key);
+      if (kind === 'method') {
+        const id = methodIdOf(key);
+        const made = function (...args) { return callIdOf(id, args.length, args); };
+        methods.set(key, made);
+        return made;
+      }
       if (passthrough.has(key)) return Object.prototype[key];
       if (key === 'then') return undefined;
       throw new TypeError("Object doesn't support this property or method: " + key);
     },
     set(target, key, value) {
-      if (typeof key !== 'string' || bridge.kind(key) === '' || bridge.kind(key) === 'method')
+      const kind = typeof key === 'string' ? kindOf(key) : '';
+      if (kind === '' || kind === 'method')
         throw new TypeError("Object doesn't support this property or method: " + String(key));
-      bridge.set(key, value);
+      setOf(key, value);
       return true;
     },
-    has(target, key) { return typeof key === 'string' && bridge.kind(key) !== ''; }
+    has(target, key) { return typeof key === 'string' && kindOf(key) !== ''; }
   });
   const text = (args) => args.map(a => (typeof a === 'string' ? a : (a instanceof Error ? a.toString() : JSON.stringify(a) ?? String(a)))).join(' ');
   return {
@@ -116,24 +130,43 @@ QString ControlBridge::kind(const QString& name) const {
   return {};
 }
 
-QJSValue ControlBridge::invoke(const QString& name, InvokeKind kind, std::vector<Variant> args) {
+// A member's failure becomes the script's error.
+template <typename Name, typename Call>
+QJSValue ControlBridge::reporting(Name&& name, Call&& call) {
   try {
-    return fromVariant(host_->engine(), control_->invoke(name, kind, std::move(args)));
+    return fromVariant(host_->engine(), call());
   } catch (const ComError& e) {
     host_->engine().throwError(QJSValue::GenericError, e.description());
   } catch (const std::exception& e) {
     host_->engine().throwError(QJSValue::GenericError, QString::fromUtf8(e.what()));
   } catch (...) {
-    host_->engine().throwError(QJSValue::GenericError, QStringLiteral("Unexpected failure in %1").arg(name));
+    host_->engine().throwError(QJSValue::GenericError, QStringLiteral("Unexpected failure in %1").arg(name()));
   }
   return {};
 }
 
-QJSValue ControlBridge::call(const QString& name, const QJSValue& args) {
+QJSValue ControlBridge::invoke(const QString& name, InvokeKind kind, std::vector<Variant> args) {
+  return reporting([&] { return name; }, [&] { return control_->invoke(name, kind, std::move(args)); });
+}
+
+QJSValue ControlBridge::invoke(int dispid, InvokeKind kind, std::vector<Variant> args) {
+  auto name = [&] {
+    const auto* m = control_->dispatchTable().byId(dispid);
+    return m ? m->name : QString::number(dispid);
+  };
+  return reporting(name, [&] { return control_->invoke(dispid, kind, std::move(args)); });
+}
+
+QJSValue ControlBridge::methodId(const QString& name) const {
+  const auto* m = control_->dispatchTable().byName(name);
+  return m && m->kind == MemberKind::Method ? QJSValue(m->dispid) : QJSValue(QJSValue::NullValue);
+}
+
+QJSValue ControlBridge::callId(int dispid, int count, const QJSValue& args) {
   std::vector<Variant> values;
-  const int n = args.property(QStringLiteral("length")).toInt();
-  for (int i = 0; i < n; ++i) values.push_back(toVariant(args.property(i)));
-  return invoke(name, InvokeKind::Method, std::move(values));
+  values.reserve(size_t(std::max(0, count)));
+  for (int i = 0; i < count; ++i) values.push_back(toVariant(args.property(quint32(i))));
+  return invoke(dispid, InvokeKind::Method, std::move(values));
 }
 
 QJSValue ControlBridge::get(const QString& name) {

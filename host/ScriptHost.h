@@ -20,7 +20,10 @@ class ControlBridge : public QObject, public zvo::com::EventSink {
   ~ControlBridge() override;
 
   Q_INVOKABLE QString kind(const QString& name) const;  // "property", "method", "event" or ""
-  Q_INVOKABLE QJSValue call(const QString& name, const QJSValue& args);
+  // A method's dispatch id (null for any other name), and the call by it with the first count
+  // values of args: the glue takes the id once per name, so a call finds no name.
+  Q_INVOKABLE QJSValue methodId(const QString& name) const;
+  Q_INVOKABLE QJSValue callId(int dispid, int count, const QJSValue& args);
   Q_INVOKABLE QJSValue get(const QString& name);
   Q_INVOKABLE void set(const QString& name, const QJSValue& value);
 
@@ -29,6 +32,9 @@ class ControlBridge : public QObject, public zvo::com::EventSink {
 
  private:
   QJSValue invoke(const QString& name, zvo::com::InvokeKind kind, std::vector<zvo::com::Variant> args);
+  QJSValue invoke(int dispid, zvo::com::InvokeKind kind, std::vector<zvo::com::Variant> args);
+  template <typename Name, typename Call>
+  QJSValue reporting(Name&& name, Call&& call);
 
   ScriptHost* host_;
   zvo::com::ActiveControl* control_;

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <optional>
 
 namespace zvox {
 namespace {
@@ -26,6 +28,54 @@ QString cleanLength(const QString& text, bool trimAgain = true) {
 }
 
 bool readNumber(const QString& s, double* out) { return zvo::com::parseNumber(s, out); }
+
+// A short plain-ASCII length as scripts write them ("20mm", "5.5in", "50%"), cleaned as
+// cleanLength() cleans it (trimmed, lower case; without a colon there is no margin prefix to
+// drop) in a buffer of its own, so reading it makes no string.
+class PlainLength {
+ public:
+  static std::optional<PlainLength> of(const QString& text) {
+    qsizetype b = 0, e = text.size();
+    while (b < e && text[b].unicode() <= ' ') ++b;
+    while (e > b && text[e - 1].unicode() <= ' ') --e;
+    if (e - b > kCapacity) return std::nullopt;
+    PlainLength p;
+    for (qsizetype i = b; i < e; ++i) {
+      char16_t c = text[i].unicode();
+      if (c >= 128 || c == u':') return std::nullopt;
+      if (c >= u'A' && c <= u'Z') c = char16_t(c - u'A' + u'a');
+      p.chars_[p.size_++] = c;
+    }
+    return p;
+  }
+  QStringView view() const { return QStringView(chars_, size_); }
+  bool contains(const char* unit) const { return find(unit, 0) >= 0; }
+  // As QString::remove does: every occurrence, left to right, none overlapping.
+  void removeAll(const char* unit) {
+    const qsizetype length = qsizetype(std::strlen(unit));
+    qsizetype from = 0, to = 0;
+    for (qsizetype hit = find(unit, 0); hit >= 0; hit = find(unit, from)) {
+      while (from < hit) chars_[to++] = chars_[from++];
+      from = hit + length;
+    }
+    while (from < size_) chars_[to++] = chars_[from++];
+    size_ = to;
+  }
+
+ private:
+  static constexpr qsizetype kCapacity = 64;
+  qsizetype find(const char* unit, qsizetype from) const {
+    const qsizetype length = qsizetype(std::strlen(unit));
+    for (qsizetype i = from; i + length <= size_; ++i) {
+      qsizetype k = 0;
+      while (k < length && chars_[i + k] == char16_t(unit[k])) ++k;
+      if (k == length) return i;
+    }
+    return -1;
+  }
+  char16_t chars_[kCapacity];
+  qsizetype size_ = 0;
+};
 
 struct UnitFactor {
   const char* text;
@@ -86,7 +136,24 @@ TBDUnit4 MakeBDUnit4(int32_t topC, int32_t leftC, int32_t widthC, int32_t height
   return b;
 }
 
+namespace {
+// A whole number is script pixels as its text would be read, without the text.
+double integerAsDouble(const Variant& v) {
+  return v.type() == zvo::com::VarType::UI8 ? static_cast<double>(static_cast<uint64_t>(v.integerValue()))
+                                             : static_cast<double>(v.integerValue());
+}
+}  // namespace
+
 int32_t GetValueUnitType(const Variant& v) {
+  if (v.isInteger()) return luPx;
+  if (const std::optional<PlainLength> p = PlainLength::of(v.toText())) {
+    if (p->contains("%")) return luPercent;
+    if (p->contains("in")) return luIn;
+    if (p->contains("cm")) return luCm;
+    if (p->contains("mm")) return luMm;
+    if (p->contains("pt")) return luPt;
+    return luPx;
+  }
   const QString s = cleanLength(v.toText());
   if (s.contains(QLatin1Char('%'))) return luPercent;
   if (s.contains(QLatin1String("in"))) return luIn;
@@ -97,21 +164,40 @@ int32_t GetValueUnitType(const Variant& v) {
 }
 
 double ValueToInches(const Variant& v) {
+  constexpr double kScriptPixelsPerInch = 96;
+  if (v.isInteger()) {
+    const double inches = integerAsDouble(v) / kScriptPixelsPerInch;
+    if (fitsAsLength(inches)) return inches;
+    ShowWarning(QStringLiteral("Invalid Parameter(unit):") + v.toText());
+    return 1.0;
+  }
   const QString original = v.toText();
-  QString s = cleanLength(original);
   double n = 0;
   bool read = false, found = false;
-  double perInch = 96;  // no unit: script pixels
-  for (const auto& u : kLengthUnits) {
-    const QString unit = QString::fromLatin1(u.text);
-    if (!s.contains(unit)) continue;
-    s.remove(unit);
-    perInch = u.perInch;
-    found = true;
-    break;
+  double perInch = kScriptPixelsPerInch;  // no unit
+  if (std::optional<PlainLength> p = PlainLength::of(original)) {
+    for (const auto& u : kLengthUnits) {
+      if (!p->contains(u.text)) continue;
+      p->removeAll(u.text);
+      perInch = u.perInch;
+      found = true;
+      break;
+    }
+    if (!found) p->removeAll("px");
+    read = zvo::com::parseNumber(p->view(), &n);
+  } else {
+    QString s = cleanLength(original);
+    for (const auto& u : kLengthUnits) {
+      const QLatin1String unit(u.text);
+      if (!s.contains(unit)) continue;
+      s.remove(unit);
+      perInch = u.perInch;
+      found = true;
+      break;
+    }
+    if (!found) s.remove(QStringLiteral("px"));
+    read = readNumber(s, &n);
   }
-  if (!found) s.remove(QStringLiteral("px"));
-  read = readNumber(s, &n);
   if (read && perInch == 0) return n;
   if (read && fitsAsLength(n / perInch)) return n / perInch;
   ShowWarning(QStringLiteral("Invalid Parameter(unit):") + original);
@@ -139,8 +225,14 @@ TBDUnit4 GetBDUnit4(const Variant& top, const Variant& left, const Variant& widt
     *units[i] = GetValueUnitType(*args[i]);
     if (*units[i] == luPercent) *percents[i] = RoundInt(ValueToInches(*args[i]) * 100);
   }
-  b.blRightMargin = width.toText().toLower().contains(QLatin1String("rightmargin:"));
-  b.blBottomMargin = height.toText().toLower().contains(QLatin1String("bottommargin:"));
+  // Both markers end in a colon: a text without one names no margin.
+  auto marks = [](const Variant& v, QLatin1String marker) {
+    if (v.isInteger()) return false;
+    const QString text = v.toText();
+    return text.contains(QLatin1Char(':')) && text.toLower().contains(marker);
+  };
+  b.blRightMargin = marks(width, QLatin1String("rightmargin:"));
+  b.blBottomMargin = marks(height, QLatin1String("bottommargin:"));
   return b;
 }
 
@@ -155,6 +247,7 @@ void SwapFarEdgeArgs(Variant& a, Variant& b) {
   static const QString kRight = QStringLiteral("rightmargin:");
   if (a.isEmptyOrNull()) a = Variant(QString());
   if (b.isEmptyOrNull()) b = Variant(QString());
+  if (!a.isText() && !b.isText()) return;  // only a text names a margin
   if (a.toText().toLower().contains(kBottom) && b.toText().toLower().contains(kBottom))
     a = Variant(a.toText().toLower().remove(kBottom));
   if (a.toText().toLower().contains(kRight) && b.toText().toLower().contains(kRight))

@@ -1,5 +1,8 @@
 #include "control/DisplayUnit.h"
 
+#include <QHash>
+#include <algorithm>
+
 #include "printers/ExtraPrinterUnit.h"
 
 #include <QApplication>
@@ -109,6 +112,18 @@ const TZelvoX::MemberRule* TZelvoX::ruleFor(const QString& name) {
 #undef ZVOX_METHOD
 #undef ZVOX_PENDING
   };
+  // Every call finds its rule: by upper-case name (the table's own spelling, so no copy is made),
+  // the first rule of each; names beyond ASCII (none of ours) by comparison without regard to case.
+  static const QHash<QString, const MemberRule*> byUpperName = [] {
+    QHash<QString, const MemberRule*> index;
+    for (const auto& r : kRules) {
+      const QString upper = QString::fromLatin1(r.name).toUpper();
+      if (!index.contains(upper)) index.insert(upper, &r);
+    }
+    return index;
+  }();
+  if (std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 128; }))
+    return byUpperName.value(name.toUpper(), nullptr);
   for (const auto& r : kRules)
     if (name.compare(QLatin1String(r.name), Qt::CaseInsensitive) == 0) return &r;
   return nullptr;

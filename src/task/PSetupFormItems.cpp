@@ -62,6 +62,7 @@ bool TPSetupForm::newPageA() {
 
 // The name as the holder keeps it: refused names (with their warning) become no name.
 QString TPSetupForm::checkedName(const QString& name) {
+  if (name.isEmpty()) return name;  // most items have none
   if (name.contains(QLatin1String("ITEM"))) {
     ShowWarning(QStringLiteral("Item name no permit including \"ITEM\"!"));
     return {};

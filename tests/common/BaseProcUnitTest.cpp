@@ -55,6 +55,49 @@ TEST(Lengths, UnreadableLengthsWarnAndCountAsOneInch) {
   zvox::blQuietAlerts = false;
 }
 
+// Units are found and taken out the same way for short plain texts and for every other text
+// (long, beyond ASCII, with a margin prefix): the first unit of the order %, in, cm, mm, pt the
+// text holds, every occurrence of it, else every "px".
+TEST(Lengths, UnitsAreFoundAndTakenOutAlikeOnEveryText) {
+  zvo::ui::ScopedRecordingMessages messages;
+  const QString zeros(70, u'0');
+  struct Row {
+    int row;
+    QString text;
+    double inches;  // 0: unreadable (a warning, one inch)
+    int32_t unit;
+  };
+  const Row rows[] = {
+      {1, QStringLiteral("10mmmm"), 10 / 25.4, luMm},
+      {2, QStringLiteral("mmm"), 0, luMm},
+      {3, QStringLiteral("5inmm"), 0, luIn},
+      {4, QStringLiteral("1pxpx"), 1 / 96.0, luPx},
+      {5, QStringLiteral("50%"), 50, luPercent},
+      {6, QStringLiteral("2.5CM"), 2.5 / 2.54, luCm},
+      {7, QStringLiteral("  7PT\t"), 7 / 72.0, luPt},
+      {8, zeros + QStringLiteral("1mm"), 1 / 25.4, luMm},
+      {9, QStringLiteral("1e1mm"), 10 / 25.4, luMm},
+      {10, QStringLiteral("-3mm"), -3 / 25.4, luMm},
+      {11, QStringLiteral("10 mm"), 10 / 25.4, luMm},
+      {12, QStringLiteral("m10m"), 0, luPx},
+      {13, QStringLiteral("10\uff4d\uff4d"), 0, luPx},  // full-width letters are no unit
+      {14, QStringLiteral("Rightmargin:10mmmm"), 10 / 25.4, luMm},
+      {15, QStringLiteral("10mm:"), 0, luMm},
+      {16, QStringLiteral("3in") + QString(64, u' '), 3, luIn},
+      {17, QStringLiteral("\u00e910mm"), 0, luMm},
+      {18, QStringLiteral("12.5"), 12.5 / 96, luPx},
+      {19, QStringLiteral("pxmm12"), 0, luMm},
+      {20, QStringLiteral("12%%"), 12, luPercent},
+  };
+  for (const Row& r : rows) {
+    messages->calls.clear();
+    const double inches = ValueToInches(Variant(r.text));
+    EXPECT_DOUBLE_EQ(inches, r.inches ? r.inches : 1.0) << "row " << r.row;
+    EXPECT_EQ(messages->calls.size(), r.inches ? 0u : 1u) << "row " << r.row;
+    EXPECT_EQ(GetValueUnitType(Variant(r.text)), r.unit) << "row " << r.row;
+  }
+}
+
 TEST(Lengths, PercentBoundsAndFarEdges) {
   zvo::ui::ScopedRecordingMessages messages;
   TBDUnit4 b = GetBDUnit4(Variant("50%"), Variant("12.5%"), Variant("RightMargin:10mm"), Variant("BottomMargin:1in"));

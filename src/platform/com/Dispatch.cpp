@@ -2,21 +2,41 @@
 
 #include "platform/com/ComError.h"
 
+#include <algorithm>
+
 namespace zvo::com {
 
+namespace {
+bool isAscii(const QString& s) {
+  return std::all_of(s.begin(), s.end(), [](QChar c) { return c.unicode() < 128; });
+}
+}  // namespace
+
 DispatchTable::DispatchTable(QString interfaceName, std::vector<MemberInfo> members)
-    : name_(std::move(interfaceName)), members_(std::move(members)) {}
+    : name_(std::move(interfaceName)), members_(std::move(members)) {
+  for (size_t i = 0; i < members_.size(); ++i) {
+    asciiNames_ = asciiNames_ && isAscii(members_[i].name);
+    const QString upper = members_[i].name.toUpper();
+    if (!byUpperName_.contains(upper)) byUpperName_.insert(upper, i);
+    if (!byId_.contains(members_[i].dispid)) byId_.insert(members_[i].dispid, i);
+  }
+}
 
 const MemberInfo* DispatchTable::byName(const QString& name) const {
+  if (asciiNames_ && isAscii(name)) {
+    // Upper case, as scripts mostly write the names: then the key is the name itself, not a copy.
+    const auto it = byUpperName_.constFind(name.toUpper());
+    return it == byUpperName_.constEnd() ? nullptr : &members_[*it];
+  }
+  // A name beyond ASCII may still equal one of ours without regard to case.
   for (const auto& m : members_)
     if (m.name.compare(name, Qt::CaseInsensitive) == 0) return &m;
   return nullptr;
 }
 
 const MemberInfo* DispatchTable::byId(int dispid) const {
-  for (const auto& m : members_)
-    if (m.dispid == dispid) return &m;
-  return nullptr;
+  const auto it = byId_.constFind(dispid);
+  return it == byId_.constEnd() ? nullptr : &members_[*it];
 }
 
 int Dispatch::idOfName(const QString& name) const {

@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 #include <QString>
 #include <vector>
 
@@ -39,6 +40,11 @@ class DispatchTable {
  private:
   QString name_;
   std::vector<MemberInfo> members_;
+  // Every call looks its member up: by upper-case name (when every name is plain ASCII) and by id,
+  // the first member of each.
+  QHash<QString, size_t> byUpperName_;
+  bool asciiNames_ = true;
+  QHash<int, size_t> byId_;
 };
 
 // An object driven through a dispatch table. invoke() checks the call against

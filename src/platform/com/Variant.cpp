@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QRegularExpression>
+#include <optional>
 #include <cmath>
 #include <limits>
 
@@ -88,46 +89,86 @@ QString varTypeName(VarType t) {
 double roundHalfEven(double v) { return std::nearbyint(v); }  // default FE_TONEAREST rounds halves to even
 
 namespace {
-bool asciiSpace(QChar c) {
-  const char16_t u = c.unicode();
-  return u == ' ' || (u >= '\t' && u <= '\r');
-}
-bool asciiDigit(QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; }
 
-// Blanks, a sign, digits with an optional point (or a point and digits), an optional exponent,
-// blanks: scanned by hand, since style readers call this for every length of every element.
-bool plainNumberText(const QString& text) {
-  const qsizetype n = text.size();
+// Blanks around a number: the ASCII ones (space, tab, line feed, vertical tab, form feed, return).
+bool isBlank(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
+bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+// Blanks, an optional sign, digits with an optional point (or a point and digits), an optional
+// exponent, blanks: checked by hand, as a pattern would cost its match on every member call.
+bool isNumberText(QStringView t) {
   qsizetype i = 0;
+  const qsizetype n = t.size();
   auto digits = [&] {
     const qsizetype from = i;
-    while (i < n && asciiDigit(text[i])) ++i;
-    return i > from;
+    while (i < n && isDigit(t[i].unicode())) ++i;
+    return i - from;
   };
-  while (i < n && asciiSpace(text[i])) ++i;
-  if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) ++i;
-  if (digits()) {
-    if (i < n && text[i] == QLatin1Char('.')) {
-      ++i;
-      digits();
-    }
-  } else {
-    if (i >= n || text[i] != QLatin1Char('.')) return false;
+  while (i < n && isBlank(t[i].unicode())) ++i;
+  if (i < n && (t[i] == u'+' || t[i] == u'-')) ++i;
+  const qsizetype whole = digits();
+  if (i < n && t[i] == u'.') {
     ++i;
-    if (!digits()) return false;
+    if (digits() == 0 && whole == 0) return false;
+  } else if (whole == 0) {
+    return false;
   }
-  if (i < n && (text[i] == QLatin1Char('e') || text[i] == QLatin1Char('E'))) {
+  if (i < n && (t[i] == u'e' || t[i] == u'E')) {
     ++i;
-    if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) ++i;
-    if (!digits()) return false;
+    if (i < n && (t[i] == u'+' || t[i] == u'-')) ++i;
+    if (digits() == 0) return false;
   }
-  while (i < n && asciiSpace(text[i])) ++i;
+  while (i < n && isBlank(t[i].unicode())) ++i;
   return i == n;
 }
+
+// A number text of at most 15 digits and a small power of ten is one exact integer times or
+// divided by one exact power of ten: one rounding, the same the full conversion makes, at a
+// fraction of its cost. Anything else is left to it.
+std::optional<double> shortNumber(QStringView t) {
+  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  t = t.trimmed();
+  qsizetype i = 0;
+  const qsizetype n = t.size();
+  bool negative = false;
+  if (i < n && (t[i] == u'+' || t[i] == u'-')) negative = t[i++] == u'-';
+  uint64_t digits = 0;
+  int count = 0, scale = 0;
+  bool point = false;
+  for (; i < n; ++i) {
+    const char16_t c = t[i].unicode();
+    if (c == u'.') {
+      point = true;
+      continue;
+    }
+    if (c < u'0' || c > u'9') break;
+    if (digits == 0 && c == u'0') {
+      if (point) --scale;  // leading zeros count only as places
+      continue;
+    }
+    if (++count > 15) return std::nullopt;
+    digits = digits * 10 + (c - u'0');
+    if (point) --scale;
+  }
+  if (i < n) {  // an exponent: left to the full conversion
+    return std::nullopt;
+  }
+  if (scale < -22) return std::nullopt;
+  const double v = scale < 0 ? double(digits) / kPowers[-scale] : double(digits);
+  return negative ? -v : v;
+}
+
 }  // namespace
 
-bool parseNumber(const QString& text, double* out) {
-  if (!plainNumberText(text)) return false;
+bool parseNumber(const QString& text, double* out) { return parseNumber(QStringView(text), out); }
+
+bool parseNumber(QStringView text, double* out) {
+  if (!isNumberText(text)) return false;
+  if (const std::optional<double> v = shortNumber(text)) {
+    *out = *v;
+    return true;
+  }
   bool ok = false;
   const double v = text.trimmed().toDouble(&ok);
   if (!ok || !std::isfinite(v)) return false;

@@ -81,6 +81,7 @@ class Variant {
 // Reads a number the way scripts write it: "." decimal separator, blanks around
 // allowed, optional sign and exponent. False when the text is not a number.
 bool parseNumber(const QString& text, double* out);
+bool parseNumber(QStringView text, double* out);
 // Formats a double like the platform's FloatToStr: up to 15 significant digits, ".".
 QString formatNumber(double v);
 // Round to nearest, halves to even.

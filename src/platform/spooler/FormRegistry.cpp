@@ -7,6 +7,9 @@
 #include "platform/spooler/PaperTable.h"
 #include "platform/spooler/SettingsFolder.h"
 #include "platform/spooler/SpoolerTypes.h"
+#include "platform/spooler/WatchedFile.h"
+
+#include <mutex>
 
 namespace zvo::spooler {
 namespace {
@@ -42,15 +45,44 @@ QString format(const PaperForm& f) {
 
 }  // namespace
 
+struct FormRegistry::Cache {
+  explicit Cache(const QString& fileName) : file(fileName) {}
+  std::mutex mutex;
+  WatchedFile file;
+  std::shared_ptr<const std::vector<ini::IniDocument::Section>> sections;
+};
+
 FormRegistry::FormRegistry(QString fileName)
-    : fileName_(fileName.isEmpty() ? spoolerSettingsFolder() + QStringLiteral("/forms.ini") : std::move(fileName)) {}
+    : fileName_(fileName.isEmpty() ? spoolerSettingsFolder() + QStringLiteral("/forms.ini") : std::move(fileName)),
+      cache_(std::make_unique<Cache>(fileName_)) {}
+
+FormRegistry::~FormRegistry() = default;
+FormRegistry::FormRegistry(FormRegistry&&) noexcept = default;
+FormRegistry& FormRegistry::operator=(FormRegistry&&) noexcept = default;
+
+std::shared_ptr<const std::vector<ini::IniDocument::Section>> FormRegistry::sections() const {
+  std::lock_guard guard(cache_->mutex);
+  if (cache_->file.refresh() || !cache_->sections)
+    cache_->sections = std::make_shared<const std::vector<ini::IniDocument::Section>>(
+        ini::IniDocument::parse(cache_->file.bytes()).sections());
+  return cache_->sections;
+}
+
+void FormRegistry::forget() const {
+  std::lock_guard guard(cache_->mutex);
+  cache_->file.forget();
+}
 
 std::vector<PaperForm> FormRegistry::forms(const QString& printer) const {
-  const ini::IniFile file(fileName_);
-  const QString section = sectionOf(printer);
+  const auto all = sections();
+  const QString section = sectionOf(printer).trimmed();
   std::vector<PaperForm> result;
-  for (const QString& key : file.readSection(section))
-    if (auto f = parse(key, file.readString(section, key))) result.push_back(*f);
+  for (const ini::IniDocument::Section& s : *all) {
+    if (s.name.compare(section, Qt::CaseInsensitive) != 0) continue;
+    for (const auto& [key, value] : s.values)
+      if (auto f = parse(key, value)) result.push_back(*f);
+    break;
+  }
   return result;
 }
 
@@ -92,7 +124,9 @@ PaperForm FormRegistry::addOrSetForm(const QString& printer, const PaperForm& wa
   QDir().mkpath(QFileInfo(fileName_).absolutePath());
   ini::IniFile file(fileName_);
   // A replaced form keeps its key (and so its place); the key's first spelling stays.
-  if (!file.writeString(sectionOf(printer), f.name, format(f)))
+  const bool written = file.writeString(sectionOf(printer), f.name, format(f));
+  forget();
+  if (!written)
     throw SpoolerError(ErrorCode::Internal, QStringLiteral("cannot write the paper forms file %1").arg(fileName_));
   return f;
 }
@@ -101,7 +135,9 @@ bool FormRegistry::removeForm(const QString& printer, const QString& name) {
   const auto f = form(printer, name);
   if (!f) return false;
   ini::IniFile file(fileName_);
-  if (!file.deleteKey(sectionOf(printer), f->name))
+  const bool removed = file.deleteKey(sectionOf(printer), f->name);
+  forget();
+  if (!removed)
     throw SpoolerError(ErrorCode::Internal, QStringLiteral("cannot write the paper forms file %1").arg(fileName_));
   return true;
 }

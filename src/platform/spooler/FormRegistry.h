@@ -2,8 +2,11 @@
 // Our own paper forms per printer. A form prints as a custom size (media Custom.WxHmm), so it
 // works on every spooler; the registry only remembers its name, size and imageable area.
 #include <QString>
+#include <memory>
 #include <optional>
 #include <vector>
+
+#include "platform/ini/IniDocument.h"
 
 namespace zvo::spooler {
 
@@ -20,10 +23,15 @@ struct PaperForm {
   bool operator==(const PaperForm&) const = default;
 };
 
+// The file is read once and again only when it changed (see WatchedFile). Its calls may come from
+// any thread.
 class FormRegistry {
  public:
   // forms.ini in the spooler's settings folder unless another file is given.
   explicit FormRegistry(QString fileName = {});
+  ~FormRegistry();
+  FormRegistry(FormRegistry&&) noexcept;
+  FormRegistry& operator=(FormRegistry&&) noexcept;
 
   const QString& fileName() const { return fileName_; }
 
@@ -43,7 +51,13 @@ class FormRegistry {
   bool removeForm(const QString& printer, const QString& name);
 
  private:
+  struct Cache;
+  // The sections of the file as it is now.
+  std::shared_ptr<const std::vector<ini::IniDocument::Section>> sections() const;
+  void forget() const;
+
   QString fileName_;
+  std::unique_ptr<Cache> cache_;
 };
 
 }  // namespace zvo::spooler

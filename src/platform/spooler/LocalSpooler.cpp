@@ -9,6 +9,8 @@
 #include <QLockFile>
 #include <QSaveFile>
 
+#include <dirent.h>
+
 #include "platform/ini/IniDocument.h"
 #include "platform/ini/IniFile.h"
 #include "platform/spooler/PaperTable.h"
@@ -302,7 +304,7 @@ void LocalSpooler::setDefaultPrinter(const QString& name) {
 }
 
 Resolution LocalSpooler::resolution(const QString& printer) {
-  const int dpi = requireConfig(printer).resolution;
+  const int dpi = requireConfig(*readPrinters(), printer).resolution;
   return {dpi, dpi};
 }
 
@@ -314,15 +316,19 @@ Capabilities LocalSpooler::capabilities(const QString& printer) {
 }
 
 std::vector<PaperSize> LocalSpooler::printerPaperSizes(const QString& printer) {
-  requireConfig(printer);
-  std::vector<PaperSize> papers;
-  for (const PaperEntry& e : paperTable())
-    papers.push_back({e.code, QLatin1String(e.name), QLatin1String(e.pwgName), e.widthMM10, e.lengthMM10});
+  requireConfig(*readPrinters(), printer);
+  // The same for every printer, made once.
+  static const std::vector<PaperSize> papers = [] {
+    std::vector<PaperSize> list;
+    for (const PaperEntry& e : paperTable())
+      list.push_back({e.code, QLatin1String(e.name), QLatin1String(e.pwgName), e.widthMM10, e.lengthMM10});
+    return list;
+  }();
   return papers;
 }
 
 Margins LocalSpooler::deviceMargins(const QString& printer, const PaperSize&) {
-  requireConfig(printer);
+  requireConfig(*readPrinters(), printer);
   return {};
 }
 
@@ -420,9 +426,18 @@ void LocalSpooler::writeRecord(const QString& fileName, const Record& r) const {
 
 std::vector<LocalSpooler::Record> LocalSpooler::activeRecords() const {
   std::vector<Record> list;
-  const QDir dir(spoolFolder());
-  for (const QString& name : dir.entryList({QStringLiteral("*.job")}, QDir::Files))
-    if (auto r = readRecord(dir.filePath(name))) list.push_back(std::move(*r));
+  const QString folder = spoolFolder();
+  // The folder's entries by hand: a name filter would match a pattern against each, and the
+  // printer's state is asked on every page. Hidden names are no records; a folder named so reads
+  // as none.
+  if (DIR* dir = ::opendir(QFile::encodeName(folder).constData())) {
+    while (const dirent* entry = ::readdir(dir)) {
+      const QString name = QFile::decodeName(entry->d_name);
+      if (name.startsWith(u'.') || !name.endsWith(QLatin1String(".job"))) continue;
+      if (auto r = readRecord(folder + u'/' + name)) list.push_back(std::move(*r));
+    }
+    ::closedir(dir);
+  }
   std::sort(list.begin(), list.end(), [](const Record& a, const Record& b) { return a.id < b.id; });
   return list;
 }

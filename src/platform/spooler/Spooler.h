@@ -3,8 +3,9 @@
 // ends implement it: CUPS (CupsSpooler) and the embedded spooler (LocalSpooler).
 //
 // Failures throw SpoolerError. A printer is named exactly as printers() lists it; an unknown
-// name fails with ErrorCode::NotFound. jobs(), job() and printers() may be called from other
-// threads (the job monitor's); everything else belongs to the thread that uses the spooler.
+// name fails with ErrorCode::NotFound. jobs(), job(), printers(), printer() and printerNames()
+// may be called from other threads (the job monitor's); everything else belongs to the thread
+// that uses the spooler.
 #include <QString>
 #include <QStringList>
 #include <map>

@@ -30,12 +30,14 @@ bool timeSettled(int64_t sec, int64_t nsec, int64_t nowNs) {
 }  // namespace
 
 WatchedFile::WatchedFile(QString fileName, StampReader stamps)
-    : fileName_(std::move(fileName)), stamps_(std::move(stamps)) {}
+    : fileName_(std::move(fileName)), encodedName_(QFile::encodeName(fileName_)), stamps_(std::move(stamps)) {}
 
-WatchedFile::Stamp WatchedFile::stampOf(const QString& fileName) {
+WatchedFile::Stamp WatchedFile::stampOf(const QString& fileName) { return stampOf(QFile::encodeName(fileName)); }
+
+WatchedFile::Stamp WatchedFile::stampOf(const QByteArray& encodedName) {
   Stamp s;
   struct stat st{};
-  if (::stat(QFile::encodeName(fileName).constData(), &st) != 0) return s;
+  if (::stat(encodedName.constData(), &st) != 0) return s;
   s.exists = true;
   s.device = st.st_dev;
   s.inode = st.st_ino;
@@ -53,7 +55,7 @@ bool WatchedFile::settled(const Stamp& s, int64_t nowNs) {
 }
 
 bool WatchedFile::refresh() {
-  const Stamp stamp = stamps_(fileName_);
+  const Stamp stamp = stamps_ ? stamps_(encodedName_) : stampOf(encodedName_);
   if (looked_ && trusted_ && stamp == stamp_) return false;
   // The clock before the bytes: a rewrite after this moment is either in the bytes read or, if it
   // shares the stamp's tick, keeps the stamp untrusted.

@@ -7,7 +7,8 @@
 // times in ticks (a few milliseconds here, whole seconds on some), so a second rewrite of the
 // same size within the tick of the first leaves the stamp as it was. A stamp is therefore trusted
 // only once both its times lie a safe distance behind the clock; until then every look compares
-// the bytes themselves.
+// the bytes themselves. The distance is taken on this machine's clock: a file served by a machine
+// whose clock runs behind it by more than the distance could keep a same-tick rewrite unseen.
 //
 // Not thread-safe: the owner serialises its looks.
 #include <QByteArray>
@@ -26,12 +27,13 @@ class WatchedFile {
     int64_t mtimeSec = 0, mtimeNsec = 0, ctimeSec = 0, ctimeNsec = 0;
     bool operator==(const Stamp&) const = default;
   };
-  // The file's stamp as stat() gives it.
+  // The file's stamp as stat() gives it (the name as the file system spells it).
+  static Stamp stampOf(const QByteArray& encodedName);
   static Stamp stampOf(const QString& fileName);
-  using StampReader = std::function<Stamp(const QString&)>;
+  using StampReader = std::function<Stamp(const QByteArray& encodedName)>;
 
   // stamps: how the file's stamp is read (a test stands in a file system with a coarser clock).
-  explicit WatchedFile(QString fileName, StampReader stamps = &WatchedFile::stampOf);
+  explicit WatchedFile(QString fileName, StampReader stamps = {});
 
   const QString& fileName() const { return fileName_; }
 
@@ -49,6 +51,7 @@ class WatchedFile {
   static bool settled(const Stamp& stamp, int64_t nowNs);
 
   QString fileName_;
+  QByteArray encodedName_;  // for stat()
   StampReader stamps_;
   bool looked_ = false;
   bool trusted_ = false;

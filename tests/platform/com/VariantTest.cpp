@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QStringList>
+#include <bit>
+#include <random>
+
 #include "platform/com/ComError.h"
 #include "platform/com/Variant.h"
 
@@ -76,6 +80,64 @@ TEST(Variant, ChangeTypeFailures) {
   EXPECT_EQ(codeOf(Variant(3e9), VarType::I4), Disp_E_Overflow);
   EXPECT_EQ(codeOf(Variant(int32_t{300}), VarType::UI1), Disp_E_Overflow);
   EXPECT_EQ(codeOf(Variant("inf"), VarType::R8), Disp_E_TypeMismatch);
+}
+
+// Which texts are numbers: every form a script writes, and the near misses.
+TEST(Variant, NumberTexts) {
+  struct Row {
+    int row;
+    const char16_t* text;
+    bool number;
+    double value;
+  };
+  const Row rows[] = {
+      {1, u"0", true, 0},          {2, u"12", true, 12},          {3, u"+7", true, 7},
+      {4, u"-7", true, -7},        {5, u"1.", true, 1},           {6, u".25", true, 0.25},
+      {7, u"1.5e3", true, 1500},   {8, u"1E-2", true, 0.01},      {9, u"2e+2", true, 200},
+      {10, u"1.e1", true, 10},     {11, u"\t 3 \r\n", true, 3}, {12, u"\v\f4\f", true, 4},
+      {13, u"", false, 0},         {14, u" ", false, 0},          {15, u".", false, 0},
+      {16, u"+", false, 0},        {17, u"-.", false, 0},         {18, u"1e", false, 0},
+      {19, u"1e+", false, 0},      {20, u"e5", false, 0},         {21, u".e5", false, 0},
+      {22, u"1.5.", false, 0},     {23, u"++1", false, 0},        {24, u"1 0", false, 0},
+      {25, u"1x", false, 0},       {26, u"\u00a01", false, 0},    {27, u"1\u3000", false, 0},
+      {28, u"\uff11", false, 0},   {29, u"inf", false, 0},        {30, u"nan", false, 0},
+      {31, u"1e999", false, 0},    {32, u"- 1", false, 0},        {33, u"1_000", false, 0},
+  };
+  for (const Row& r : rows) {
+    double v = -99;
+    EXPECT_EQ(parseNumber(QString::fromUtf16(r.text), &v), r.number) << "row " << r.row;
+    if (r.number) EXPECT_DOUBLE_EQ(v, r.value) << "row " << r.row;
+  }
+}
+
+// Every number text reads to the double that Qt's own conversion gives, to the last bit: short
+// and long digit strings, many places, leading and trailing zeros, signs, exponents.
+TEST(Variant, NumbersReadToTheNearestDouble) {
+  std::mt19937_64 random(19);
+  auto digitsOf = [&](int n) {
+    QString s;
+    for (int i = 0; i < n; ++i) s += QChar(u'0' + int(random() % 10));
+    return s;
+  };
+  QStringList texts = {QStringLiteral("-0"), QStringLiteral("0.1"), QStringLiteral("0.3"), QStringLiteral("2.675"),
+                       QStringLiteral("9007199254740993"), QStringLiteral("123456789012345.6"),
+                       QStringLiteral("0.000000000000000000000001"), QStringLiteral("1.7976931348623157e308"),
+                       QStringLiteral("4.9e-324"), QStringLiteral("999999999999999"), QStringLiteral("-.0000")};
+  for (int i = 0; i < 20000; ++i) {
+    const int whole = int(random() % 12), places = int(random() % 26);
+    QString t = (random() % 3 == 0 ? QStringLiteral("-") : QString()) + digitsOf(whole);
+    if (places || whole == 0) t += u'.' + digitsOf(std::max(places, whole == 0 ? 1 : 0));
+    if (random() % 8 == 0) t += QStringLiteral("e") + QString::number(int(random() % 40) - 20);
+    texts << t;
+  }
+  for (const QString& t : texts) {
+    double v = 0;
+    bool ok = false;
+    const double expected = t.toDouble(&ok);
+    ASSERT_TRUE(ok) << t.toStdString();
+    ASSERT_TRUE(parseNumber(t, &v)) << t.toStdString();
+    ASSERT_EQ(std::bit_cast<uint64_t>(v), std::bit_cast<uint64_t>(expected)) << t.toStdString();
+  }
 }
 
 TEST(Variant, NumbersReadWithPointWhateverTheLocale) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 
 #include "platform/spooler/FormRegistry.h"
 #include "platform/ini/IniFile.h"
@@ -36,6 +38,45 @@ TEST_F(FormRegistryTest, AddedFormsGetCodesFromTheFirstFormCodeAndPersist) {
   // Stored as a key per form: code, size, imageable area.
   EXPECT_EQ(ini::IniFile(file()).readString(QStringLiteral("Forms:P"), QStringLiteral("Label")),
             QStringLiteral("258,1000,500,0,0,1000,500"));
+}
+
+// A registry reads its file once and again when it changed: what another registry (or another
+// process) writes, or the file taken away, is in its next answer.
+TEST_F(FormRegistryTest, ChangesByOthersAreInTheNextAnswer) {
+  FormRegistry mine(file());
+  FormRegistry other(file());
+  auto names = [&] {
+    QStringList n;
+    for (const PaperForm& f : mine.forms(QStringLiteral("P"))) n << f.name;
+    return n;
+  };
+  struct Row {
+    int row;
+    std::function<void()> change;
+    QStringList names;
+  };
+  const std::vector<Row> rows = {
+      {1, [] {}, {}},
+      {2, [&] { other.addOrSetForm(QStringLiteral("P"), QStringLiteral("A"), 1000, 1000); }, {QStringLiteral("A")}},
+      {3, [&] { other.addOrSetForm(QStringLiteral("P"), QStringLiteral("B"), 1000, 1000); },
+       {QStringLiteral("A"), QStringLiteral("B")}},
+      {4, [&] { other.removeForm(QStringLiteral("P"), QStringLiteral("A")); }, {QStringLiteral("B")}},
+      // Written by hand, in place, the same size as before.
+      {5, [&] {
+         QFile f(file());
+         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+         QByteArray text = f.readAll();
+         text.replace("B=", "C=");
+         f.seek(0);
+         f.write(text);
+       }, {QStringLiteral("C")}},
+      {6, [&] { QFile::remove(file()); }, {}},
+      {7, [&] { other.addOrSetForm(QStringLiteral("P"), QStringLiteral("D"), 1000, 1000); }, {QStringLiteral("D")}},
+  };
+  for (const Row& r : rows) {
+    r.change();
+    EXPECT_EQ(names(), r.names) << "row " << r.row;
+  }
 }
 
 TEST_F(FormRegistryTest, ReplacingAFormKeepsItsCodeAndFirstSpelling) {

@@ -86,7 +86,7 @@ TEST_F(WatchedFileTest, EveryChangeIsSeenAndNoOther) {
 // A file system whose clock ticks in steps (whole seconds on some, milliseconds on others, where
 // this machine's kernel gives every change a time of its own): rewrites of the same size within
 // one step leave the file's stamp as it was, and each must be seen all the same.
-WatchedFile::Stamp inSteps(const QString& fileName, int64_t stepNs) {
+WatchedFile::Stamp inSteps(const QByteArray& fileName, int64_t stepNs) {
   WatchedFile::Stamp s = WatchedFile::stampOf(fileName);
   auto down = [stepNs](int64_t& sec, int64_t& nsec) {
     const int64_t ns = (sec * 1000000000 + nsec) / stepNs * stepNs;
@@ -102,7 +102,7 @@ TEST_F(WatchedFileTest, RewritesWithinOneTickAreSeen) {
   const int64_t steps[] = {1000000000, 2000000000, 4000000, 10000000};
   for (int64_t step : steps) {
     writeInPlace("[A]\nk=000\n");
-    WatchedFile file(path(), [step](const QString& f) { return inSteps(f, step); });
+    WatchedFile file(path(), [step](const QByteArray& f) { return inSteps(f, step); });
     ASSERT_TRUE(file.refresh());
     for (int i = 1; i <= 100; ++i) {
       const QByteArray bytes = "[A]\nk=" + QByteArray::number(i % 2 ? 111 : 222) + "\n";
