@@ -448,6 +448,49 @@ TEST_F(OutputMembersTest, ShowChartPlacesLiveChartsThatZoom) {
   EXPECT_TRUE(c.chart().isZoomed());
 }
 
+// The live copy of SHOW_CHART is built from the task item's loaded table, not the demo, and
+// the task item keeps its figures too.
+TEST_F(OutputMembersTest, ShowChartsLiveCopyShowsItsTablesFigures) {
+  call("ADD_PRINT_CHART", {Variant(10), Variant(20), Variant(300), Variant(200), Variant("1"),
+                           Variant("<table><tr><td>Sales</td><td>Q1</td><td>Q2</td><td>Q3</td></tr>"
+                                   "<tr><td>North</td><td>10</td><td>x</td><td>40</td></tr></table>")});
+  call("SHOW_CHART");
+  std::vector<TZvoChart*> live;
+  for (QObject* child : control->children())
+    if (auto* c = dynamic_cast<TZvoChart*>(child)) live.push_back(c);
+  ASSERT_EQ(live.size(), 1u);
+  const TZvoChart* item = holder().Item(1)->ChartControl();
+  for (const TZvoChart* c : {static_cast<const TZvoChart*>(live[0]), item}) {
+    SCOPED_TRACE(c == item ? "the task item" : "the live copy");
+    EXPECT_EQ(c->ChartStyle.strDataTitle, QStringLiteral("Sales"));
+    ASSERT_EQ(c->chart().seriesCount(), 1);
+    const zvo::chart::Series& s = c->chart().series(0);
+    EXPECT_EQ(s.title, QStringLiteral("North"));
+    ASSERT_EQ(s.count(), 3);
+    EXPECT_EQ(s.points()[0].y, 10);
+    EXPECT_EQ(s.points()[1].y, 0) << "a cell that is no number";
+    EXPECT_EQ(s.points()[2].y, 40);
+  }
+  EXPECT_EQ(live[0]->chart().gradient.direction, zvo::chart::GradientDirection::TopBottom);
+  EXPECT_TRUE(live[0]->chart().gradient.visible);
+  // A drag over the plot zooms the live copy.
+  zvo::chart::ChartWidget* view = live[0]->MainChart;
+  (void)view->grab();
+  const QRectF plot = live[0]->chart().lastLayout().front;
+  ASSERT_FALSE(plot.isEmpty());
+  const QPoint from = plot.topLeft().toPoint() + QPoint(10, 10), to = plot.center().toPoint();
+  auto send = [view](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+    QMouseEvent e(type, QPointF(at), QPointF(view->mapToGlobal(at)), button, held, Qt::NoModifier);
+    QApplication::sendEvent(view, &e);
+  };
+  send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+  send(QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::LeftButton);
+  send(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+  send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+  EXPECT_TRUE(live[0]->chart().isZoomed());
+  EXPECT_FALSE(item->chart().isZoomed()) << "the task item is not the live copy";
+}
+
 namespace {
 
 // One code of each family; each must read back from every output road.

@@ -75,6 +75,21 @@ outside=$(convert "$tmp/out/chart.png" -crop 200x100+0+0 txt:- | grep -c "#00FF0
 [ "$outside" -eq 0 ] || fail "chart.png has lime outside the item"
 emf2svg-conv -i "$tmp/out/chart.emf" -o "$tmp/chart.svg" && grep -q "<svg" "$tmp/chart.svg" || fail "chart.emf is not a metafile"
 grep -q "Sales" "$tmp/chart.svg" || fail "chart.emf lacks its title"
+# The bars' front faces are the only pure red: per column of the item, the first and last red
+# row; each run of red columns is one bar, measured at its middle column.
+bars=$(convert "$tmp/out/chart.png" -crop 300x200+200+100 +repage txt:- |
+  awk -F'[,: ]+' '/#FF0000/ { x = $1; y = $2; if (!(x in top) || y < top[x]) top[x] = y; if (y > bot[x]) bot[x] = y }
+    END { for (x in top) print x, top[x], bot[x] }' | sort -n |
+  awk 'function flush() { if (n) { m = xs[int((n + 1) / 2)]; print t[m], b[m] } n = 0 }
+    { if (n && $1 != last + 1) flush(); xs[++n] = $1; t[$1] = $2; b[$1] = $3; last = $1 } END { flush() }')
+[ "$(echo "$bars" | grep -c .)" -eq 3 ] || fail "chart.png shows not three bars (top bottom per bar): $bars"
+# From a common base, 10 : 20 : 40, within two pixels.
+echo "$bars" | awk '{ top[NR] = $1; bot[NR] = $2 }
+  END { v[1] = 10; v[2] = 20; v[3] = 40; h3 = bot[3] - top[3]
+    for (i = 1; i <= 3; i++) {
+      if (bot[i] - bot[1] > 1 || bot[1] - bot[i] > 1) { print "bar " i " stands on another base"; exit 1 }
+      d = (bot[i] - top[i]) - h3 * v[i] / 40; if (d > 2 || d < -2) { print "bar " i " is off by " d " px"; exit 1 } } }' ||
+  fail "chart.png bars do not follow the data: $bars"
 
 run preview.js
 run inpage.js
