@@ -370,8 +370,7 @@ TEST_F(OutputMembersTest, PreviewInsideTheControl) {
 
 }  // namespace
 
-// A chart item saved to a picture stands where the script put it, styled by its keys; until
-// tables are loaded it shows the demo chart.
+// A chart item saved to a picture stands where the script put it, styled by its keys.
 TEST_F(OutputMembersTest, ChartItemsAreSavedWhereTheyStand) {
   call("SET_SAVE_MODE", {Variant("FILE_PROMPT"), Variant(false)});
   messages->consents = {{true, false}, {true, false}};  // the user lets the page write both files
@@ -427,7 +426,7 @@ TEST_F(OutputMembersTest, ShowChartPlacesLiveChartsThatZoom) {
   EXPECT_TRUE(c.chart().gradient.visible);
   EXPECT_EQ(c.chart().gradient.direction, zvo::chart::GradientDirection::TopBottom);
   EXPECT_TRUE(c.chart().allowZoom);
-  ASSERT_EQ(c.chart().seriesCount(), 1);  // the demo chart until tables are loaded
+  ASSERT_EQ(c.chart().seriesCount(), 1);  // the demo chart: the table is empty
   EXPECT_EQ(c.chart().series(0).kind(), zvo::chart::SeriesKind::Bar);
   EXPECT_EQ(c.geometry(), QRect(20, 10, 300, 200));
   EXPECT_EQ(holder().Item(1)->ChartControl()->ChartStyle.iGradientDirection, -1) << "the task item keeps its own";

@@ -1,5 +1,6 @@
 // A chart item from a table of figures, styled by its keys, saved as a picture and as a
-// metafile, then shown as a live copy. run.sh measures the bars in the saved picture.
+// metafile, printed, then shown as a live copy. run.sh measures the bars in the saved picture
+// and on the printed page.
 function check(cond, what) { if (!cond) throw new Error("check failed: " + what); }
 ZELVO.SET_SHOW_MODE("language", 1);
 ZELVO.PRINT_INIT("e2e chart");
@@ -15,6 +16,7 @@ ZELVO.SET_PRINT_MODE("NOCLEAR_AFTER_PRINT", true);
 ZELVO.SET_SAVE_MODE("FILE_PROMPT", false);
 check(ZELVO.SAVE_TO_FILE("chart.png") === true, "saved chart.png");
 check(ZELVO.SAVE_TO_FILE("chart.emf") === true, "saved chart.emf");
+check(ZELVO.PRINT() === true, "printed the chart");
 ZELVO.SHOW_CHART();
 check(ZELVO.GET_VALUE("itembackwallcolor", 1) === "#00FF00", "the task keeps its chart after SHOW_CHART");
 console.log("chart.js: all checks passed");
