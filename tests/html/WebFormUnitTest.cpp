@@ -14,6 +14,7 @@
 #include "common/WaitMessageUnit.h"
 #include "common/ZvoMetafile.h"
 #include "html/WebFormUnit.h"
+#include "platform/browser/BrowserProcess.h"
 #include "platform/emf/MetafilePlayer.h"
 #include "platform/gdi/PainterCanvas.h"
 #include "platform/ui/MessageService.h"
@@ -203,6 +204,7 @@ TEST_F(WebFormTest, ClosingTheWaitWindowEndsAnAddressWaitButAnOldCaptionDoesNot)
   TWaitMessageForm wait(nullptr);
   rec.WtMessage = &wait;
   LocalServer server(httpResponse("200 OK", {}, "<html><body>late</body></html>"), 60000);
+  zvo::browser::BrowserProcess::instance().ensureStarted();  // the time is the wait's alone
   wait.ShowByID(QStringLiteral("loading"), 30, 1, 0, 1);
   QTimer::singleShot(500, [&] { wait.CloseByUser(); });
   QElapsedTimer t;

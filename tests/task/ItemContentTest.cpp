@@ -188,7 +188,7 @@ TEST_F(ItemContentTest, BadContentsEndInOneClearWarningWhileTheOtherItemsStillPr
     const char* member;
     QString content;
     const char* cause;  // in the one warning; null: no warning
-    std::function<void()> during;  // runs while the bad item loads
+    std::function<void()> during;  // runs while the bad item's address loads
     qint64 snapshotLimit = 0;
   } rows[] = {
       {"ADD_PRINT_HTML", QStringLiteral("<table><tr><td>a<td>b</table"), nullptr, {}},
@@ -217,8 +217,18 @@ TEST_F(ItemContentTest, BadContentsEndInOneClearWarningWhileTheOtherItemsStillPr
     setContentLimits(l);
     add(r.member, 10, 10, 200, 100, r.content);
     add("ADD_PRINT_HTML", 200, 10, 100, 50, block(40, 30, "#ff0000"));
-    if (r.during) QTimer::singleShot(800, r.during);
+    // The action runs once the stalling server has the bad item's request: its load is under way.
+    QTimer watch;
+    const size_t asked = stalling.paths().size();
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      if (stalling.paths().size() > asked) {
+        watch.stop();
+        QTimer::singleShot(200, r.during);
+      }
+    });
+    if (r.during) watch.start(20);
     const QImage page = savedPage();
+    watch.stop();
     const QStringList w = warnings();
     if (r.cause) {
       ASSERT_EQ(w.size(), 1) << w.join('\n').toStdString();
@@ -302,6 +312,19 @@ TEST_F(ItemContentTest, AChartTakesItsFiguresFromItsLoadedTable) {
       }
     }
   }
+}
+
+TEST_F(ItemContentTest, AChartTakesItsSeriesFromItsLoadedTable) {
+  call("ADD_PRINT_CHART", {Variant(10), Variant(10), Variant(300), Variant(200), Variant("1"),
+                           Variant("<table><tr><td>Sales</td><td>Q1</td><td>Q2</td></tr>"
+                                   "<tr><td>North</td><td>3</td><td>7</td></tr></table>")});
+  holder().SetPrintItems(false, cdsNone);
+  TModiControl* chart = holder().Item(0);
+  ASSERT_NE(chart->WEBFormData.MainTrode, nullptr);
+  const zvo::chart::Chart& c = chart->ChartControl()->chart();
+  ASSERT_EQ(c.seriesCount(), 1);
+  EXPECT_EQ(c.series(0).title, QStringLiteral("North"));
+  EXPECT_EQ(c.series(0).count(), 2);
 }
 
 }  // namespace
