@@ -474,7 +474,12 @@ TEST_F(OutputMembersTest, ShowChartsLiveCopyShowsItsTablesFigures) {
   EXPECT_TRUE(live[0]->chart().gradient.visible);
   // A drag over the plot zooms the live copy.
   zvo::chart::ChartWidget* view = live[0]->MainChart;
-  (void)view->grab();
+  // The painted copy runs from white at its top edge to silver at its bottom edge.
+  const QImage shown = view->grab().toImage();
+  ASSERT_FALSE(shown.isNull());
+  const QRgb top = shown.pixel(shown.width() / 2, 1), bottom = shown.pixel(3, shown.height() - 2);
+  EXPECT_GE(qGray(top), 250) << std::hex << top;
+  EXPECT_NEAR(qGray(bottom), 192, 8) << std::hex << bottom;
   const QRectF plot = live[0]->chart().lastLayout().front;
   ASSERT_FALSE(plot.isEmpty());
   const QPoint from = plot.topLeft().toPoint() + QPoint(10, 10), to = plot.center().toPoint();
