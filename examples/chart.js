@@ -1,5 +1,5 @@
 // A chart item: a table of figures, bars for the first region and a line for the second,
-// styled by its keys.
+// styled by its keys. The table's first row names the quarters, each further row is a series.
 ZELVO.SET_SHOW_MODE("language", 1);  // English texts
 
 ZELVO.PRINT_INIT("chart");

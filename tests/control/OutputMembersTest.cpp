@@ -371,8 +371,7 @@ TEST_F(OutputMembersTest, PreviewInsideTheControl) {
 
 }  // namespace
 
-// A chart item saved to a picture stands where the script put it, styled by its keys; until
-// tables are loaded it shows the demo chart.
+// A chart item saved to a picture stands where the script put it, styled by its keys.
 TEST_F(OutputMembersTest, ChartItemsAreSavedWhereTheyStand) {
   call("SET_SAVE_MODE", {Variant("FILE_PROMPT"), Variant(false)});
   messages->consents = {{true, false}, {true, false}};  // the user lets the page write both files
@@ -428,7 +427,7 @@ TEST_F(OutputMembersTest, ShowChartPlacesLiveChartsThatZoom) {
   EXPECT_TRUE(c.chart().gradient.visible);
   EXPECT_EQ(c.chart().gradient.direction, zvo::chart::GradientDirection::TopBottom);
   EXPECT_TRUE(c.chart().allowZoom);
-  ASSERT_EQ(c.chart().seriesCount(), 1);  // the demo chart until tables are loaded
+  ASSERT_EQ(c.chart().seriesCount(), 1);  // the demo chart: the table is empty
   EXPECT_EQ(c.chart().series(0).kind(), zvo::chart::SeriesKind::Bar);
   EXPECT_EQ(c.geometry(), QRect(20, 10, 300, 200));
   EXPECT_EQ(holder().Item(1)->ChartControl()->ChartStyle.iGradientDirection, -1) << "the task item keeps its own";
@@ -447,6 +446,54 @@ TEST_F(OutputMembersTest, ShowChartPlacesLiveChartsThatZoom) {
   send(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
   send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
   EXPECT_TRUE(c.chart().isZoomed());
+}
+
+// The live copy of SHOW_CHART is built from the task item's loaded table, not the demo, and
+// the task item keeps its figures too.
+TEST_F(OutputMembersTest, ShowChartsLiveCopyShowsItsTablesFigures) {
+  call("ADD_PRINT_CHART", {Variant(10), Variant(20), Variant(300), Variant(200), Variant("1"),
+                           Variant("<table><tr><td>Sales</td><td>Q1</td><td>Q2</td><td>Q3</td></tr>"
+                                   "<tr><td>North</td><td>10</td><td>x</td><td>40</td></tr></table>")});
+  call("SHOW_CHART");
+  std::vector<TZvoChart*> live;
+  for (QObject* child : control->children())
+    if (auto* c = dynamic_cast<TZvoChart*>(child)) live.push_back(c);
+  ASSERT_EQ(live.size(), 1u);
+  const TZvoChart* item = holder().Item(1)->ChartControl();
+  for (const TZvoChart* c : {static_cast<const TZvoChart*>(live[0]), item}) {
+    SCOPED_TRACE(c == item ? "the task item" : "the live copy");
+    EXPECT_EQ(c->ChartStyle.strDataTitle, QStringLiteral("Sales"));
+    ASSERT_EQ(c->chart().seriesCount(), 1);
+    const zvo::chart::Series& s = c->chart().series(0);
+    EXPECT_EQ(s.title, QStringLiteral("North"));
+    ASSERT_EQ(s.count(), 3);
+    EXPECT_EQ(s.points()[0].y, 10);
+    EXPECT_EQ(s.points()[1].y, 0) << "a cell that is no number";
+    EXPECT_EQ(s.points()[2].y, 40);
+  }
+  EXPECT_EQ(live[0]->chart().gradient.direction, zvo::chart::GradientDirection::TopBottom);
+  EXPECT_TRUE(live[0]->chart().gradient.visible);
+  // A drag over the plot zooms the live copy.
+  zvo::chart::ChartWidget* view = live[0]->MainChart;
+  // The painted copy runs from white at its top edge to silver at its bottom edge.
+  const QImage shown = view->grab().toImage();
+  ASSERT_FALSE(shown.isNull());
+  const QRgb top = shown.pixel(shown.width() / 2, 1), bottom = shown.pixel(3, shown.height() - 2);
+  EXPECT_GE(qGray(top), 250) << std::hex << top;
+  EXPECT_NEAR(qGray(bottom), 192, 8) << std::hex << bottom;
+  const QRectF plot = live[0]->chart().lastLayout().front;
+  ASSERT_FALSE(plot.isEmpty());
+  const QPoint from = plot.topLeft().toPoint() + QPoint(10, 10), to = plot.center().toPoint();
+  auto send = [view](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+    QMouseEvent e(type, QPointF(at), QPointF(view->mapToGlobal(at)), button, held, Qt::NoModifier);
+    QApplication::sendEvent(view, &e);
+  };
+  send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+  send(QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::LeftButton);
+  send(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+  send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+  EXPECT_TRUE(live[0]->chart().isZoomed());
+  EXPECT_FALSE(item->chart().isZoomed()) << "the task item is not the live copy";
 }
 
 namespace {

@@ -25,6 +25,7 @@
 #include "support/PrinterTestEnv.h"
 #include "support/TestSupport.h"
 #include "task/PSetupFormUnit.h"
+#include "codes/ChartUnit.h"
 
 using zvo::com::Variant;
 using namespace zvox;
@@ -247,6 +248,70 @@ TEST_F(ItemContentTest, BadContentsEndInOneClearWarningWhileTheOtherItemsStillPr
       << holder().Item(0)->WEBFormData.strDocumentHTML.toStdString();
   EXPECT_TRUE(holder().Item(1)->WEBFormData.strDocumentHTML.isEmpty());
   EXPECT_TRUE(holder().Item(1)->ImageControl()->Picture.isNull());
+}
+
+// A chart item's table is loaded through the browser and its cells become the series: one per
+// row after the head, the head's cells the categories. Without a table of two rows and two
+// columns the chart is the demo, titled with the program name or a blank.
+TEST_F(ItemContentTest, AChartTakesItsFiguresFromItsLoadedTable) {
+  struct Series {
+    const char* title;
+    std::vector<double> values;
+  };
+  const struct {
+    const char* content;
+    const char* varName;  // PROGRAM_VARNAME, nullptr for none (a blank in the demo's title)
+    const char* dataTitle;  // nullptr: the demo chart
+    std::vector<const char*> labels;
+    std::vector<Series> series;
+  } rows[] = {
+      /*1*/ {"<table><tr><td>Sales</td><td>Q1</td><td>Q2</td></tr><tr><td>North</td><td>3</td><td>4.5</td></tr>"
+             "<tr><td>South</td><td>-2</td><td>7</td></tr></table>",
+             nullptr, "Sales", {"Q1", "Q2"}, {{"North", {3, 4.5}}, {"South", {-2, 7}}}},
+      // 2 cells that do not read as numbers stand at 0
+      /*2*/ {"<table><tr><td>T</td><td>a</td><td>b</td><td>c</td></tr><tr><td>R</td><td>n/a</td><td></td><td>1,5</td></tr></table>",
+             nullptr, "T", {"a", "b", "c"}, {{"R", {0, 0, 0}}}},
+      // 3 a table among other content; head cells in th
+      /*3*/ {"<p>Figures</p><table><thead><tr><th>Y</th><th>2025</th></tr></thead><tbody><tr><td>A</td><td>12</td></tr>"
+             "</tbody></table>",
+             nullptr, "Y", {"2025"}, {{"A", {12}}}},
+      /*4*/ {"<table></table>", nullptr, nullptr, {}, {}},
+      /*5*/ {"<table><tr><td>Only</td><td>1</td><td>2</td></tr></table>", nullptr, nullptr, {}, {}},
+      /*6*/ {"<p>no table at all</p>", "Acme", nullptr, {}, {}},
+      /*7*/ {"<table><tr><td>H</td></tr><tr><td>1</td></tr></table>", nullptr, nullptr, {}, {}},
+  };
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    SCOPED_TRACE("row " + std::to_string(i + 1));
+    const auto& r = rows[i];
+    call("PRINT_INIT", {Variant("content")});
+    // The program name is the control's, kept across tasks: every row sets its own.
+    call("SET_PRINT_MODE", {Variant("PROGRAM_VARNAME"), Variant(r.varName ? r.varName : "")});
+    call("ADD_PRINT_CHART", {Variant(10), Variant(20), Variant(300), Variant(200), Variant("1"),
+                             Variant(QString::fromUtf8(r.content))});
+    holder().SetPrintItems(false, cdsNone);
+    EXPECT_TRUE(warnings().isEmpty()) << warnings().join('\n').toStdString();
+    const TZvoChart* chart = holder().Item(0)->ChartControl();
+    ASSERT_TRUE(chart);
+    const zvo::chart::Chart& c = chart->chart();
+    if (!r.dataTitle) {
+      EXPECT_EQ(chart->ChartStyle.strDataTitle,
+                QString::fromUtf8(r.varName ? r.varName : " ") + QStringLiteral(" Demo Chart"));
+      ASSERT_EQ(c.seriesCount(), 1);
+      EXPECT_EQ(c.series(0).count(), 20) << "the demo's sample values";
+      continue;
+    }
+    EXPECT_EQ(chart->ChartStyle.strDataTitle, QString::fromUtf8(r.dataTitle));
+    ASSERT_EQ(c.seriesCount(), int(r.series.size()));
+    for (size_t s = 0; s < r.series.size(); ++s) {
+      const zvo::chart::Series& got = c.series(int(s));
+      EXPECT_EQ(got.title, QString::fromUtf8(r.series[s].title)) << "series " << s;
+      ASSERT_EQ(got.count(), int(r.series[s].values.size())) << "series " << s;
+      for (size_t j = 0; j < r.series[s].values.size(); ++j) {
+        EXPECT_DOUBLE_EQ(got.points()[j].y, r.series[s].values[j]) << "series " << s << " point " << j;
+        EXPECT_EQ(got.points()[j].label, QString::fromUtf8(r.labels[j])) << "series " << s << " point " << j;
+      }
+    }
+  }
 }
 
 TEST_F(ItemContentTest, AChartTakesItsSeriesFromItsLoadedTable) {

@@ -66,6 +66,7 @@ job=$(comm -13 <(echo "$before") <(find "$ZELVO_PROGRAM_FILES" -name '*.pdf' | s
 [ -n "$job" ] || fail "barcodes.js made no job"
 pdftoppm -r 300 -png -singlefile "$job" "$tmp/codes-job"
 [ "$(read_codes "$tmp/codes-job.png")" = "$expected_codes" ] || fail "the job reads: $(read_codes "$tmp/codes-job.png")"
+before=$(find "$ZELVO_PROGRAM_FILES" -name '*.pdf' | sort)
 run chart.js
 identify "$tmp/out/chart.png" >/dev/null || fail "chart.png is not a picture"
 # The back wall stands in its colour inside the item (200..500 x 100..300 script pixels).
@@ -75,6 +76,32 @@ outside=$(convert "$tmp/out/chart.png" -crop 200x100+0+0 txt:- | grep -c "#00FF0
 [ "$outside" -eq 0 ] || fail "chart.png has lime outside the item"
 emf2svg-conv -i "$tmp/out/chart.emf" -o "$tmp/chart.svg" && grep -q "<svg" "$tmp/chart.svg" || fail "chart.emf is not a metafile"
 grep -q "Sales" "$tmp/chart.svg" || fail "chart.emf lacks its title"
+# The bars' front faces are the only pure red: per column, the first and last red row; each
+# run of red columns is one bar, measured at its middle column. Prints "top bottom" per bar.
+bars_in() {
+  convert "$1" $2 +repage txt:- |
+    awk -F'[,: ]+' '/#FF0000/ { x = $1; y = $2; if (!(x in top) || y < top[x]) top[x] = y; if (y > bot[x]) bot[x] = y }
+      END { for (x in top) print x, top[x], bot[x] }' | sort -n |
+    awk 'function flush() { if (n) { m = xs[int((n + 1) / 2)]; print t[m], b[m] } n = 0 }
+      { if (n && $1 != last + 1) flush(); xs[++n] = $1; t[$1] = $2; b[$1] = $3; last = $1 } END { flush() }'
+}
+# Three bars on a common base (within a pixel), their red heights k * value less the few rows
+# of their outlines, the first within two pixels of what the other two put it at: 10 : 20 : 40
+# from 0 (the fourth cell is no number and stands at 0).
+bars_follow_data() {
+  [ "$(echo "$1" | grep -c .)" -eq 3 ] || return 1
+  echo "$1" | awk '{ top[NR] = $1; bot[NR] = $2; h[NR] = $2 - $1 }
+    END { for (i = 2; i <= 3; i++) if (bot[i] - bot[1] > 1 || bot[1] - bot[i] > 1) exit 1
+      k = (h[3] - h[2]) / 20; outline = 40 * k - h[3]; d = h[1] - (10 * k - outline)
+      if (k <= 0 || outline < -1 || outline > 4 || d > 2 || d < -2) exit 1 }'
+}
+bars=$(bars_in "$tmp/out/chart.png" "-crop 300x200+200+100")
+bars_follow_data "$bars" || fail "chart.png bars do not follow the data (top bottom per bar): $bars"
+job=$(comm -13 <(echo "$before") <(find "$ZELVO_PROGRAM_FILES" -name '*.pdf' | sort))
+[ -n "$job" ] || fail "chart.js made no job"
+pdftoppm -r 96 -png -singlefile "$job" "$tmp/chart-job"
+bars=$(bars_in "$tmp/chart-job.png" "")
+bars_follow_data "$bars" || fail "the printed chart's bars do not follow the data (top bottom per bar): $bars"
 
 run preview.js
 run inpage.js
