@@ -315,6 +315,16 @@ void TPSetupForm::setSingleStyleByCon(TModiControl* m, const QString& strStyleTy
         break;
       default: m->SetstrContent(t); break;
     }
+    if (blOnLineDesign) {
+      // The open design window shows the new content at once, on the one selected item.
+      if (kind == cdtText) {
+        if (TRichMemoEdit* e = m->TextControl()) e->Text = m->strContent();
+      } else {
+        repHtmControl(m);
+      }
+      ShowNewItem(m, false);
+      m->Update();
+    }
   } else if (is({"showbartext"})) {
     m->blDefBarTextShow = boolOf(v);
     if (TQBCode* b = kind == cdtBarCode ? m->BarCodeControl() : nullptr) b->SetblShowText(m->blDefBarTextShow);

@@ -31,7 +31,8 @@ void TPSetupForm::ShowNewItem(TModiControl* item, bool markChanged) {
   item->SetVisible(true);
   ClearSelects();
   item->SetSelected(true);
-  lstSelects.push_back(item);
+  // An open design window's select handler may have listed it already.
+  if (std::find(lstSelects.begin(), lstSelects.end(), item) == lstSelects.end()) lstSelects.push_back(item);
   if (markChanged) item->blChanged = true;
 }
 

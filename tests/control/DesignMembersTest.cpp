@@ -49,6 +49,14 @@ TEST_F(DesignMembersTest, AnEmbeddedWindowAnswersAtOnceAndStaysForLaterMembers) 
     call("SET_PRINT_STYLEA", {Variant(int32_t{2}), Variant("FontColor"), Variant("#FF0000")});
     EXPECT_TRUE(w->IsOpen()) << "the guard leaves an embedded window open";
     EXPECT_EQ(holder()->Item(1)->Color(), 0x0000FFu);
+    // A new content is shown at once and makes its item the one selected.
+    call("SET_PRINT_STYLEA", {Variant(int32_t{1}), Variant("Content"), Variant("new a")});
+    ASSERT_EQ(holder()->lstSelects.size(), 1u);
+    EXPECT_EQ(holder()->lstSelects.front(), holder()->Item(0));
+    EXPECT_TRUE(holder()->Item(0)->Selected());
+    EXPECT_FALSE(holder()->Item(1)->Selected());
+    ASSERT_NE(holder()->Item(0)->TextControl(), nullptr);
+    EXPECT_EQ(holder()->Item(0)->TextControl()->Text, QStringLiteral("new a"));
     // A new task closes it.
     call("PRINT_INIT", {Variant("next")});
     EXPECT_FALSE(w->IsOpen());
