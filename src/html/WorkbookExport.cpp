@@ -5,9 +5,9 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
+#include <QSaveFile>
 #include <QTemporaryFile>
 #include <cmath>
-#include <cstdio>
 #include <stdexcept>
 
 #include "html/TrodeSnapshots.h"
@@ -213,16 +213,18 @@ void SetColumnWidthFlags(TPRNTrode* tree, bool value) {
   for (TtableCell& e : tree->TBCells[0]) e.blColWidthSeted = value;
 }
 
-// Written beside the target and renamed over it, so the old file stays until the new one is whole.
+// Written beside the target and renamed over it, so the old file stays until the new one is
+// whole; QSaveFile keeps an old file's permissions and gives a new one the user's usual ones.
 void SaveBeside(const Workbook& book, const QString& fileName) {
-  const QFileInfo target(fileName);
-  QTemporaryFile temp(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
-  if (!temp.open()) throw WorkbookError("no temporary file in the target's folder: " + temp.errorString().toStdString());
-  temp.close();
-  book.save(temp.fileName());
-  if (std::rename(QFile::encodeName(temp.fileName()).constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
-    throw WorkbookError("the workbook cannot replace the target file");
-  temp.setAutoRemove(false);
+  QTemporaryFile made(QDir::tempPath() + QStringLiteral("/zvo-workbook-XXXXXX.xlsx"));
+  if (!made.open()) throw WorkbookError("no temporary file: " + made.errorString().toStdString());
+  made.close();
+  book.save(made.fileName());
+  if (!made.open()) throw WorkbookError("the workbook cannot be read back: " + made.errorString().toStdString());
+  const QByteArray bytes = made.readAll();
+  QSaveFile target(fileName);
+  if (!target.open(QIODevice::WriteOnly) || target.write(bytes) != bytes.size() || !target.commit())
+    throw WorkbookError("the workbook cannot be written: " + target.errorString().toStdString());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <functional>
+#include <sys/stat.h>
 
 #include "support/WorkbookReader.h"
 #include "platform/workbook/Workbook.h"
@@ -14,6 +15,16 @@ namespace zvox {
 namespace {
 
 using nlohmann::json;
+
+int modeOf(const QString& name) {
+  struct stat st {};
+  return ::stat(QFile::encodeName(name).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+}
+int umaskNow() {
+  const mode_t m = ::umask(0);
+  ::umask(m);
+  return int(m);
+}
 
 // A table tree as loading leaves it: cell nodes below the root and the grid over them. Rows are
 // 20 pixels high; a cell spans its columns and rows, its placeholders point at it.
@@ -399,6 +410,26 @@ TEST_F(WorkbookExportTest, AFailedExportLeavesTheOldFile) {
     old.close();
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);  // no temporary left
   }
+}
+
+TEST_F(WorkbookExportTest, TheWorkbookReplacesTheOldFileAndKeepsItsPermissions) {
+  Tree t;
+  t.row({"new"});
+  QFile old(file());
+  ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+  old.write("old");
+  old.close();
+  ASSERT_EQ(::chmod(QFile::encodeName(file()).constData(), 0640), 0);
+  ASSERT_EQ(ExportTableToExcel(file(), nullptr, t.root.get(), nullptr, 0, 0, setup, 96), WorkbookExportResult::Written);
+  EXPECT_EQ(modeOf(file()), 0640);
+  const json read = zvo::test::readWorkbook(file());
+  ASSERT_FALSE(read.is_null());
+  EXPECT_EQ(read["sheets"][0]["cells"]["A1"]["value"], "new");
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+  // A new file is readable by others, as files the user makes are, not private like a temporary.
+  const QString fresh = dir.filePath(QStringLiteral("fresh.xls"));
+  ASSERT_EQ(ExportTableToExcel(fresh, nullptr, t.root.get(), nullptr, 0, 0, setup, 96), WorkbookExportResult::Written);
+  EXPECT_EQ(modeOf(fresh), 0666 & ~umaskNow());
 }
 
 }  // namespace
