@@ -158,6 +158,8 @@ TEST_F(OutputBridgeTest, AFolderThatCannotBeWrittenKeepsTheOldFile) {
   old.close();
   ::chmod(QFile::encodeName(inside).constData(), 0666);
   ::chmod(QFile::encodeName(folder).constData(), 0555);
+  // The browser starts as the test's own user: one save first, which also shows the road works.
+  ASSERT_EQ(save(file("before.xls")), Variant(true));
   const uid_t was = ::geteuid();
   if (was == 0) {
     ASSERT_EQ(::seteuid(65534), 0);  // root writes anywhere: act as nobody
