@@ -14,6 +14,7 @@
 #include "common/RenderTreeRecords.h"
 #include "common/WaitingUnit.h"
 #include "printers/ExtraPrinterUnit.h"
+#include "html/WorkbookExport.h"
 #include "task/PSetupFormUnit.h"
 #include "platform/gdi/PainterCanvas.h"
 #include "task/TaskTrace.h"
@@ -178,15 +179,16 @@ Variant TPSetupForm::SaveToFile(const QString& strFileName) {
       return result;
     }
     const QString ext = Extension(name);
-    if (ext == QLatin1String("xls") || ext == QLatin1String("xlsx")) {
-      bool anyTable = false;
-      for (const auto& item : ItemControls)
-        anyTable = anyTable || item->ObjectType() == cdtTable || item->ObjectType() == cdtTBUrl;
-      if (!anyTable) {
+    if (name.toLower().contains(QLatin1String(".xls"))) {
+      TModiControl* table = ExcelTableItem();
+      if (!table) {
         ShowWarning(TranslateSaveMessage(QStringLiteral("The table item no found!")));
         return result;
       }
-      throw NotAvailable(QStringLiteral("the spreadsheet export"));
+      if (table->WEBFormData.blExistData) table->FreeDataTrodes();
+      repHtmControl(table);
+      const bool saved = SaveTableToExcel(table, name);
+      return s.blReturnSaveFileName ? Variant(saved ? name : QString()) : Variant(saved);
     }
     if (!KeepsItsExtension(ext) && ext != QLatin1String("wmf")) {
       ShowWarning(QLatin1Char('"') + name + QStringLiteral("\":") +
@@ -221,6 +223,57 @@ Variant TPSetupForm::SaveToFile(const QString& strFileName) {
     zvo::trace::dropped(taskTrace(), "TPSetupForm::SaveToFile");
   }
   return result;
+}
+
+TModiControl* TPSetupForm::ExcelTableItem() const {
+  if (ItemControls.empty()) return nullptr;
+  auto isTable = [](const TModiControl* m) { return m->ObjectType() == cdtTable || m->ObjectType() == cdtTBUrl; };
+  const int32_t index = ZvoMain->SData.intExcelTableIndex;
+  TModiControl* picked = index >= 0 && index < static_cast<int32_t>(ItemControls.size()) ? ItemControls[index].get()
+                                                                                         : ItemControls.back().get();
+  if (isTable(picked)) return picked;
+  for (auto it = ItemControls.rbegin(); it != ItemControls.rend(); ++it)
+    if (isTable(it->get())) return it->get();
+  return nullptr;
+}
+
+bool TPSetupForm::SaveTableToExcel(TModiControl* table, QString& name) {
+  TprnSetup& s = ZvoMain->SData;
+  const TWEBFormData& data = table->WEBFormData;
+  if (!data.MainTrode) return false;
+  if (data.MainTrode->TBCells.empty()) {
+    ShowWarning(TranslateSaveMessage(QStringLiteral("No Table Data Found!")));
+    return false;
+  }
+  if (!name.toLower().contains(QLatin1String(".xls"))) name += QStringLiteral(".xls");
+  if (s.blExcelFilePrompt) {
+    zvo::ui::SaveFileRequest request;
+    request.title = TranslateSaveMessage(QStringLiteral("Save As File"));
+    request.filter = QStringLiteral("Excel files (*.xls)|*.xls");
+    request.proposedName = name;
+    const QString chosen = zvo::ui::messages().saveFileName(nullptr, request);
+    if (chosen.isEmpty()) return false;
+    name = chosen;
+    if (!name.toLower().contains(QLatin1String(".xls"))) name += QStringLiteral(".xls");
+  }
+  // What is written is exactly the path the consent names.
+  const QString target = GrantKey(name);
+  if (target.isEmpty()) return false;
+  if (!s.blExcelFilePrompt) {
+    // A script must not write a file the user did not agree to.
+    TNormalForm consent(nullptr);
+    consent.ZvoWait = ZvoMain;
+    if (!consent.FileReadWriteInLaw(target)) return false;
+  }
+  try {
+    return ExportTableToExcel(target, data.HeadTrode.get(), data.MainTrode.get(), data.FootTrode.get(),
+                              s.intExcelPageMode, table->Height(), s, ZvoMain->iPixelsPerInch) ==
+           WorkbookExportResult::Written;
+  } catch (const std::exception& e) {
+    zvo::trace::dropped(taskTrace(), "TPSetupForm::SaveTableToExcel");
+  }
+  ShowWarning(TranslateSaveMessage(QStringLiteral("File(Excel file) Create Error!")));
+  return false;
 }
 
 void TPSetupForm::ShowControls(QWidget* fForm) {

@@ -99,6 +99,11 @@ class TPSetupForm : public QWidget {
   int32_t NowQuickReport(TPRNOutMode outPrintMode, const QString& strToEmfFileName);
   bool AlertWhenNonePrinter();
   Variant SaveToFile(const QString& strFileName);
+  // The spreadsheet road: the table item to export (none when the task has no table item), and
+  // its workbook written under the name (".xls" added, or the name chosen in the dialog) once
+  // the user agreed; false with the create error when it cannot be written.
+  TModiControl* ExcelTableItem() const;
+  bool SaveTableToExcel(TModiControl* table, QString& name);
   void ShowControls(QWidget* fForm);
   std::unique_ptr<TPreviewFormIntf> CreatePreviewForm(QWidget* owner);
   // The maker of this task's output windows; throws std::logic_error when none was given.

@@ -282,11 +282,12 @@ TEST_F(OutputMembersTest, SaveToFileNames) {
   EXPECT_EQ(call("SAVE_TO_FILE", {Variant("e.wmf")}), Variant(QStringLiteral("e.wmf.emf")));
   EXPECT_EQ(call("SAVE_TO_FILE", {Variant("report.xls")}), Variant(false));
   EXPECT_EQ(warnings().last(), QStringLiteral("The table item no found!"));
-  // With a table the export is what is missing, and the member says so.
+  // With a table the workbook is written under the name the consent showed.
   call("SET_PRINT_MODE", {Variant("NOCLEAR_AFTER_PRINT"), Variant(true)});
   call("ADD_PRINT_TABLE", {Variant(10), Variant(10), Variant(300), Variant(100), Variant("<table><tr><td>1</td></tr></table>")});
-  EXPECT_EQ(call("SAVE_TO_FILE", {Variant("report.xlsx")}), Variant());
-  EXPECT_EQ(warnings().last(), QStringLiteral("SAVE_TO_FILE Error:the spreadsheet export is not available yet"));
+  messages->consents = {{true, false}};
+  EXPECT_EQ(call("SAVE_TO_FILE", {Variant("report.xlsx")}), Variant(QStringLiteral("report.xlsx")));
+  EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("report.xlsx"))));
 }
 
 TEST_F(OutputMembersTest, SaveNamesAreWhatTheConsentShows) {
