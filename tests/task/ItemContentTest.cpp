@@ -54,9 +54,12 @@ QString block(int w, int h, const char* colour) {
       .arg(QLatin1String(colour));
 }
 
-// Ends every renderer of the process's browser (a renderer crash for whatever page it showed).
+// Ends every renderer the process's browser has now (a renderer crash for whatever page it
+// showed). The renderers are listed before the first is ended: a renderer started for the next
+// page once the crash is seen must live.
 void killRenderers() {
   const pid_t browser = zvo::browser::BrowserProcess::instance().pid();
+  std::vector<pid_t> renderers;
   QDirIterator it(QStringLiteral("/proc"), QDir::Dirs | QDir::NoDotAndDotDot);
   while (it.hasNext()) {
     const QString dir = it.next();
@@ -64,8 +67,9 @@ void killRenderers() {
     const pid_t pid = QFileInfo(dir).fileName().toInt(&ok);
     if (!ok || getpgid(pid) != browser || pid == browser) continue;
     QFile cmd(dir + QStringLiteral("/cmdline"));
-    if (cmd.open(QIODevice::ReadOnly) && cmd.readAll().contains("--type=renderer")) ::kill(pid, SIGKILL);
+    if (cmd.open(QIODevice::ReadOnly) && cmd.readAll().contains("--type=renderer")) renderers.push_back(pid);
   }
+  for (pid_t pid : renderers) ::kill(pid, SIGKILL);
 }
 
 class ItemContentTest : public PrinterEnvTest {
