@@ -12,8 +12,8 @@
 //
 // Errors: nothing throws. A reader answers false when the node has no element or no
 // computed style to read (the builder then gives the node up). Threads: the thread that
-// builds the tree; the readers change only the node, its root (break and layer lists) and
-// the record passed in.
+// builds the tree; the readers change only the node, its root (break and layer lists), the
+// record and the cache passed in.
 #include <QString>
 #include <QStringList>
 #include <cstddef>
