@@ -7,8 +7,8 @@
 //   5,000 rows: 1336, 1407, 1594 before number texts were scanned by hand; 943 to 1324 after;
 //   20,000 rows: 5850 before, 4667 after (4.5 times 5,000).
 // With the build's cache of style values, the ASCII characters of a text run asked their set
-// once and face names resolved by the name as asked, against the build before, alternating in
-// one run (before, after, before, after twice): 5,000 rows 1493/305, 1032/490, 1097/319,
+// once and face names resolved by the name as asked, against the build before, alternating
+// (before, after, before, after; then after, before, after, before): 5,000 rows 1493/305, 1032/490, 1097/319,
 // 911/293 (2.1 to 4.9 times faster); 20,000 rows 4426/1293, 4683/1510, 3741/1209, 4882/1204,
 // 3.1 to 4.2 times the 5,000 figure. Where the time goes now (perf, 5,000 rows, share of the
 // build's samples): the text line boxes 31 % (face choice 7 %, text widths 4 %), the element
