@@ -3,14 +3,17 @@
 // foot), as content loading builds them. The snapshot is taken once, before timing, by the
 // browser (needs chromium); only the build is timed. Goal: at most 0.5 s for 5,000 rows.
 //
-// Figures (ms for the three trees; a shared machine at load 17 to 22, RelWithDebInfo):
-//   5,000 rows: 1336, 1407, 1594 before number texts were scanned by hand; 943 to 1324 after
-//   (1038 in the run below); 20,000 rows: 5850 before, 4667 after (4.5 times 5,000).
-// Where the time goes (perf, 5,000 rows): the style readers ReadNodeStyle and ReadNodeBorders
-// about 45 %, the text line boxes about 15 %, the walk itself, the cell grid and the copies of
-// inherited fields the rest. The goal is not met yet; the style readers convert every property
-// of every node's style afresh, though the snapshot shares a few style objects among thousands
-// of nodes.
+// Figures (ms for the three trees; a shared machine at load 10 to 22, RelWithDebInfo):
+//   5,000 rows: 1336, 1407, 1594 before number texts were scanned by hand; 943 to 1324 after;
+//   20,000 rows: 5850 before, 4667 after (4.5 times 5,000).
+// With the build's cache of style values, the ASCII characters of a text run asked their set
+// once and face names resolved by the name as asked, against the build before, alternating
+// (before, after, before, after; then after, before, after, before): 5,000 rows 1493/305, 1032/490, 1097/319,
+// 911/293 (2.1 to 4.9 times faster); 20,000 rows 4426/1293, 4683/1510, 3741/1209, 4882/1204,
+// 3.1 to 4.2 times the 5,000 figure. Where the time goes now (perf, 5,000 rows, share of the
+// build's samples): the text line boxes 31 % (face choice 7 %, text widths 4 %), the element
+// setup 22 % (the style readers 9 % of it), allocation 17 % (malloc); by the sampled function:
+// Qt 25 % (string copies, lower case, list search), libc 11 %, page faults 10 %, nlohmann 8 %.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>

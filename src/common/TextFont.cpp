@@ -61,8 +61,15 @@ QStringList enumerateFamilies(int charset) {
 // family for an alias, empty for a name nothing stands behind.
 QString resolvedFamily(const QString& name) {
   thread_local QHash<QString, QString> cache;
+  // The names as asked, before the case-blind key: a text run asks the same few names for
+  // each of its characters.
+  thread_local QHash<QString, QString> asked;
+  if (auto it = asked.constFind(name); it != asked.cend()) return *it;
   const QString key = name.toLower();
-  if (auto it = cache.constFind(key); it != cache.cend()) return *it;
+  if (auto it = cache.constFind(key); it != cache.cend()) {
+    asked.insert(name, *it);
+    return *it;
+  }
   QString family;
   if (qGuiApp && !name.isEmpty() && QFontDatabase::hasFamily(name)) {
     QFont font;
@@ -70,6 +77,7 @@ QString resolvedFamily(const QString& name) {
     family = QFontInfo(font).family();
   }
   cache.insert(key, family);
+  asked.insert(name, family);
   return family;
 }
 

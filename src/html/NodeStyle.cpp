@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <nlohmann/json.hpp>
 
 #include "common/Color.h"
@@ -214,6 +215,182 @@ QString inputType(const TPRNTrode& node) {
   return t.trimmed().toLower();
 }
 
+// The whole of one side's width when no table attribute governs it and the node is no select.
+int32_t plainBorderWidth(const QString& text, TBordStyle style, bool standards, int32_t ppi) {
+  return CssBorderWidthToPx(text, style, QString(), QString(), standards, ppi, TableBorderState());
+}
+
+}  // namespace
+
+// Integers that are no code of their converter: "the node's own default".
+constexpr int32_t kNoCode = std::numeric_limits<int32_t>::min();
+
+struct StyleCache::Entry {
+  // Borders.
+  int32_t padding[4] = {};  // top, right, bottom, left
+  QString widths;           // the border-width shorthand
+  TBordStyle sideStyle[4] = {};
+  QString sideWidthText[4];
+  int32_t sideWidth[4] = {};  // see plainBorderWidth
+  bool allMedium = false;
+  bool sideBlack[4] = {}, sideWhite[4] = {};  // the computed colour text is #000000, #ffffff
+  TColor sideColor[4] = {};
+
+  // Font.
+  QString family;
+  bool familyInherits = false;  // "null" or "inherit"
+  QString fontName;             // the name without a parent's to inherit
+  QString fontSize;
+  bool fontSizeRelative = false, fontSizeEm = false;
+  int32_t heightRoot = 0, heightParent = 0, height = 0;  // the last font height and what it was read against
+  bool heightKnown = false;
+  QString spacing;
+  bool spacingNormal = false;
+  QString lineHeight;
+  bool lineHeightNormal = false;
+  QString listType, listPosition, listImage, transform;
+  TColor color = 0;
+  TFontStyles fontStyle = 0;
+  bool overline = false;
+  bool overflowAuto = false, overflowHidden = false, overflowScroll = false, absolute = false;
+  QString marginText[4];  // left, right, top, bottom
+  bool marginAuto[4] = {};
+  int32_t margin[4] = {};
+  bool layoutFixed = false;
+  QString zIndex;
+  bool breakAfter = false, breakBefore = false;
+  QString visibility;
+  bool displayNone = false;
+  int32_t weight = 400;
+  int32_t align = kNoCode, vAlign = kNoCode;
+  bool justify = false;
+  bool collapse = false;
+
+  // The fields read from the second and third styles.
+  QString writeMode, filter;
+  bool underlineAbove = false;
+  std::optional<int32_t> zoom100;
+  bool ellipsis = false;
+
+  void fill(const json* cs, int32_t ppi, bool standards, const QStringList& installed);
+};
+
+void StyleCache::Entry::fill(const json* cs, int32_t ppi, bool standards, const QStringList& installed) {
+  const auto lower = [&](const char* name) { return prop(cs, name).trimmed().toLower(); };
+  padding[0] = CssLengthToPx(prop(cs, "padding-top"), 0, ppi);
+  padding[1] = CssLengthToPx(prop(cs, "padding-right"), 0, ppi);
+  padding[2] = CssLengthToPx(prop(cs, "padding-bottom"), 0, ppi);
+  padding[3] = CssLengthToPx(prop(cs, "padding-left"), 0, ppi);
+  widths = borderWidthShorthand(cs);
+  allMedium = true;
+  for (int side = kLeft; side <= kBottom; ++side) {
+    sideStyle[side] = CssBorderStyle(prop(cs, kSides[side].style));
+    sideWidthText[side] = prop(cs, kSides[side].width);
+    sideWidth[side] = plainBorderWidth(sideWidthText[side], sideStyle[side], standards, ppi);
+    allMedium = allMedium && sideWidthText[side].trimmed().toLower() == QLatin1String("medium");
+    const QString colour = prop(cs, kSides[side].color);
+    const QString computed = colour.trimmed().toLower();
+    sideBlack[side] = computed == QLatin1String("#000000");
+    sideWhite[side] = computed == QLatin1String("#ffffff");
+    sideColor[side] = colorOf(colour, kBlack);
+  }
+
+  family = prop(cs, "font-family");
+  const QString f = family.trimmed().toLower();
+  familyInherits = f == QLatin1String("null") || f == QLatin1String("inherit");
+  fontName = FontNameForFamily(family, QString(), installed);
+  fontSize = prop(cs, "font-size");
+  fontSizeRelative = fontSize.contains(QLatin1String("em")) || fontSize.contains(QLatin1String("larger")) ||
+                     fontSize.contains(QLatin1String("smaller")) || fontSize.contains(QLatin1Char('%'));
+  fontSizeEm = fontSize.contains(QLatin1String("em"));
+  spacing = prop(cs, "letter-spacing");
+  const QString sp = spacing.trimmed().toLower();
+  spacingNormal = sp == QLatin1String("normal") || sp == QLatin1String("inherit");
+  lineHeight = prop(cs, "line-height");
+  const QString lh = lineHeight.trimmed().toLower();
+  lineHeightNormal = lh == QLatin1String("normal") || lh == QLatin1String("inherit");
+  listType = lower("list-style-type");
+  listPosition = lower("list-style-position");
+  listImage = lower("list-style-image");
+  transform = lower("text-transform");
+  color = colorOf(prop(cs, "color"), kBlack);
+  const QString decoration = prop(cs, "text-decoration");
+  fontStyle = CssFontStyleFlags(decoration, CssFontStyleFlags(prop(cs, "font-style"), 0));
+  overline = decoration.toLower().contains(QLatin1String("overline"));
+  const QString overflow = lower("overflow");
+  overflowAuto = overflow.contains(QLatin1String("auto"));
+  overflowHidden = overflow.contains(QLatin1String("hidden"));
+  overflowScroll = overflow.contains(QLatin1String("scroll"));
+  absolute = lower("position").contains(QLatin1String("absolute"));
+  const char* margins[] = {"margin-left", "margin-right", "margin-top", "margin-bottom"};
+  for (int i = 0; i < 4; ++i) {
+    marginText[i] = prop(cs, margins[i]);
+    marginAuto[i] = marginText[i].trimmed().toLower() == QLatin1String("auto");
+    margin[i] = marginAuto[i] ? 0 : CssLengthToPx(marginText[i], 0, ppi);
+  }
+  layoutFixed = lower("table-layout") == QLatin1String("fixed");
+  zIndex = lower("z-index");
+  breakAfter = lower("page-break-after") == QLatin1String("always");
+  breakBefore = lower("page-break-before") == QLatin1String("always");
+  visibility = lower("visibility");
+  displayNone = lower("display") == QLatin1String("none");
+  weight = CssFontWeight(prop(cs, "font-weight"));
+  const QString a = prop(cs, "text-align");
+  align = CssTextAlign(a, kNoCode);
+  justify = a.trimmed().toLower() == QLatin1String("justify");
+  vAlign = CssVerticalAlign(prop(cs, "vertical-align"), kNoCode);
+  collapse = CssCollapseFlag(prop(cs, "border-collapse"), 0) != 0;
+
+  writeMode = lower("writing-mode");
+  underlineAbove = lower("text-underline-position") == QLatin1String("above");
+  filter = prop(cs, "filter");
+  const QString zoom = lower("zoom");
+  if (!zoom.isEmpty() && zoom != QLatin1String("normal")) {
+    double v = 0;
+    if (zoom.contains(QLatin1Char('%'))) {
+      if (zvo::com::parseNumber(QString(zoom).remove(QLatin1Char('%')), &v) && std::fabs(v) < 2e9)
+        zoom100 = int32_t(std::trunc(v));
+    } else if (zvo::com::parseNumber(zoom, &v) && std::fabs(v) < 2e7) {
+      zoom100 = int32_t(std::trunc(v * 100));
+    }
+  }
+  ellipsis = lower("text-overflow") == QLatin1String("ellipsis");
+}
+
+StyleCache::StyleCache() = default;
+StyleCache::~StyleCache() = default;
+
+size_t StyleCache::KeyHash::operator()(const Key& k) const {
+  size_t h = std::hash<const void*>()(k.style);
+  h = h * 31 + std::hash<const void*>()(k.installed);
+  return h * 31 + size_t(k.ppi) * 7 + size_t(k.browserPpi) * 3 + size_t(k.standards);
+}
+
+StyleCache::Entry& StyleCache::entry(const Key& key) {
+  std::unique_ptr<Entry>& e = entries_[key];
+  if (!e) {
+    e = std::make_unique<Entry>();
+    static const QStringList kNone;
+    e->fill(static_cast<const json*>(key.style), key.ppi, key.standards, key.installed ? *key.installed : kNone);
+  }
+  return *e;
+}
+
+namespace {
+
+const QStringList* installedOf(const TPRNTrode& node) { return node.ZvoTrode ? &node.ZvoTrode->ScreenFontNamesArray : nullptr; }
+
+// The style's entry: the cache's, or one made for this read alone in spare.
+StyleCache::Entry& entryOf(const json* style, const TPRNTrode& node, StyleCache* cache,
+                           std::unique_ptr<StyleCache::Entry>& spare) {
+  const StyleCache::Key key{style, canvasPpi(node), browserPpi(node), node.blDocType, installedOf(node)};
+  if (cache) return cache->entry(key);
+  spare = std::make_unique<StyleCache::Entry>();
+  static const QStringList kNone;
+  spare->fill(style, key.ppi, key.standards, key.installed ? *key.installed : kNone);
+  return *spare;
+}
+
 }  // namespace
 
 TColor ScaleColor(TColor color, double factor) {
@@ -221,7 +398,7 @@ TColor ScaleColor(TColor color, double factor) {
   return rgb(part(0), part(8), part(16));
 }
 
-bool ReadNodeBorders(TDPBound& b, TPRNTrode& node) {
+bool ReadNodeBorders(TDPBound& b, TPRNTrode& node, StyleCache* cache) {
   const bool element = isElement(node);
   const json* cs = node.ndNodeCurStyle;
   if (element && !isObject(cs)) return false;
@@ -229,11 +406,13 @@ bool ReadNodeBorders(TDPBound& b, TPRNTrode& node) {
   const QString& tag = node.ndNodeName;
   const bool standards = node.blDocType;
 
+  std::unique_ptr<StyleCache::Entry> spare;
+  StyleCache::Entry* e = element ? &entryOf(cs, node, cache, spare) : nullptr;
   if (element) {
-    b.PaddingDB.wTop = CssLengthToPx(prop(cs, "padding-top"), 0, ppi);
-    b.PaddingDB.wRight = CssLengthToPx(prop(cs, "padding-right"), 0, ppi);
-    b.PaddingDB.wBottom = CssLengthToPx(prop(cs, "padding-bottom"), 0, ppi);
-    b.PaddingDB.wLeft = CssLengthToPx(prop(cs, "padding-left"), 0, ppi);
+    b.PaddingDB.wTop = e->padding[0];
+    b.PaddingDB.wRight = e->padding[1];
+    b.PaddingDB.wBottom = e->padding[2];
+    b.PaddingDB.wLeft = e->padding[3];
   }
 
   // The border attributes of the table: its own on a table, the enclosing table's elsewhere.
@@ -276,7 +455,7 @@ bool ReadNodeBorders(TDPBound& b, TPRNTrode& node) {
   bool inlineBox = inlineSets(node, "background-color");
   for (const SideNames& s : kSides)
     inlineBox = inlineBox || inlineSets(node, s.width) || inlineSets(node, s.style) || inlineSets(node, s.color);
-  const QString widths = borderWidthShorthand(cs);
+  const QString& widths = e->widths;
   const bool native =
       !inlineBox && ((tag == QLatin1String("input") && widths == QLatin1String("2px")) ||
                      ((tag == QLatin1String("textarea") || tag == QLatin1String("select")) &&
@@ -294,18 +473,18 @@ bool ReadNodeBorders(TDPBound& b, TPRNTrode& node) {
     return true;
   }
 
-  for (int side = kLeft; side <= kBottom; ++side) sideOf(b, side).style = CssBorderStyle(prop(cs, kSides[side].style));
+  for (int side = kLeft; side <= kBottom; ++side) sideOf(b, side).style = e->sideStyle[side];
 
   bool inlineWidth = false;
   for (const SideNames& s : kSides) inlineWidth = inlineWidth || inlineSets(node, s.width);
-  bool allMedium = true;
-  for (const SideNames& s : kSides) allMedium = allMedium && prop(cs, s.width).trimmed().toLower() == QLatin1String("medium");
-  table.governs = oneOf(tag, {"table", "th", "td"}) && allMedium && !b.strTableBorder.isEmpty() && !inlineWidth;
+  table.governs = oneOf(tag, {"table", "th", "td"}) && e->allMedium && !b.strTableBorder.isEmpty() && !inlineWidth;
 
+  const bool plain = !table.governs && tag != QLatin1String("select");
   for (int side = kLeft; side <= kBottom; ++side) {
     SideRef s = sideOf(b, side);
-    s.width = CssBorderWidthToPx(prop(cs, kSides[side].width), s.style, prop(node.ndNodeStyle, kSides[side].style), tag,
-                                 standards, ppi, table);
+    s.width = plain ? e->sideWidth[side]
+                    : CssBorderWidthToPx(e->sideWidthText[side], s.style, prop(node.ndNodeStyle, kSides[side].style),
+                                         tag, standards, ppi, table);
   }
   if (table.governs)
     for (int side = kLeft; side <= kBottom; ++side) {
@@ -316,15 +495,14 @@ bool ReadNodeBorders(TDPBound& b, TPRNTrode& node) {
   // Side colours, with the look browsers give form controls left uncoloured.
   TColor c[4];
   for (int side = kLeft; side <= kBottom; ++side) {
-    const QString computed = prop(cs, kSides[side].color).trimmed().toLower();
     const bool inlineColour = inlineSets(node, kSides[side].color);
-    if (tag == QLatin1String("input") && !inlineColour && computed == QLatin1String("#000000"))
+    if (tag == QLatin1String("input") && !inlineColour && e->sideBlack[side])
       c[side] = rgb(255, 255, 255);
     else if ((tag == QLatin1String("select") || tag == QLatin1String("textarea")) && !inlineColour &&
-             computed == QLatin1String("#ffffff"))
+             e->sideWhite[side])
       c[side] = side == kLeft || side == kTop ? rgb(105, 105, 105) : rgb(240, 240, 240);
     else
-      c[side] = colorOf(prop(cs, kSides[side].color), kBlack);
+      c[side] = e->sideColor[side];
   }
 
   if (!standards && tag == QLatin1String("select")) {
@@ -347,7 +525,7 @@ bool ReadNodeBorders(TDPBound& b, TPRNTrode& node) {
   return true;
 }
 
-bool ReadNodeStyle(TPRNTrode& node, const TPRNTrode* parent) {
+bool ReadNodeStyle(TPRNTrode& node, const TPRNTrode* parent, StyleCache* cache) {
   const json* cs = node.ndNodeCurStyle;
   if (!isObject(node.ndNode) || !isObject(cs)) return false;
   const json* cs2 = isObject(node.ndNodeCurStyle2) ? node.ndNodeCurStyle2 : cs;
@@ -356,83 +534,84 @@ bool ReadNodeStyle(TPRNTrode& node, const TPRNTrode* parent) {
   const int32_t ppi = canvasPpi(node);
   const int32_t bppi = browserPpi(node);
   TPRNTrode& root = rootOf(node);
-  const auto lower = [&](const json* style, const char* name) { return prop(style, name).trimmed().toLower(); };
+  std::unique_ptr<StyleCache::Entry> spare, spare2, spare3;
+  StyleCache::Entry& e = entryOf(cs, node, cache, spare);
+  const StyleCache::Entry& e2 = cs2 == cs ? e : entryOf(cs2, node, cache, spare2);
+  const StyleCache::Entry& e3 = cs3 == cs ? e : entryOf(cs3, node, cache, spare3);
 
   // 1. Font name.
-  static const QStringList kNoFonts;
-  node.ftFontName = FontNameForFamily(prop(cs, "font-family"), parent ? parent->ftFontName : QString(),
-                                      node.ZvoTrode ? node.ZvoTrode->ScreenFontNamesArray : kNoFonts);
+  const QString parentName = parent ? parent->ftFontName : QString();
+  if (e.familyInherits && !parentName.isEmpty()) {
+    static const QStringList kNoFonts;
+    node.ftFontName = FontNameForFamily(e.family, parentName, node.ZvoTrode ? node.ZvoTrode->ScreenFontNamesArray : kNoFonts);
+  } else {
+    node.ftFontName = e.fontName;
+  }
 
   // 2. Font height; a relative size the browser repeats from the parent is not applied twice.
   const int32_t parentHeight = parent ? parent->ftFontHeight : node.pRootFontHeight;
-  const QString fontSize = prop(cs, "font-size");
-  const QString parentSize = parent ? prop(parent->ndNodeCurStyle, "font-size") : QString();
-  const bool relativeParent = parentSize.contains(QLatin1String("em")) || parentSize.contains(QLatin1String("larger")) ||
-                              parentSize.contains(QLatin1String("smaller")) || parentSize.contains(QLatin1Char('%'));
-  if (parent && relativeParent && fontSize == parentSize && !inlineSets(node, "font-size"))
+  const QString& fontSize = e.fontSize;
+  bool repeated = false;
+  if (parent && isObject(parent->ndNodeCurStyle)) {
+    std::unique_ptr<StyleCache::Entry> parentSpare;
+    const StyleCache::Entry& p = entryOf(parent->ndNodeCurStyle, node, cache, parentSpare);
+    repeated = p.fontSizeRelative && fontSize == p.fontSize;
+  }
+  if (repeated && !inlineSets(node, "font-size")) {
     node.ftFontHeight = parentHeight;
-  else
-    node.ftFontHeight = CssFontSizeToPx(fontSize, bppi, node.pRootFontHeight, parentHeight);
+  } else {
+    if (!e.heightKnown || e.heightRoot != node.pRootFontHeight || e.heightParent != parentHeight) {
+      e.height = CssFontSizeToPx(fontSize, bppi, node.pRootFontHeight, parentHeight);
+      e.heightRoot = node.pRootFontHeight;
+      e.heightParent = parentHeight;
+      e.heightKnown = true;
+    }
+    node.ftFontHeight = e.height;
+  }
   if (node.ftFontHeight < 1) node.ftFontHeight = node.pBootHTMLFontHeight;
   node.ftFontSize = pointsOf(node.ftFontHeight, bppi);
 
   // 3. Letter spacing.
-  const QString spacing = lower(cs, "letter-spacing");
-  node.ftFontLetterSpacing = spacing == QLatin1String("normal") || spacing == QLatin1String("inherit")
-                                 ? 0
-                                 : CssFontSizeToPx(prop(cs, "letter-spacing"), ppi, node.pRootFontHeight, parentHeight);
+  node.ftFontLetterSpacing =
+      e.spacingNormal ? 0 : CssFontSizeToPx(e.spacing, ppi, node.pRootFontHeight, parentHeight);
 
   // 4. Line height.
   const int32_t lineHeight = saturated(std::abs(std::trunc(double(node.ftFontHeight) * 1.2)));
   node.ftLineHeightPX = lineHeight;
-  const QString lh = lower(cs, "line-height");
-  if (lh != QLatin1String("normal") && lh != QLatin1String("inherit"))
-    node.ftLineHeightPX = CssFontSizeToPx(prop(cs, "line-height"), bppi, lineHeight, lineHeight);
+  if (!e.lineHeightNormal) node.ftLineHeightPX = CssFontSizeToPx(e.lineHeight, bppi, lineHeight, lineHeight);
 
   // 5. Lists and text transform.
-  node.ndListStyleType = lower(cs, "list-style-type");
-  node.ndListStylePosition = lower(cs, "list-style-position");
-  node.ndListStyleImage = lower(cs, "list-style-image");
-  node.ndtext_transform = lower(cs, "text-transform");
+  node.ndListStyleType = e.listType;
+  node.ndListStylePosition = e.listPosition;
+  node.ndListStyleImage = e.listImage;
+  node.ndtext_transform = e.transform;
 
   // 6. The indent of list blocks.
-  if (tag == QLatin1String("ul") || tag == QLatin1String("ol")) {
-    const QString margin = prop(cs, "margin-left");
-    if (margin.trimmed().toLower() != QLatin1String("auto"))
-      node.intUl_OLleftMargin = CssLengthToPx(margin, node.intUl_OLleftMargin, ppi);
-  }
+  if ((tag == QLatin1String("ul") || tag == QLatin1String("ol")) && !e.marginAuto[0])
+    node.intUl_OLleftMargin = CssLengthToPx(e.marginText[0], node.intUl_OLleftMargin, ppi);
 
   // 7. Colour and font style.
-  node.ftFontColor = colorOf(prop(cs, "color"), kBlack);
-  const QString decoration = prop(cs, "text-decoration");
-  node.ftFontStyle = CssFontStyleFlags(prop(cs, "font-style"), 0);
-  node.ftFontStyle = CssFontStyleFlags(decoration, node.ftFontStyle);
-  if (decoration.toLower().contains(QLatin1String("overline"))) node.ndOverline = true;
+  node.ftFontColor = e.color;
+  node.ftFontStyle = e.fontStyle;
+  if (e.overline) node.ndOverline = true;
 
   // 8. Position and overflow.
-  const QString overflow = lower(cs, "overflow");
-  if (!node.ndPosAbsolute && lower(cs, "position").contains(QLatin1String("absolute"))) node.ndPosAbsolute = true;
-  if (overflow.contains(QLatin1String("auto"))) node.blOverflowAuto = true;
+  if (!node.ndPosAbsolute && e.absolute) node.ndPosAbsolute = true;
+  if (e.overflowAuto) node.blOverflowAuto = true;
   if (tag == QLatin1String("textarea"))
-    node.blOverflowHidden = overflow.contains(QLatin1String("hidden"));
+    node.blOverflowHidden = e.overflowHidden;
   else if (tag == QLatin1String("body"))
     node.blOverflowHidden = false;
   else
-    node.blOverflowHidden = overflow.contains(QLatin1String("hidden")) || overflow.contains(QLatin1String("scroll")) ||
-                            overflow.contains(QLatin1String("auto"));
+    node.blOverflowHidden = e.overflowHidden || e.overflowScroll || e.overflowAuto;
 
   // 9. Margins.
-  const auto margin = [&](const char* name, int32_t& field) {
-    const QString m = prop(cs, name);
-    if (m.trimmed().toLower() != QLatin1String("auto")) field = CssLengthToPx(m, 0, ppi);
-  };
-  margin("margin-left", node.ndMargin_left);
-  margin("margin-right", node.ndMargin_Right);
-  margin("margin-top", node.ndMargin_Top);
-  margin("margin-bottom", node.ndMargin_Bottom);
+  int32_t* margins[] = {&node.ndMargin_left, &node.ndMargin_Right, &node.ndMargin_Top, &node.ndMargin_Bottom};
+  for (int i = 0; i < 4; ++i)
+    if (!e.marginAuto[i]) *margins[i] = e.margin[i];
 
   // 10. Fixed table layout and the box that clips its descendants.
-  if (lower(cs, "table-layout") == QLatin1String("fixed")) node.blTableLayoutFixed = true;
+  if (e.layoutFixed) node.blTableLayoutFixed = true;
   if (node.blTableLayoutFixed && (tag == QLatin1String("td") || tag == QLatin1String("th")))
     node.nearOverHiddenTrode = &node;
   static const QString kClipTags =
@@ -443,7 +622,7 @@ bool ReadNodeStyle(TPRNTrode& node, const TPRNTrode* parent) {
 
   // 11. Layer.
   if (node.ndNodeZ_Index == 0) {
-    const QString z = node.blLegendFamily ? QStringLiteral("1") : lower(cs, "z-index");
+    const QString z = node.blLegendFamily ? QStringLiteral("1") : e.zIndex;
     if (!z.isEmpty() && z != QLatin1String("auto") && z != QLatin1String("inherit")) {
       bool ok = true;
       int32_t value = 1;  // a picture with a transparent colour lies above the content
@@ -461,8 +640,8 @@ bool ReadNodeStyle(TPRNTrode& node, const TPRNTrode* parent) {
 
   // 12. Page breaks, once per bottom, only where something is printed.
   node.blPageBreakAfter = node.blPageBreakBefore = false;
-  const bool breakAfter = lower(cs, "page-break-after") == QLatin1String("always");
-  const bool breakBefore = lower(cs, "page-break-before") == QLatin1String("always");
+  const bool breakAfter = e.breakAfter;
+  const bool breakBefore = e.breakBefore;
   if ((breakAfter || breakBefore) && node.ndNodeRect.bottom > root.iBreakBottom &&
       (hasText(node) || tag == QLatin1String("hr") || tag == QLatin1String("br"))) {
     ++root.ndBreakPages;
@@ -478,26 +657,25 @@ bool ReadNodeStyle(TPRNTrode& node, const TPRNTrode* parent) {
   if (node.ndStrike) node.ftFontStyle |= fsStrikeOut;
 
   // 14. Visibility.
-  QString visibility = lower(cs, "visibility");
+  QString visibility = e.visibility;
   if (visibility == QLatin1String("inherit")) visibility = parent ? parent->NDStyleVisibility : QStringLiteral("visible");
   if (visibility == QLatin1String("collapse") && !oneOf(tag, {"table", "tr", "th", "td"}))
     visibility = QStringLiteral("hidden");
   node.NDStyleVisibility = visibility;
 
   // 15. Shown at all.
-  node.ndVisible = lower(cs, "display") != QLatin1String("none") && visibility != QLatin1String("hidden") &&
+  node.ndVisible = !e.displayNone && visibility != QLatin1String("hidden") &&
                    !oneOf(tag, {"noscript", "style", "meta", "script"});
   if (node.ndVisible && tag == QLatin1String("input") && inputType(node) == QLatin1String("hidden"))
     node.ndVisible = false;
 
   // 16. Weight.
-  node.ftFontOffWeight = CssFontWeight(prop(cs, "font-weight")) - 400;
+  node.ftFontOffWeight = e.weight - 400;
   if (node.ftFontOffWeight > 0) node.ftFontStyle |= fsBold;
 
   // 17. Alignment.
-  const QString align = prop(cs, "text-align");
-  node.ndNodeAlign = CssTextAlign(align, node.ndNodeAlign);
-  if (align.trimmed().toLower() == QLatin1String("justify")) node.blTextAlignJusty = true;
+  if (e.align != kNoCode) node.ndNodeAlign = e.align;
+  if (e.justify) node.blTextAlignJusty = true;
 
   // 18. Spans and vertical alignment; the computed value wins over the attribute.
   QString text;
@@ -506,7 +684,7 @@ bool ReadNodeStyle(TPRNTrode& node, const TPRNTrode* parent) {
   if (attribute(node, "colspan", &text)) node.ndNodeColspan = std::clamp(AttrToInt(text, 1), 1, kMaxColspan);
   if (attribute(node, "rowspan", &text)) node.ndNodeRowspan = std::clamp(AttrToInt(text, 1), 1, kMaxRowspan);
   if (attribute(node, "valign", &text)) node.ndNodeVAlign = CssVerticalAlign(text, node.ndNodeVAlign);
-  node.ndNodeVAlign = CssVerticalAlign(prop(cs, "vertical-align"), node.ndNodeVAlign);
+  if (e.vAlign != kNoCode) node.ndNodeVAlign = e.vAlign;
 
   // 19. Cell spacing and padding of a shown table.
   if (node.ndVisible && tag == QLatin1String("table")) {
@@ -515,7 +693,7 @@ bool ReadNodeStyle(TPRNTrode& node, const TPRNTrode* parent) {
   }
 
   // 20. Collapsed borders.
-  node.ndBorderCollapse = CssCollapseFlag(prop(cs, "border-collapse"), 0) != 0;
+  node.ndBorderCollapse = e.collapse;
 
   // 21. The system's own table attributes.
   if (attribute(node, "tdata", &text) && !text.trimmed().isEmpty()) {
@@ -530,26 +708,17 @@ bool ReadNodeStyle(TPRNTrode& node, const TPRNTrode* parent) {
   if (attribute(node, "pagerows", &text)) node.NDPageRows = text.toLower();
 
   // 22. Writing mode, underline position, filter and zoom.
-  node.ndWriteMode = lower(cs2, "writing-mode");
-  if (lower(cs2, "text-underline-position") == QLatin1String("above")) node.blTextUnderlineAbove = true;
-  node.ndFilter = prop(cs2, "filter");
-  const QString zoom = lower(cs2, "zoom");
-  if (!zoom.isEmpty() && zoom != QLatin1String("normal")) {
-    double v = 0;
-    if (zoom.contains(QLatin1Char('%'))) {
-      if (zvo::com::parseNumber(QString(zoom).remove(QLatin1Char('%')), &v) && std::fabs(v) < 2e9)
-        node.intZoom100 = int32_t(std::trunc(v));
-    } else if (zvo::com::parseNumber(zoom, &v) && std::fabs(v) < 2e7) {
-      node.intZoom100 = int32_t(std::trunc(v * 100));
-    }
-  }
-  if (node.intZoom100 != 100 && !fontSize.contains(QLatin1String("em"))) {
+  node.ndWriteMode = e2.writeMode;
+  if (e2.underlineAbove) node.blTextUnderlineAbove = true;
+  node.ndFilter = e2.filter;
+  if (e2.zoom100) node.intZoom100 = *e2.zoom100;
+  if (node.intZoom100 != 100 && !e.fontSizeEm) {
     node.ftFontHeight = saturated(std::trunc(double(node.ftFontHeight) * node.intZoom100 / 100));
     node.ftFontSize = pointsOf(node.ftFontHeight, bppi);
   }
 
   // 23. Ellipsis.
-  if (lower(cs3, "text-overflow") == QLatin1String("ellipsis")) node.blTextOverflowEllips = true;
+  if (e3.ellipsis) node.blTextOverflowEllips = true;
   return true;
 }
 

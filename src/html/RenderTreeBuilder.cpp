@@ -166,6 +166,9 @@ struct DistinctLines {
 };
 thread_local DistinctLines* tDistinct = nullptr;
 
+// The style values of the build under way (null outside one).
+thread_local StyleCache* tStyles = nullptr;
+
 void addDistinct(TPRNTrode* root, int32_t value, bool tdLine) {
   std::vector<int32_t>& list = tdLine ? root->rootTDlines : root->rootTextLines;
   if (!tDistinct || tDistinct->root != root) {
@@ -592,7 +595,7 @@ bool SetupTrode(TPRNTrode* node, TPRNTrode* parent, TColor defaultBackground) {
   node->ndStrBackGroundColor = background;
 
   node->ndStyleBorderBD = TDPBound();
-  if (!ReadNodeBorders(node->ndStyleBorderBD, *node)) return false;
+  if (!ReadNodeBorders(node->ndStyleBorderBD, *node, tStyles)) return false;
   node->ndNodeBkColor = ValueToColor(zvo::com::Variant(background), parent ? parent->ndNodeBkColor : defaultBackground, 1);
 
   const QString& n = node->ndNodeName;
@@ -614,7 +617,7 @@ bool SetupTrode(TPRNTrode* node, TPRNTrode* parent, TColor defaultBackground) {
   node->ndNodeRect = boundsOf(dom);
   ReadElementClientRects(node, *dom);
 
-  if (!ReadNodeStyle(*node, parent)) return false;
+  if (!ReadNodeStyle(*node, parent, tStyles)) return false;
 
   if (isOneOf(n, {"li", "ol", "ul"})) {
     const QString type = ListTypeOfAttribute(attrOf(dom, "type"));
@@ -798,6 +801,14 @@ std::unique_ptr<TPRNTrode> CreateRootTrode(zvo::gdi::Canvas* canvas, const TreeS
     r->ndNodeType = nodeType(treeElement);
     r->DOMNames = nodeName(treeElement);
     r->ndNodeName = r->DOMNames.toLower();
+
+    // The style values live for this build only: they are keyed by addresses in the snapshot.
+    StyleCache styles;
+    struct StylesScope {
+      StyleCache* previous;
+      ~StylesScope() { tStyles = previous; }
+    } stylesScope{tStyles};
+    tStyles = &styles;
 
     if (!SetupTrode(r, nullptr, defaultBackground)) return root;
 

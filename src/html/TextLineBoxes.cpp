@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <iterator>
 #include <nlohmann/json.hpp>
 
 #include "common/BaseProcUnit.h"
@@ -145,11 +146,19 @@ int CutTextRun(Canvas& canvas, const QString& text, const QString& fontName, int
   font.charSet = run.charset;
   font.faceName = run.faceName;
   canvas.setFont(font);
-  int current = runCharset(codePointAt(text, 0), fontName, rec);
+  // The set of a character depends on it and the face alone: ASCII ones are asked once a run.
+  int ascii[128];
+  std::fill(std::begin(ascii), std::end(ascii), -1);
+  const auto charsetOf = [&](char32_t c) {
+    if (c >= 128) return runCharset(c, fontName, rec);
+    if (ascii[c] < 0) ascii[c] = runCharset(c, fontName, rec);
+    return ascii[c];
+  };
+  int current = charsetOf(codePointAt(text, 0));
   for (qsizetype i = 0; i < text.size();) {
     const char32_t c = codePointAt(text, i);
     const bool blank = c == U' ';
-    const int cs = runCharset(c, fontName, rec);
+    const int cs = charsetOf(c);
     if (i > 0 && cs != current && !(blank && !spacesSplitRuns)) return int(i);
     i += unitsAt(text, i);
     if (width != kNoWidthLimit && textWidth(canvas, text.left(i)) >= width) return int(i);

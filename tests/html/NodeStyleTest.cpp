@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <limits>
+#include <type_traits>
 #include <nlohmann/json.hpp>
 
 #include "platform/browser/BrowserPage.h"
@@ -1185,6 +1186,110 @@ TEST(NodeStyleTest, StylesOfTheRecordedBordersFixture) {
   EXPECT_EQ(cell->ndStyleBorderBD.PaddingDB.wLeft, 4);
   EXPECT_EQ(cell->ndStyleBorderBD.cBottom, rgb(0, 0x80, 0));
   EXPECT_TRUE(cell->ndVisible);
+}
+
+// Everything the two readers fill, as one text a field a line.
+std::string readFields(const TPRNTrode& n) {
+  const TDPBound& b = n.ndStyleBorderBD;
+  QStringList f;
+  const auto add = [&](const char* name, const auto& v) {
+    if constexpr (std::is_convertible_v<decltype(v), QString>)
+      f << QString::fromLatin1(name) + u'=' + v;
+    else
+      f << QString::fromLatin1(name) + u'=' + QString::number(qlonglong(v));
+  };
+  add("padding", b.PaddingDB.wTop), add("padding", b.PaddingDB.wRight), add("padding", b.PaddingDB.wBottom),
+      add("padding", b.PaddingDB.wLeft);
+  add("widths", b.wLeft), add("widths", b.wTop), add("widths", b.wRight), add("widths", b.wBottom);
+  add("styles", b.tyLeft), add("styles", b.tyTop), add("styles", b.tyRight), add("styles", b.tyBottom);
+  add("colours", b.cLeft), add("colours", b.cTop), add("colours", b.cRight), add("colours", b.cBottom);
+  add("inner", b.cLeftIn), add("inner", b.cTopIn), add("inner", b.cRightIn), add("inner", b.cBottomIn);
+  add("light", b.cLight), add("dark", b.cDark), add("border", b.strTableBorder), add("bordercolor", b.strTableBorderColor);
+  add("font", n.ftFontName), add("height", n.ftFontHeight), add("size", n.ftFontSize);
+  add("spacing", n.ftFontLetterSpacing), add("line", n.ftLineHeightPX), add("list", n.ndListStyleType);
+  add("position", n.ndListStylePosition), add("image", n.ndListStyleImage), add("transform", n.ndtext_transform);
+  add("indent", n.intUl_OLleftMargin), add("colour", n.ftFontColor), add("fontstyle", n.ftFontStyle);
+  add("overline", n.ndOverline), add("absolute", n.ndPosAbsolute), add("auto", n.blOverflowAuto);
+  add("hidden", n.blOverflowHidden), add("margin", n.ndMargin_left), add("margin", n.ndMargin_Right);
+  add("margin", n.ndMargin_Top), add("margin", n.ndMargin_Bottom), add("fixed", n.blTableLayoutFixed);
+  add("clips", n.nearOverHiddenTrode == &n), add("z", n.ndNodeZ_Index), add("after", n.blPageBreakAfter);
+  add("before", n.blPageBreakBefore), add("breaks", n.ndBreakPages), add("visibility", n.NDStyleVisibility);
+  add("visible", n.ndVisible), add("weight", n.ftFontOffWeight), add("align", n.ndNodeAlign);
+  add("justify", n.blTextAlignJusty), add("colspan", n.ndNodeColspan), add("rowspan", n.ndNodeRowspan);
+  add("valign", n.ndNodeVAlign), add("cellspacing", n.ndNodeCellspacing), add("cellpadding", n.noNodeCellpadding);
+  add("collapse", n.ndBorderCollapse), add("sum", n.ndSumData), add("tdata", n.strNDSumData);
+  add("format", n.NDformat), add("tclass", n.NDTClass), add("tindex", n.NDTIndex), add("thin", n.blBorderThin);
+  add("xformat", n.xFormat), add("pagerows", n.NDPageRows), add("writing", n.ndWriteMode);
+  add("above", n.blTextUnderlineAbove), add("filter", n.ndFilter), add("zoom", n.intZoom100);
+  add("ellipsis", n.blTextOverflowEllips);
+  return f.join(u'\n').toStdString();
+}
+
+// Reads every element of the snapshot below parent, a node each, with the cache or without.
+void readAll(const json& doc, const json& element, TPRNTrode* parent, TPRNTrode* table, TZvoRec* rec,
+             StyleCache* cache, std::deque<std::unique_ptr<TPRNTrode>>& out) {
+  const auto c = element.find("c");
+  if (c == element.end()) return;
+  for (const json& e : *c) {
+    if (e.value("t", 0) != 1 || !e.contains("s")) continue;
+    auto n = std::make_unique<TPRNTrode>();
+    n->ZvoTrode = rec;
+    n->ndNode = &e;
+    n->ndNodeType = 1;
+    n->ndNodeName = QString::fromStdString(e.value("n", std::string())).toLower();
+    n->ndNodeCurStyle = n->ndNodeCurStyle2 = n->ndNodeCurStyle3 = &doc["styles"].at(e.at("s").get<size_t>());
+    if (e.contains("i")) n->ndNodeStyle = &doc["styles"].at(e.at("i").get<size_t>());
+    n->blDocType = doc["doc"].value("compatMode", std::string()) == "CSS1Compat";
+    n->tableTrode = table;
+    n->rootTrode = parent ? parent->rootTrode : n.get();
+    n->pRootFontHeight = n->pBootHTMLFontHeight = 16;
+    EXPECT_TRUE(ReadNodeBorders(n->ndStyleBorderBD, *n, cache));
+    EXPECT_TRUE(ReadNodeStyle(*n, parent, cache));
+    TPRNTrode* self = n.get();
+    out.push_back(std::move(n));
+    readAll(doc, e, self, self->ndNodeName == QLatin1String("table") ? self : table, rec, cache, out);
+  }
+}
+
+// The build's cache of style values gives each node what reading afresh gives it, over every
+// recorded fixture: shared style objects under parents of other heights, tables and cells.
+// Relative sizes a page writes itself, each style shared by children of parents of other heights.
+json relativeSizesDoc() {
+  json styles = json::array();
+  for (const char* size : {"16px", "10px", "30px", "smaller", "2em", "150%", "larger"}) {
+    json st = plainStyle();
+    st["font-size"] = size;
+    styles.push_back(st);
+  }
+  json children = json::array();
+  for (int parentStyle : {1, 2, 1})
+    children.push_back({{"t", 1}, {"n", "div"}, {"s", parentStyle}, {"c", {{{"t", 1}, {"n", "span"}, {"s", 3}},
+                                                                           {{"t", 1}, {"n", "span"}, {"s", 4}},
+                                                                           {{"t", 1}, {"n", "span"}, {"s", 5}},
+                                                                           {{"t", 1}, {"n", "span"}, {"s", 6}}}}});
+  return {{"doc", {{"compatMode", "CSS1Compat"}}}, {"styles", styles},
+          {"root", {{"t", 1}, {"n", "html"}, {"s", 0}, {"c", {{{"t", 1}, {"n", "body"}, {"s", 0}, {"c", children}}}}}}};
+}
+
+TEST(NodeStyleTest, TheStyleCacheReadsAsReadingAfresh) {
+  QStringList names = zvo::test::recordedSnapshotNames();
+  ASSERT_FALSE(names.isEmpty());
+  names << QString();  // the relative sizes
+  for (const QString& name : names) {
+    SCOPED_TRACE(name.toStdString());
+    const json doc = name.isEmpty() ? relativeSizesDoc() : zvo::test::storedSnapshot(name);
+    ASSERT_TRUE(doc.is_object() && doc.contains("root"));
+    TZvoRec rec(nullptr);
+    rec.ScreenFontNamesArray = {"Arial", "\"DejaVu Sans\"", "\"Times New Roman\""};
+    std::deque<std::unique_ptr<TPRNTrode>> fresh, cached;
+    StyleCache cache;
+    readAll(doc, doc["root"], nullptr, nullptr, &rec, nullptr, fresh);
+    readAll(doc, doc["root"], nullptr, nullptr, &rec, &cache, cached);
+    ASSERT_EQ(fresh.size(), cached.size());
+    ASSERT_GT(fresh.size(), 3u);
+    for (size_t i = 0; i < fresh.size(); ++i)
+      EXPECT_EQ(readFields(*cached[i]), readFields(*fresh[i])) << fresh[i]->ndNodeName.toStdString() << " #" << i;
+  }
 }
 
 }  // namespace
