@@ -3,6 +3,7 @@
 // warning each while the other items still print; the data extent follows the pictures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
@@ -54,12 +55,12 @@ QString block(int w, int h, const char* colour) {
       .arg(QLatin1String(colour));
 }
 
-// Ends every renderer the process's browser has now (a renderer crash for whatever page it
-// showed). The renderers are listed before the first is ended: a renderer started for the next
-// page once the crash is seen must live.
+// Ends the renderers of the process's browser as a renderer fault would, all but the newest:
+// the browser keeps one spare renderer, started last, for its next page, and a spare ended
+// here, before the browser has seen it go, would fail the next page as well.
 void killRenderers() {
   const pid_t browser = zvo::browser::BrowserProcess::instance().pid();
-  std::vector<pid_t> renderers;
+  std::vector<std::pair<qulonglong, pid_t>> renderers;  // start time, pid
   QDirIterator it(QStringLiteral("/proc"), QDir::Dirs | QDir::NoDotAndDotDot);
   while (it.hasNext()) {
     const QString dir = it.next();
@@ -67,9 +68,17 @@ void killRenderers() {
     const pid_t pid = QFileInfo(dir).fileName().toInt(&ok);
     if (!ok || getpgid(pid) != browser || pid == browser) continue;
     QFile cmd(dir + QStringLiteral("/cmdline"));
-    if (cmd.open(QIODevice::ReadOnly) && cmd.readAll().contains("--type=renderer")) renderers.push_back(pid);
+    if (!cmd.open(QIODevice::ReadOnly) || !cmd.readAll().contains("--type=renderer")) continue;
+    QFile stat(dir + QStringLiteral("/stat"));
+    if (!stat.open(QIODevice::ReadOnly)) continue;
+    const QByteArray line = stat.readAll();
+    // Fields after the command's closing bracket; the start time is field 22 of the line.
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() > 19) renderers.push_back({fields[19].toULongLong(), pid});
   }
-  for (pid_t pid : renderers) ::kill(pid, SIGKILL);
+  std::sort(renderers.begin(), renderers.end());
+  if (renderers.size() > 1) renderers.pop_back();
+  for (const auto& r : renderers) ::kill(r.second, SIGKILL);
 }
 
 class ItemContentTest : public PrinterEnvTest {
