@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "HeadlessBenchMain.h"
 #include "ScriptHost.h"
 #include "control/ZelvoModule.h"
 #include "control/ZvoxTLB.h"
@@ -85,16 +86,4 @@ BENCHMARK(BM_ThreePagePrint)->Arg(1)->Arg(1000)->Arg(1)->Arg(1000)->Unit(benchma
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QTemporaryDir settings;
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  qputenv("ZELVO_SPOOLER", "local");
-  qputenv("ZELVO_PROGRAM_FILES", settings.path().toUtf8());
-  zvo::gdi::installFontSubstitutes();
-  QApplication app(argc, argv);
-  zvo::ui::setMessageService(std::make_unique<zvo::ui::HeadlessMessageService>(false));
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return runHeadlessBenchmarks(argc, argv); }

@@ -46,52 +46,41 @@ void DesignWindow::MirrorButtons(bool on) {
     all->setEnabled(!adjustments || adjustments->restoreAllEnabled());
 }
 
-void DesignWindow::ButtonApplyClick() {
+namespace {
+
+// One of the adjustments' steps from a button or menu entry; a failure is traced and the views
+// still follow the model.
+template <typename Step>
+void runAdjustment(DesignWindow& w, Step step, const char* where, bool mirror) {
   try {
-    adjustments->apply();
+    step();
   } catch (...) {
-    zvo::trace::dropped(designTrace(), "DesignWindow::ButtonApplyClick");
+    zvo::trace::dropped(designTrace(), where);
   }
-  MirrorButtons(false);
-  SyncViews();
+  if (mirror) w.MirrorButtons(false);
+  w.SyncViews();
+}
+
+}  // namespace
+
+void DesignWindow::ButtonApplyClick() {
+  runAdjustment(*this, [this] { adjustments->apply(); }, "DesignWindow::ButtonApplyClick", true);
 }
 
 void DesignWindow::ButtonCancelClick() {
-  try {
-    adjustments->cancel();
-  } catch (...) {
-    zvo::trace::dropped(designTrace(), "DesignWindow::ButtonCancelClick");
-  }
-  MirrorButtons(false);
-  SyncViews();
+  runAdjustment(*this, [this] { adjustments->cancel(); }, "DesignWindow::ButtonCancelClick", true);
 }
 
 void DesignWindow::NDefaultAllClick() {
-  try {
-    adjustments->restoreAll();
-  } catch (...) {
-    zvo::trace::dropped(designTrace(), "DesignWindow::NDefaultAllClick");
-  }
-  MirrorButtons(false);
-  SyncViews();
+  runAdjustment(*this, [this] { adjustments->restoreAll(); }, "DesignWindow::NDefaultAllClick", true);
 }
 
 void DesignWindow::ButtonPrintClick() {
-  try {
-    adjustments->print();
-  } catch (...) {
-    zvo::trace::dropped(designTrace(), "DesignWindow::ButtonPrintClick");
-  }
-  SyncViews();
+  runAdjustment(*this, [this] { adjustments->print(); }, "DesignWindow::ButtonPrintClick", false);
 }
 
 void DesignWindow::ButtonPreviewClick() {
-  try {
-    adjustments->preview();
-  } catch (...) {
-    zvo::trace::dropped(designTrace(), "DesignWindow::ButtonPreviewClick");
-  }
-  SyncViews();
+  runAdjustment(*this, [this] { adjustments->preview(); }, "DesignWindow::ButtonPreviewClick", false);
 }
 
 void DesignWindow::NCreateCodeClick() {

@@ -12,25 +12,15 @@
 #include "common/RenderTreeRecords.h"
 #include "html/ContentLoading.h"
 #include "html/WebFormUnit.h"
+#include "support/PictureData.h"
 #include "platform/ui/MessageService.h"
 
 using namespace zvox;
 
 namespace {
 
-QImage solid(int w, int h, QRgb colour) {
-  QImage image(w, h, QImage::Format_RGB32);
-  image.fill(colour);
-  return image;
-}
-
-QString dataAddress(const QImage& image) {
-  QByteArray png;
-  QBuffer buffer(&png);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
-}
+using zvo::test::pngDataAddress;
+using zvo::test::solidImage;
 
 class ContentLoadingTest : public ::testing::Test {
  protected:
@@ -76,18 +66,18 @@ TEST_F(ContentLoadingTest, AnHtmlItemGetsThePageAsPictureAndMetafile) {
 TEST_F(ContentLoadingTest, ImagePicturesComeFromAFileBase64DataOrTheBrowsersPage) {
   QTemporaryDir dir;
   const QString file = dir.filePath(QStringLiteral("green.png"));
-  ASSERT_TRUE(solid(12, 9, qRgb(0, 255, 0)).save(file));
+  ASSERT_TRUE(solidImage(12, 9, qRgb(0, 255, 0)).save(file));
   GetWebFormData(form, cdtImage, control, 0, 0, file, false, false, false, 1, 1, 0);
   EXPECT_EQ(control.Picture.size(), QSize(12, 9));
   EXPECT_EQ(control.Picture.pixel(5, 5) & 0xFFFFFF, 0x00FF00u);
 
-  GetWebFormData(form, cdtImage, control, 0, 0, dataAddress(solid(7, 5, qRgb(255, 0, 0))), false, false, false, 2, 2, 0);
+  GetWebFormData(form, cdtImage, control, 0, 0, pngDataAddress(solidImage(7, 5, qRgb(255, 0, 0))), false, false, false, 2, 2, 0);
   EXPECT_EQ(control.Picture.size(), QSize(7, 5));
   EXPECT_EQ(control.Picture.pixel(3, 3) & 0xFFFFFF, 0xFF0000u);
 
   // An img element with a data address: the page the browser made of it, as wide as the control,
   // and its transparent colour in the hint.
-  const QString html = QStringLiteral("<img transcolor='#FFFFFF' src='") + dataAddress(solid(40, 30, qRgb(255, 0, 255))) +
+  const QString html = QStringLiteral("<img transcolor='#FFFFFF' src='") + pngDataAddress(solidImage(40, 30, qRgb(255, 0, 255))) +
                        QStringLiteral("'>");
   GetWebFormData(form, cdtImage, control, 0, 0, html, false, false, false, 0, 3, 0);
   EXPECT_TRUE(warnings().isEmpty()) << warnings().join('\n').toStdString();
@@ -175,7 +165,7 @@ TEST_F(ContentLoadingTest, TreeKindsGetTheirTreesAndATableItsHeadAndFoot) {
 }
 
 TEST_F(ContentLoadingTest, AnImageWithItsBodyTreeIsCutToTheTree) {
-  const QString html = QStringLiteral("<img src='") + dataAddress(solid(40, 30, qRgb(255, 0, 255))) + QStringLiteral("'>");
+  const QString html = QStringLiteral("<img src='") + pngDataAddress(solidImage(40, 30, qRgb(255, 0, 255))) + QStringLiteral("'>");
   PictureControl background;  // the background loader gives no size
   const TWEBFormData d = GetWebFormData(form, cdtImage, background, 0, 0, html, false, true, false, 0, 0, 0);
   ASSERT_NE(d.MainTrode, nullptr);

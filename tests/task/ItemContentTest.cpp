@@ -22,6 +22,7 @@
 #include "common/Messages.h"
 #include "html/WebFormUnit.h"
 #include "platform/browser/BrowserProcess.h"
+#include "support/PictureData.h"
 #include "support/LocalServer.h"
 #include "support/PrinterTestEnv.h"
 #include "support/TestSupport.h"
@@ -33,19 +34,8 @@ using namespace zvox;
 
 namespace {
 
-QImage solid(int w, int h, QRgb colour) {
-  QImage image(w, h, QImage::Format_RGB32);
-  image.fill(colour);
-  return image;
-}
-
-QString dataAddress(const QImage& image) {
-  QByteArray png;
-  QBuffer buffer(&png);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
-}
+using zvo::test::pngDataAddress;
+using zvo::test::solidImage;
 
 // An HTML fragment of one coloured block at the top left of its item.
 QString block(int w, int h, const char* colour) {
@@ -135,12 +125,12 @@ class ItemContentTest : public PrinterEnvTest {
 
 TEST_F(ItemContentTest, PicturesOfEveryKindAndTheBackgroundPrintWhereTheScriptPutThem) {
   call("SET_SHOW_MODE", {Variant("BKIMG_PRINT"), Variant(true)});
-  call("ADD_PRINT_SETUP_BKIMG", {Variant(file(QStringLiteral("ground.png"), solid(500, 400, qRgb(255, 255, 0))))});
+  call("ADD_PRINT_SETUP_BKIMG", {Variant(file(QStringLiteral("ground.png"), solidImage(500, 400, qRgb(255, 255, 0))))});
   add("ADD_PRINT_HTML", 20, 30, 200, 100, block(60, 40, "#0000ff"));
-  add("ADD_PRINT_IMAGE", 20, 300, 50, 50, file(QStringLiteral("green.png"), solid(30, 20, qRgb(0, 255, 0))));
-  add("ADD_PRINT_IMAGE", 150, 30, 50, 50, dataAddress(solid(25, 15, qRgb(255, 0, 0))));
+  add("ADD_PRINT_IMAGE", 20, 300, 50, 50, file(QStringLiteral("green.png"), solidImage(30, 20, qRgb(0, 255, 0))));
+  add("ADD_PRINT_IMAGE", 150, 30, 50, 50, pngDataAddress(solidImage(25, 15, qRgb(255, 0, 0))));
   add("ADD_PRINT_IMAGE", 150, 300, 100, 80,
-      QStringLiteral("<img src='") + dataAddress(solid(40, 30, qRgb(255, 0, 255))) + QStringLiteral("'>"));
+      QStringLiteral("<img src='") + pngDataAddress(solidImage(40, 30, qRgb(255, 0, 255))) + QStringLiteral("'>"));
   const QImage page = savedPage();
   ASSERT_FALSE(page.isNull());
   EXPECT_TRUE(warnings().isEmpty()) << warnings().join('\n').toStdString();
@@ -161,7 +151,7 @@ TEST_F(ItemContentTest, PicturesOfEveryKindAndTheBackgroundPrintWhereTheScriptPu
 }
 
 TEST_F(ItemContentTest, TheDataExtentFollowsThePicturesNotTheBoxes) {
-  add("ADD_PRINT_IMAGE", 10, 20, 30, 30, dataAddress(solid(200, 300, qRgb(255, 0, 0))));
+  add("ADD_PRINT_IMAGE", 10, 20, 30, 30, pngDataAddress(solidImage(200, 300, qRgb(255, 0, 0))));
   add("ADD_PRINT_RECT", 50, 60, 40, 40, QString());
   holder().SetPrintItems(false, cdsNone);
   const TprnSetup& d = control->ZvoRecX->SData;
