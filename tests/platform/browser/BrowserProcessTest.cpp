@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QCoreApplication>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QProcessEnvironment>
 #include <QThread>
 #include <csignal>
@@ -194,9 +195,13 @@ struct Child {
   pid_t browser = 0;
   QString profile;
   QString settings;  // the program's temporary settings folder
+  // The child's temporary folder is its own: any other test starting a browser meanwhile would
+  // take the killed child's profile for a leftover and remove it.
+  QTemporaryDir temp;
   explicit Child(const char* mode) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("ZELVO_BROWSER_CHILD"), QString::fromLatin1(mode));
+    env.insert(QStringLiteral("TMPDIR"), temp.path());
     process.setProcessEnvironment(env);
     process.start(QCoreApplication::applicationFilePath(),
                   {QStringLiteral("--gtest_filter=BrowserProcessTest.ChildHoldsABrowser")});
@@ -245,9 +250,14 @@ TEST(BrowserProcessTest, AKilledProgramsBrowserDiesAndItsProfileGoesAtTheNextSta
   for (int i = 0; i < 1000 && groupMembers(child.browser) > 0; ++i) usleep(20000);
   EXPECT_EQ(groupMembers(child.browser), 0);
   EXPECT_TRUE(QFileInfo(child.profile).isDir()) << "nobody was left to remove it";
+  // The next browser started over that temporary folder removes it.
+  const QByteArray tmp = qgetenv("TMPDIR");
+  qputenv("TMPDIR", child.temp.path().toLocal8Bit());
   BrowserProcess::instance().stop();
   BrowserProcess::instance().ensureStarted();
   EXPECT_FALSE(QFileInfo::exists(child.profile));
+  BrowserProcess::instance().stop();
+  qputenv("TMPDIR", tmp);
   // What the killed test program could not remove of its own.
   QDir(child.settings).removeRecursively();
 }
