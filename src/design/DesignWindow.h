@@ -285,6 +285,8 @@ class DesignWindow : public QWidget {
 
  private:
   void createTools();
+  // The horizontal or vertical position lock of the selected items (a tag of the lock menus).
+  void setPositionLock(int tag, bool horizontal);
   void createMenus();
   void createClient();
   QToolButton* toolButton(const char* name, QWidget* parent, const QString& text = {}, bool checkable = false);

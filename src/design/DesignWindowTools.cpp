@@ -463,34 +463,22 @@ void DesignWindow::NCenterHeadClick(QAction* sender) {
   }
 }
 
-void DesignWindow::NPosLeftClick(QAction* sender) {
-  const int tag = sender->data().toInt();
-  TModiControl* paper = holder->PaperControl.get();
-  for (TModiControl* m : selection(holder)) {
-    if (m == paper) continue;
-    m->SethnHorzOrnt(static_cast<TPRNHorzOrient>(tag));
-    if (tag == chnCenter) {
-      m->Seti10Left((paper->i10Width() - m->i10Width()) / 2);
-      RepaintControl(m);
-    }
-    holder->DispHeadFootColor(m);
-    dispHeadFootCaption(m);
-    m->blChanged = true;
-    ButtonEnable(true);
-  }
-  SyncViews();
-}
+void DesignWindow::NPosLeftClick(QAction* sender) { setPositionLock(sender->data().toInt(), true); }
 
-void DesignWindow::NPosTopClick(QAction* sender) {
-  const int tag = sender->data().toInt();
+void DesignWindow::NPosTopClick(QAction* sender) { setPositionLock(sender->data().toInt(), false); }
+
+void DesignWindow::setPositionLock(int tag, bool horizontal) {
   TModiControl* paper = holder->PaperControl.get();
   for (TModiControl* m : selection(holder)) {
     if (m == paper) continue;
-    m->SethnVertOrnt(static_cast<TPRNVertOrient>(tag));
-    if (tag == cvnCenter) {
-      m->Seti10Top((paper->i10Height() - m->i10Height()) / 2);
-      RepaintControl(m);
+    if (horizontal) {
+      m->SethnHorzOrnt(static_cast<TPRNHorzOrient>(tag));
+      if (tag == chnCenter) m->Seti10Left((paper->i10Width() - m->i10Width()) / 2);
+    } else {
+      m->SethnVertOrnt(static_cast<TPRNVertOrient>(tag));
+      if (tag == cvnCenter) m->Seti10Top((paper->i10Height() - m->i10Height()) / 2);
     }
+    if (tag == (horizontal ? int(chnCenter) : int(cvnCenter))) RepaintControl(m);
     holder->DispHeadFootColor(m);
     dispHeadFootCaption(m);
     m->blChanged = true;

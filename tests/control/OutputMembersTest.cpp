@@ -26,6 +26,19 @@ using namespace zvox;
 
 namespace {
 
+// A left-button drag over a chart's plot, from near its top left corner to its centre: a zoom.
+void dragOverPlot(QWidget& view, const QRectF& plot) {
+  const QPoint from = plot.topLeft().toPoint() + QPoint(10, 10), to = plot.center().toPoint();
+  auto send = [&view](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+    QMouseEvent e(type, QPointF(at), QPointF(view.mapToGlobal(at)), button, held, Qt::NoModifier);
+    QApplication::sendEvent(&view, &e);
+  };
+  send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+  send(QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::LeftButton);
+  send(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+  send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+}
+
 class OutputMembersTest : public PrinterEnvTest {
  protected:
   void SetUp() override {
@@ -435,17 +448,8 @@ TEST_F(OutputMembersTest, ShowChartPlacesLiveChartsThatZoom) {
   // A drag down and to the right over the plot zooms in.
   zvo::chart::ChartWidget* view = c.MainChart;
   (void)view->grab();  // paints once: the layout the mouse maps through
-  const QRectF plot = c.chart().lastLayout().front;
-  ASSERT_FALSE(plot.isEmpty());
-  const QPoint from = plot.topLeft().toPoint() + QPoint(10, 10), to = plot.center().toPoint();
-  auto send = [view](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
-    QMouseEvent e(type, QPointF(at), QPointF(view->mapToGlobal(at)), button, held, Qt::NoModifier);
-    QApplication::sendEvent(view, &e);
-  };
-  send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
-  send(QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::LeftButton);
-  send(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
-  send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+  ASSERT_FALSE(c.chart().lastLayout().front.isEmpty());
+  dragOverPlot(*view, c.chart().lastLayout().front);
   EXPECT_TRUE(c.chart().isZoomed());
 }
 
@@ -482,17 +486,8 @@ TEST_F(OutputMembersTest, ShowChartsLiveCopyShowsItsTablesFigures) {
   const QRgb top = shown.pixel(shown.width() / 2, 1), bottom = shown.pixel(3, shown.height() - 2);
   EXPECT_GE(qGray(top), 250) << std::hex << top;
   EXPECT_NEAR(qGray(bottom), 192, 8) << std::hex << bottom;
-  const QRectF plot = live[0]->chart().lastLayout().front;
-  ASSERT_FALSE(plot.isEmpty());
-  const QPoint from = plot.topLeft().toPoint() + QPoint(10, 10), to = plot.center().toPoint();
-  auto send = [view](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
-    QMouseEvent e(type, QPointF(at), QPointF(view->mapToGlobal(at)), button, held, Qt::NoModifier);
-    QApplication::sendEvent(view, &e);
-  };
-  send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
-  send(QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::LeftButton);
-  send(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
-  send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+  ASSERT_FALSE(live[0]->chart().lastLayout().front.isEmpty());
+  dragOverPlot(*view, live[0]->chart().lastLayout().front);
   EXPECT_TRUE(live[0]->chart().isZoomed());
   EXPECT_FALSE(item->chart().isZoomed()) << "the task item is not the live copy";
 }
