@@ -127,9 +127,6 @@ int TextAlignOffset(zvo::gdi::Canvas* canvas, const QString& text, TAlignment al
 
 namespace {
 
-[[noreturn]] void PaintHtmlTreePage(TModiControl&) {
-  throw NotAvailable(QStringLiteral("HTML content painting (PaintTrodePage)"));
-}
 [[noreturn]] void DrawHtmlTableParts(TModiControl&) {
   throw NotAvailable(QStringLiteral("HTML table drawing (DrawTableHeadFoot / DrawTableBodyRows)"));
 }
@@ -162,15 +159,6 @@ DrawerOutlook DrawerOutlookOf(const TModiControl& item, int page, int boxHeight)
   }
   if (!sound) return DrawerOutlook::Finished;
   return LiesOnLaterPage(item, page, boxHeight, StripTopOf(item)) ? DrawerOutlook::LaterPage : DrawerOutlook::Draws;
-}
-
-bool DrawHtmlItem(zvo::gdi::Canvas&, TModiControl& item, int page, int, int boxHeight, bool, bool) {
-  item.rtPrintedRectBypage = QRect();
-  if (item.intPrnHeight <= 0) return true;
-  if (LiesOnLaterPage(item, page, boxHeight, item.intPrnTop)) return false;
-  PlaceOnPage(item, boxHeight, true, item.intPrintedBottom > 0);
-  if (!item.WEBFormData.MainTrode) return true;
-  PaintHtmlTreePage(item);
 }
 
 bool DrawHtmlTableItem(zvo::gdi::Canvas&, TModiControl& item, int page, int boxHeight, bool) {

@@ -27,8 +27,19 @@ bool TPrevStringForm::PageCountNeeded(const TModiControl& m) const {
     if (m.ptPageType() == cptPageNo)
       if (auto* edit = m.TextControl(); edit && edit->Text.contains(QLatin1Char('&'))) return true;
   }
-  return m.strPageIndex.toLower().contains(QLatin1String("last")) ||
-         m.strPageUnIndex.toLower().contains(QLatin1String("last"));
+  if (m.strPageIndex.toLower().contains(QLatin1String("last")) ||
+      m.strPageUnIndex.toLower().contains(QLatin1String("last")))
+    return true;
+  // HTML content with page-count cells or elements.
+  const TWEBFormData& data = m.WEBFormData;
+  auto counts = [](const std::unique_ptr<TPRNTrode>& tree) { return tree && tree->blExistTBPageCount; };
+  switch (m.ObjectType()) {
+    case cdtTable:
+    case cdtTBUrl: return data.blExistData && (counts(data.HeadTrode) || counts(data.MainTrode) || counts(data.FootTrode));
+    case cdtHtmText:
+    case cdtUrl: return counts(data.MainTrode);
+    default: return false;
+  }
 }
 
 bool TPrevStringForm::BuildPages(bool forPrint) {
