@@ -121,6 +121,7 @@ int32_t paintChildren(TPRNTrode* P, Walk& w) {
 
       int borderCode = 0;
       bool finished = false;
+      bool controlOut = false;  // a control that is never cut went out whole just now
       if (S->ndBitMapWidth > 0) {
         if (R.top < bandBottom && D > 0 && inLayer) {
           const int W = S->ndBitMapWidth, H = S->ndBitMapHeight;
@@ -172,6 +173,7 @@ int32_t paintChildren(TPRNTrode* P, Walk& w) {
           const Part part = neverCut(S) ? Part::Whole : partOf(R, OY, bandBottom, D);
           switch (part) {
             case Part::Whole:
+              controlOut = neverCut(S);
               if (w.draw) {
                 borderCode = DrawTrodeBackground(S, R);
                 if (P->intListValue > 0 && isFirstChild(P, S)) DrawListMarker(P, S, R);
@@ -253,7 +255,10 @@ int32_t paintChildren(TPRNTrode* P, Walk& w) {
                 align = S->ndNodeAlign;
                 L.ovLineText = ellipsis;
                 box.right = clip.right;
-                if (j + 1 < T.size() && T[j + 1].lineTxtRect.top <= box.bottom) T[j + 1].ovLineText.clear();
+                // Nothing of the visual line follows the ellipsis (the next box alone would
+                // leave a further one-character box to become a second ellipsis past the edge).
+                for (size_t k = j + 1; k < T.size() && T[k].lineTxtRect.top <= box.bottom; ++k)
+                  T[k].ovLineText.clear();
               }
             }
           }
@@ -274,7 +279,9 @@ int32_t paintChildren(TPRNTrode* P, Walk& w) {
             break;
           }
         } else {
-          if (middleOf(box) >= bandBottom) break;  // lines are never cut: this one waits
+          // Lines are never cut: one whose middle is past the band waits, but a control's own
+          // lines go out with it.
+          if (!controlOut && middleOf(box) >= bandBottom) break;
           if (w.draw) drawLineBox(P, S, j, box, align, w.info);
         }
         L.intOutTimes = w.pass;
