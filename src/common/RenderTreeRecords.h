@@ -177,6 +177,14 @@ class TPRNTrode {
   std::vector<int32_t> iToTrIDarry, iFromTrIDDarry;
 };
 
+// What a table's page loop knows of the page it is on.
+struct TTablePageInfo {
+  int32_t iFromTrID = -1;      // the page's first body row; -1 while not yet known
+  int32_t iToTrID = -1;        // the page's last body row; -1 while not yet known
+  int32_t iTablePageNO = 1;    // the table's page number, from 1
+  int32_t iTablePageCount = 0; // the table's number of pages
+};
+
 // What loading leaves in an item.
 struct TWEBFormData {
   std::unique_ptr<TPRNTrode> MainTrode;  // the body tree, or the table tree without its thead
