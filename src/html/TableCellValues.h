@@ -19,7 +19,8 @@ QString FormatCellValue(const TPRNTrode* cell, const TWEBFormData* webData, int3
                         const TTablePageInfo& pageInfo);
 
 // The formula name callback: an aggregate keyword or another cell's id, resolved against the
-// eight context values FormatCellValue hands through CalcFormula. Empty when unresolved.
+// eight context values FormatCellValue hands through CalcFormula (they carry the trees' addresses,
+// so only those values may be passed). Empty when unresolved.
 QString EvalTableAggregate(const QString& name, const TVarantArray& values);
 
 // One aggregate of kind (cttSubCount .. cttAllDistinctCount) over the grid rows firstRow to
