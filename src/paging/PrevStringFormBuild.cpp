@@ -30,16 +30,14 @@ bool TPrevStringForm::PageCountNeeded(const TModiControl& m) const {
   if (m.strPageIndex.toLower().contains(QLatin1String("last")) ||
       m.strPageUnIndex.toLower().contains(QLatin1String("last")))
     return true;
-  // HTML content with page-count cells or elements.
-  const TWEBFormData& data = m.WEBFormData;
-  auto counts = [](const std::unique_ptr<TPRNTrode>& tree) { return tree && tree->blExistTBPageCount; };
-  switch (m.ObjectType()) {
-    case cdtTable:
-    case cdtTBUrl: return data.blExistData && (counts(data.HeadTrode) || counts(data.MainTrode) || counts(data.FootTrode));
-    case cdtHtmText:
-    case cdtUrl: return counts(data.MainTrode);
-    default: return false;
-  }
+  // HTML content whose cells show the page count.
+  const TWEBFormData& w = m.WEBFormData;
+  const auto counts = [](const std::unique_ptr<TPRNTrode>& tree) { return tree && tree->blExistTBPageCount; };
+  const TPRNClassType kind = m.ObjectType();
+  if (kind == cdtTable || kind == cdtTBUrl)
+    return w.blExistData && (counts(w.HeadTrode) || counts(w.MainTrode) || counts(w.FootTrode));
+  // Address items paint the same body trees as HTML text items.
+  return (kind == cdtHtmText || kind == cdtUrl) && counts(w.MainTrode);
 }
 
 bool TPrevStringForm::BuildPages(bool forPrint) {
