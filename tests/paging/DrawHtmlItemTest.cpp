@@ -9,6 +9,7 @@
 #include "html/RenderTreeBuilder.h"
 #include "paging/DrawPrintCanvasUnit.h"
 #include "platform/gdi/PainterCanvas.h"
+#include "support/BuilderTestTask.h"
 #include "support/PageTrace.h"
 #include "support/RecordedSnapshots.h"
 
@@ -199,4 +200,89 @@ TEST(DrawHtmlItemTest, TheContentHeightFlagPutsEverythingOnOnePage) {
   zvo::gdi::PainterCanvas canvas(page);
   EXPECT_TRUE(DrawHtmlItem(canvas, h.item, 1, 0, 120, true, true));
   EXPECT_EQ(h.item.intPrintedBottom, h.tree()->intTrodeMaxBottom);
+}
+
+namespace {
+
+// A 700 x 1000 paper with one HTML item whose tree comes from a recorded snapshot.
+struct HtmlTask : test::BuilderTask {
+  nlohmann::json doc;
+  QImage image{800, 600, QImage::Format_ARGB32};
+  zvo::gdi::PainterCanvas canvas{image};
+  TModiControl* item = nullptr;
+
+  HtmlTask(const QString& fixture, TPRNClassType kind, int height) : doc(zvo::test::storedSnapshot(fixture)) {
+    rec->rIEBrowserVersion = 11;
+    rec->ScreenFontNamesArray = screenFontNames();
+    TreeSource source;
+    source.ZvoWeb = rec.get();
+    source.snapshot = &doc;
+    source.blDocType = true;
+    item = Add(kind, 20, 30, 650, height, cptPageData);
+    item->WEBFormData.MainTrode =
+        CreateRootTrode(&canvas, source, QStringLiteral("body"), QStringLiteral("body"), {}, nullptr);
+    item->WEBFormData.blExistData = true;
+  }
+  TPRNTrode* tree() { return item->WEBFormData.MainTrode.get(); }
+  // Every page's drawing calls.
+  std::vector<QStringList> Pages() {
+    std::vector<QStringList> out;
+    for (int page = 1; page <= form.ZVPrinter()->PageCount(); ++page) out.push_back(test::TracePage(*form.ZVPrinter(), page));
+    return out;
+  }
+};
+
+TPRNTrode* NodeById(TPRNTrode* n, const QString& id) {
+  if (!n) return nullptr;
+  if (n->ndNodeType == 1 && n->ndNodeId == id) return n;
+  for (auto& c : n->Childs)
+    if (TPRNTrode* hit = NodeById(c.get(), id)) return hit;
+  return nullptr;
+}
+
+bool Shows(const std::vector<QStringList>& pages, const QString& text) {
+  for (const QStringList& p : pages)
+    if (p.join('\n').contains("\"" + text + "\"")) return true;
+  return false;
+}
+
+}  // namespace
+
+TEST(DrawHtmlItemTest, APreviewThenAPrintOfTheSameTaskGiveTheSamePages) {
+  // Short pages cut boxes, the picture and the tall line; each output raises the pass by 3.
+  for (int height : {130, 400}) {
+    SCOPED_TRACE(height);
+    HtmlTask t(QStringLiteral("page-content"), cdtHtmText, height);
+    ASSERT_TRUE(t.form.BuildPages(false));
+    const std::vector<QStringList> preview = t.Pages();
+    ASSERT_GT(preview.size(), 1u);
+    EXPECT_TRUE(Shows(preview, "line five"));
+    ASSERT_TRUE(t.form.BuildPages(true));
+    const std::vector<QStringList> print = t.Pages();
+    ASSERT_EQ(print.size(), preview.size());
+    for (size_t i = 0; i < print.size(); ++i) EXPECT_EQ(print[i], preview[i]) << "page " << i + 1;
+    ASSERT_TRUE(t.form.BuildPages(true));
+    EXPECT_EQ(t.Pages(), print);
+  }
+}
+
+TEST(DrawHtmlItemTest, PageCountElementsGetTheCountedPages) {
+  // Text and address items alike: a page-count element shows the task's page count.
+  for (TPRNClassType kind : {cdtHtmText, cdtUrl}) {
+    SCOPED_TRACE(kind);
+    HtmlTask t(QStringLiteral("page-content"), kind, 300);
+    TPRNTrode* pn = NodeById(t.tree(), QStringLiteral("pn"));
+    ASSERT_TRUE(pn);
+    std::function<void(TPRNTrode*)> count = [&](TPRNTrode* n) {
+      n->ndSumData = cttPageCount;
+      n->strNDSumData = QStringLiteral("pagecount");
+      for (auto& c : n->Childs) count(c.get());
+    };
+    count(pn);
+    t.tree()->blExistTBPageCount = true;
+    ASSERT_TRUE(t.form.BuildPages(false));
+    const int pages = t.form.ZVPrinter()->PageCount();
+    ASSERT_GT(pages, 1);
+    EXPECT_TRUE(Shows(t.Pages(), QStringLiteral("Page %1 of #").arg(pages))) << pages;
+  }
 }
