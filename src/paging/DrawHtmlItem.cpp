@@ -90,6 +90,10 @@ bool DrawHtmlItem(zvo::gdi::Canvas& canvas, TModiControl& item, int page, int pa
   const TPaintPageInfo info{n, c, page >= item.intNumberStartPage};
   const QPoint origin(p.left, p.top);
   root->blTmpClearBodyBGColor = false;
+  // Every layer works with the band cut at the page's first forced break, not only the lowest:
+  // with a layer below the content, the content's own call would otherwise reach past a break
+  // after, draw the next node's box there and leave its text behind for good.
+  h = GetPageBreakHeight(root, h, s);
   // Every call starts from the breaks taken before the page; a break one of them takes is
   // counted once.
   const int32_t breaksBefore = item.intPassedBreakPages;

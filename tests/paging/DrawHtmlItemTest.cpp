@@ -135,15 +135,31 @@ TEST(DrawHtmlItemTest, TheContentsPageNumbersFollowTheStartPageAndValue) {
 }
 
 TEST(DrawHtmlItemTest, ForcedBreaksAreCountedOnceOverTheLayers) {
-  HtmlItem h(QStringLiteral("page-breaks"), 0, 1000);
-  // A layer above the content makes every page two calls.
-  h.tree()->rootZIndexList1 = {5};
-  QImage page(800, 1100, QImage::Format_RGB32);
-  zvo::gdi::PainterCanvas canvas(page);
-  EXPECT_EQ(DrawAll(canvas, h.item, 1100), 4);
-  EXPECT_EQ(h.item.intPassedBreakPages, 3);
-  EXPECT_EQ(h.item.intPrintedStartNO, 1);
-  EXPECT_EQ(h.item.intPrintedEndNO, 4);
+  // A layer above or below the content makes every page two calls; each cuts the band at the
+  // page's first break, so nothing after a break after is drawn before its page.
+  for (bool below : {false, true}) {
+    SCOPED_TRACE(below);
+    HtmlItem h(QStringLiteral("page-breaks"), 0, 1000);
+    (below ? h.tree()->rootZIndexList_1 : h.tree()->rootZIndexList1) = {below ? -5 : 5};
+    std::vector<QStringList> pages;
+    for (int page = 1; page <= 10; ++page) {
+      test::TraceCanvas canvas(zvo::gdi::DeviceInfo::screen(QSize(800, 1100)));
+      const bool done = DrawHtmlItem(canvas, h.item, page, 0, 1100, true, false);
+      QStringList texts;
+      for (const QString& line : canvas.lines)
+        if (line.startsWith("text ")) texts << line.section('"', 1, 1);
+      pages.push_back(texts);
+      if (done) break;
+    }
+    ASSERT_EQ(pages.size(), 4u);
+    EXPECT_EQ(pages[0], QStringList({"first", "second"}));
+    EXPECT_EQ(pages[1], QStringList({"breaks before", "third", "breaks after"}));
+    EXPECT_EQ(pages[2], QStringList({"fourth"}));
+    EXPECT_EQ(pages[3], QStringList({"breaks before again", "fifth"}));
+    EXPECT_EQ(h.item.intPassedBreakPages, 3);
+    EXPECT_EQ(h.item.intPrintedStartNO, 1);
+    EXPECT_EQ(h.item.intPrintedEndNO, 4);
+  }
 }
 
 TEST(DrawHtmlItemTest, ContentTallerThanThePageIsNeitherLostNorEndless) {
