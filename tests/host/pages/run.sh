@@ -18,9 +18,15 @@ sed -e "s|@DIR@|$tmp|g" "$dir/pages.js.in" > "$tmp/pages.js"
 (cd "$tmp/out" && "$zelvo" run "$tmp/pages.js" --headless --answer yes) >"$tmp/run.out" 2>"$tmp/run.err" ||
   { cat "$tmp/run.out" "$tmp/run.err" >&2; fail "pages.js"; }
 cat "$tmp/run.out"
-if grep -qi "warning" "$tmp/run.err"; then cat "$tmp/run.err" >&2; fail "pages.js warned"; fi
-job=$(find "$ZELVO_PROGRAM_FILES" -name '*.pdf')
-[ "$(echo "$job" | grep -c .)" -eq 1 ] || fail "expected one job, got: $job"
+# The timer asks for the preview's first page before the window is up; those answers aside,
+# nothing may warn.
+if grep -i "warning" "$tmp/run.err" | grep -qv "Preview_Window not open"; then cat "$tmp/run.err" >&2; fail "pages.js warned"; fi
+jobs=$(find "$ZELVO_PROGRAM_FILES" -name '*.pdf' | sort -V)
+[ "$(echo "$jobs" | grep -c .)" -eq 2 ] || fail "expected two jobs, got: $jobs"
+preview=$(echo "$jobs" | head -1) job=$(echo "$jobs" | tail -1)
+# The preview's print and the print of the kept task: the same pages, word by word in place.
+cmp -s <(pdftotext -bbox "$preview" - | grep -v '<meta\|<title') <(pdftotext -bbox "$job" - | grep -v '<meta\|<title') ||
+  fail "the print differs from the preview's: $(diff <(pdftotext -bbox "$preview" -) <(pdftotext -bbox "$job" -) | head -5)"
 pdfinfo "$job" | grep -Eq '^Pages: +4$' || fail "the job is not 4 pages: $(pdfinfo "$job" | grep Pages)"
 
 # Page by page, the words in reading order.
