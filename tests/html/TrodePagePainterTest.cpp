@@ -321,23 +321,44 @@ TEST(GetPageBreakHeight, TheFirstBreakInsideTheBandCutsIt) {
   EXPECT_EQ(GetPageBreakHeight(nullptr, 77, 0), 77);
 }
 
-TEST(PaintTrodePage, AnInputCrossingTheBandsBottomIsDrawnWholeWithItsText) {
+TEST(PaintTrodePage, ControlsCrossingTheBandsBottomAreDrawnWholeWithTheirText) {
+  // Rows: an input with its own line; a one-row select and a one-row text area (their marks
+  // set on a box, whose text is a child's and not the control's own).
+  struct Case {
+    int row;
+    const char* id;
+    const char* text;
+    int selectSize, textAreaRows;
+  } cases[] = {{1, "in", "typed", 0, 0}, {2, "box", nullptr, 1, 0}, {3, "box", nullptr, 0, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    Tree t(QStringLiteral("page-content"));
+    TPRNTrode* control = byId(t.root.get(), c.id);
+    ASSERT_TRUE(control);
+    ASSERT_GE(control->ndNodeRect.height(), 50);
+    control->iSelectNodeSize = c.selectSize;
+    control->iTextAreaRows = c.textAreaRows;
+    RecordingCanvas canvas;
+    const PageCall p = paintPage(canvas, t.root.get(), control->ndNodeRect.top + 5, 0, 3, 0);
+    EXPECT_GE(p.result, control->ndNodeRect.bottom);
+    bool whole = false;
+    for (const Rect& f : canvas.fills) whole |= f.bottom >= control->ndNodeRect.bottom - control->ndStyleBorderBD.wBottom;
+    EXPECT_TRUE(whole);
+    if (!c.text) continue;
+    EXPECT_TRUE(canvas.textsOnly().contains(c.text));
+    // The next page starts below it and draws it no more.
+    RecordingCanvas next;
+    paintPage(next, t.root.get(), 400, p.result, 3, 0);
+    EXPECT_FALSE(next.textsOnly().contains(c.text));
+  }
+  // Without the marks a box is cut: its first part ends at the band.
   Tree t(QStringLiteral("page-content"));
-  TPRNTrode* input = byId(t.root.get(), "in");
-  ASSERT_TRUE(input);
-  ASSERT_GE(input->ndNodeRect.height(), 50);
+  TPRNTrode* box = byId(t.root.get(), "box");
   RecordingCanvas canvas;
-  const PageCall p = paintPage(canvas, t.root.get(), input->ndNodeRect.top + 5, 0, 3, 0);
-  EXPECT_GE(p.result, input->ndNodeRect.bottom);
-  EXPECT_TRUE(canvas.textsOnly().contains("typed"));
-  // Its box reaches its full height: some fill covers the input's bottom.
+  EXPECT_EQ(paintPage(canvas, t.root.get(), box->ndNodeRect.top + 5, 0, 3, 0).result, box->ndNodeRect.top + 5);
   bool reaches = false;
-  for (const Rect& f : canvas.fills) reaches |= f.bottom >= input->ndNodeRect.bottom - input->ndStyleBorderBD.wBottom;
-  EXPECT_TRUE(reaches);
-  // The next page starts below it and draws it no more.
-  RecordingCanvas next;
-  paintPage(next, t.root.get(), 400, p.result, 3, 0);
-  EXPECT_FALSE(next.textsOnly().contains("typed"));
+  for (const Rect& f : canvas.fills) reaches |= f.bottom > box->ndNodeRect.top + 5;
+  EXPECT_FALSE(reaches);
 }
 
 TEST(PaintTrodePage, PageNumbersFillTheFirstHashAfterDoubleHashesCollapse) {
