@@ -64,4 +64,16 @@ for n in 2 3 4; do
   yellow=$(convert "$tmp/out/page$n.png" txt:- | grep -c "#FFFF00") || true
   [ "$yellow" -eq 0 ] || fail "page $n shows the layer ($yellow pixels)"
 done
+# Lines taller than the page: each goes out in parts, none is lost, the pages stay few.
+before=$jobs
+(cd "$tmp/out" && "$zelvo" run "$dir/tall.js" --headless --answer yes) >"$tmp/tall.out" 2>"$tmp/tall.err" ||
+  { cat "$tmp/tall.out" "$tmp/tall.err" >&2; fail "tall.js"; }
+tall=$(comm -13 <(echo "$before") <(find "$ZELVO_PROGRAM_FILES" -name '*.pdf' | sort -V))
+[ -n "$tall" ] || fail "tall.js made no job"
+pages=$(pdfinfo "$tall" | sed -n 's/^Pages: *//p')
+[ "$pages" -ge 3 ] && [ "$pages" -le 12 ] || fail "tall lines over $pages pages"
+# Every line shows on some page, in order, the three of them.
+seen=$(for n in $(seq "$pages"); do pdftotext -f "$n" -l "$n" "$tall" - | tr -s ' \n\f' '\n' | grep -v '^$'; done | uniq | paste -sd' ')
+[ "$seen" = "Gg Hh Jj" ] || fail "the tall lines read \"$seen\""
+echo "tall lines: $pages pages"
 echo "pages: all checks passed"
