@@ -116,6 +116,9 @@ class TPRNTrode {
   bool blSelectNodeMul = false;
   bool blTextOverflowEllips = false;
   bool blPrinted = false;
+  // The first child a table body walk still has to look at in this pass: those before it are
+  // drawn, invisible or missing. Cleared with the drawn marks.
+  int32_t firstUndrawnChild = 0;
   bool blExistTBPageCount = false;
   bool blPageBreakAfter = false, blPageBreakBefore = false;
   bool blLegendFamily = false;
