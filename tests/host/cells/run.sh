@@ -22,7 +22,7 @@ cat > "$tmp/cells.html" <<HTML
 <td style='padding:0'><img style='display:block' width=60 height=40 src='data:image/png;base64,$red'></td>
 </tr></table></body></html>
 HTML
-sed -e "s|@DIR@|$tmp|g" -e "s|@MAGENTA@|$magenta|" "$dir/cells.js.in" > "$tmp/cells.js"
+sed -e "s|@DIR@|$tmp|g" -e "s|@MAGENTA@|$magenta|" -e "s|@RED@|$red|" "$dir/cells.js.in" > "$tmp/cells.js"
 (cd "$tmp/out" && "$zelvo" run "$tmp/cells.js" --headless --answer yes) >"$tmp/run.out" 2>"$tmp/run.err" ||
   { cat "$tmp/run.out" "$tmp/run.err" >&2; fail "cells.js"; }
 cat "$tmp/run.out"
@@ -100,11 +100,16 @@ expect "the data-address picture" 100 1000 110 30 FF0000
 expect "above the data-address picture" 100 1000 110 6 FFFFFF
 expect "the data-address picture in a table text" 100 1400 35 25 FF00FF
 expect "beside it" 100 1400 75 25 FFFFFF
+expect "the data-address picture in HTML text" 100 1900 30 20 FF0000
+expect "right of it" 100 1900 66 20 FFFFFF
+expect "below it" 100 1900 30 44 FFFFFF
 
-# CJK text: in reading order (pdftotext's shared-glyph radicals read as their ideographs) and
-# in a CJK face.
+# CJK text: in reading order and in a CJK face. Compared in NFKC form: pdftotext reads glyphs
+# that an ideograph shares with a radical as the radical, and the full-width colon becomes ":".
 text=$(pdftotext -layout "$job" - | python3 -c 'import sys, unicodedata; print(unicodedata.normalize("NFKC", sys.stdin.read()))')
-echo "$text" | grep -q "第一行中文单元格 *第二行表格打印" || fail "the CJK text is not in order: $text"
+echo "$text" | grep -q "第一行中文单元格 *第二行表格打印" || fail "the table's CJK text is not in order: $text"
+echo "$text" | tr -d ' \n' | grep -q "第二行表格打印甲乙丙丁中文段落第三行:打印预览" ||
+  fail "the HTML text's CJK lines are not in order after the table: $text"
 pdffonts "$job" | grep -Eiq "CJK|WenQuanYi|Droid|AR ?PL|Sans SC|Song|Hei" || fail "no CJK face: $(pdffonts "$job")"
 
 # The saved picture (96 pixels per inch) shows the same cells.
