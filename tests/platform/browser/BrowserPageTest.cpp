@@ -606,13 +606,14 @@ TEST_F(BrowserPageTest, ClearingEmptiesThePageOrGivesItANewTargetAfterItsLimit) 
   EXPECT_EQ(page.targetId(), first);
   EXPECT_EQ(page.evaluate(QStringLiteral("function () { return document.getElementById('x'); }")), json());
 
-  // A page whose script never ends cannot empty itself in time: it gets a new target.
+  // A page whose script never ends cannot empty itself in time: it gets a new target. The loop
+  // starts only after the load, so the load itself completes on a busy machine too.
   Limits l = limits();
   l.blankMs = 1500;
   setLimits(l);
-  ASSERT_TRUE(loadHtml(page, QStringLiteral("<p>busy</p><script>setTimeout(() => { for (;;) {} }, 50);</script>"))
+  ASSERT_TRUE(loadHtml(page, QStringLiteral("<p>busy</p><script>addEventListener('load', () => setTimeout(() => { for (;;) {} }, 300));</script>"))
                   .complete());
-  BrowserProcess::instance().waitUntil([] { return false; }, deadlineIn(200));
+  BrowserProcess::instance().waitUntil([] { return false; }, deadlineIn(500));
   EXPECT_FALSE(page.clear());
   const LoadOutcome next = loadHtml(page, QStringLiteral("<p id='n'>next</p>"));
   EXPECT_TRUE(next.complete()) << next.errorText.toStdString();
