@@ -121,6 +121,7 @@ DesignWindow::DesignWindow(TPSetupForm* h, std::unique_ptr<DesignInput> in)
 DesignWindow::~DesignWindow() {
   ready = false;
   try {
+    CancelPropertyDialog();
     FormDestroy();
   } catch (...) {
     zvo::trace::dropped(designTrace(), "DesignWindow::~DesignWindow");
@@ -774,7 +775,8 @@ void DesignWindow::FormShow() {
 
 void DesignWindow::FormClose() {
   try {
-    // The dialogs of the window come with their own issue; none can be open here.
+    // A dialog left open is cancelled with its window.
+    CancelPropertyDialog();
     ClearSelects();
     WriteCustomShowOptions();
     SyncViews();

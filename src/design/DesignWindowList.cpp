@@ -211,13 +211,16 @@ void DesignWindow::NInsertTxtClick(InsertKind kind) {
 
 void DesignWindow::conOnDblClick(TModiControl* item) {
   if (!item) return;
-  // The paper, chart style and item property dialogs come with their own issue;
-  // until then a double click in the design window opens nothing.
+  // The paper and chart style dialogs come with their own issue; until then
+  // a double click on the paper or on a chart opens nothing.
   if (item == holder->PaperControl.get()) return;
   if (!Designing()) {
     const QString text = ZvoMain->ShowModeOption.strPropertyDisbleMessage;
     if (!text.trimmed().isEmpty()) ShowWarning(text);
+    return;
   }
+  if (item->ObjectType() == cdtChart) return;
+  ShowPropertyDialog(item);
 }
 
 void DesignWindow::dispControlPos(TModiControl* m) {
