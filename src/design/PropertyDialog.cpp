@@ -627,7 +627,9 @@ void TSetPropertyStyleForm::ComboBoxTopCloseUp(QObject* sender) {
   const bool vertical = i == 0 || i == 3;
   const int base = paper ? (vertical ? paper->i10Height() : paper->i10Width()) : 0;
   const int ppi = curSetupForm->ZvoMain ? curSetupForm->ZvoMain->iPixelsPerInch : 96;
-  const QString text = FormatLengthWithUnit(values[i], unit, base, ppi, false);
+  // Shown in the user's number format, as it is read back.
+  QString text = FormatLengthWithUnit(values[i], unit, base, ppi, false);
+  text.replace(QLatin1Char('.'), QLocale().decimalPoint());
   PositionEdits[i]->setText(text);
   setHint(PositionEdits[i], text);
 }

@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -187,6 +188,8 @@ TEST_F(PropertyDialogTest, BoundsInUnitsAppliedByEnter) {
     int unit;   // entry of the unit box
     const char* typed;
     std::function<int(TModiControl* paper)> expected;  // tenths of a display pixel
+    QLocale::Language locale = QLocale::C;
+    const char* shownAfter = nullptr;  // the edit after a unit change back to mm
   };
   const Case cases[] = {
       {1, 96, 1, 2, "25.4", [](TModiControl*) { return 960; }},
@@ -197,10 +200,16 @@ TEST_F(PropertyDialogTest, BoundsInUnitsAppliedByEnter) {
       {6, 96, 0, 3, "2.54", [](TModiControl*) { return 960; }},
       {7, 96, 1, 0, "12.25", [](TModiControl*) { return 122; }},  // halves to even
       {8, 96, 1, 0, "12.35", [](TModiControl*) { return 124; }},
+      // A decimal comma is shown and read where the user's format has it.
+      {9, 96, 1, 2, "25,4", [](TModiControl*) { return 960; }, QLocale::German, "25,4"},
+      {10, 96, 1, 2, "25.4", [](TModiControl*) { return 960; }, QLocale::C, "25.4"},
+      {11, 96, 1, 2, "25.4", [](TModiControl*) { return 100; }, QLocale::German},  // "Invalid Value!"
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.row);
+    QLocale::setDefault(QLocale(c.locale));
     call("PRINT_INIT", {Variant("task")});
+    messages->calls.clear();
     control->ZvoRecX->iPixelsPerInch = c.ppi;
     TModiControl* m = addText(10, 10, 100, 20, "t");
     open();
@@ -212,12 +221,23 @@ TEST_F(PropertyDialogTest, BoundsInUnitsAppliedByEnter) {
     pressEnter(d->PositionEdits[c.bound]);
     const int values[4] = {m->i10Top(), m->i10Left(), m->i10Width(), m->i10Height()};
     EXPECT_EQ(values[c.bound], c.expected(holder()->PaperControl.get()));
-    EXPECT_TRUE(warnings().isEmpty());
-    ok(d);
-    EXPECT_EQ(values[c.bound], (std::array<int, 4>{m->i10Top(), m->i10Left(), m->i10Width(), m->i10Height()})[c.bound]);
+    const bool refused = c.row == 11;
+    EXPECT_EQ(warnings(), refused ? QStringList{QStringLiteral("Invalid Value!")} : QStringList{});
+    if (c.shownAfter) {
+      chooseEntry(d->PositionUnits[c.bound], 0);
+      chooseEntry(d->PositionUnits[c.bound], 2);
+      EXPECT_EQ(d->PositionEdits[c.bound]->text(), QString::fromUtf8(c.shownAfter));
+    }
+    if (!refused) {
+      ok(d);
+      EXPECT_EQ(window->SetPropertyStyleForm.data(), nullptr);
+      EXPECT_EQ(values[c.bound],
+                (std::array<int, 4>{m->i10Top(), m->i10Left(), m->i10Width(), m->i10Height()})[c.bound]);
+    }
     window->Close();
     settle();
   }
+  QLocale::setDefault(QLocale(QLocale::C));
   control->ZvoRecX->iPixelsPerInch = 96;
 }
 
@@ -737,7 +757,8 @@ TEST_F(PropertyDialogTest, DialogEditsReplayThroughTheHost) {
   const QString code = call("GET_VALUE", {Variant("programcodes")}).toText();
   for (const char* part : {"\"ItemType\",2", "\"PageIndex\",\"odd\"", "\"PreviewOnly\",1", "\"NumberStartPage\",2",
                            "\"StartNumberValue\",5", "\"LineSpacing\",4", "\"LetterSpacing\",2", "\"TextFrame\",3",
-                           "\"PageUnIndex\",\"3\"", "\"LinkedItem\"", "\"ItemType\",4", "bodyText"})
+                           "\"PageUnIndex\",\"3\"", "\"LinkedItem\"", "\"ItemType\",4", "bodyText", "\"Horient\",1",
+                           "\"Vorient\",1"})
     EXPECT_TRUE(code.contains(QLatin1String(part))) << part << "\n" << code.toStdString();
 
   QTemporaryDir dir;
