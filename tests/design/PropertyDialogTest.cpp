@@ -16,6 +16,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QUrl>
 #include <functional>
 
 #include "design/DialogWidgets.h"
@@ -779,6 +780,58 @@ TEST_F(PropertyDialogTest, DialogEditsReplayThroughTheHost) {
     if (line.startsWith(QLatin1String("CODE ")))
       replayed = QJsonDocument::fromJson("[" + line.mid(5).toUtf8() + "]").array().at(0).toString();
   EXPECT_EQ(replayed.toStdString(), code.toStdString()) << QString::fromUtf8(p.readAllStandardError()).toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// OK puts a changed address or code into the item and renders it again.
+TEST_F(PropertyDialogTest, OKAppliesTheAddressOrTheCode) {
+  QTemporaryDir dir;
+  auto page = [&](const char* name, const char* body) {
+    QFile f(dir.filePath(QString::fromLatin1(name)));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray("<html><body>") + body + "</body></html>");
+    return QUrl::fromLocalFile(f.fileName()).toString();
+  };
+  const QString a = page("a.html", "alpha"), b = page("b.html", "bravo");
+  struct Case {
+    int row;
+    const char* member;
+    QString content;
+    QString typedUrl;   // empty: the code is typed instead
+    QString code;
+    QString expected;   // the content after OK
+    const char* shown;  // in the rendered document
+  };
+  const Case cases[] = {
+      {1, "ADD_PRINT_HTM", QStringLiteral("<p>old</p>"), {}, QStringLiteral("<p>charlie</p>"),
+       QStringLiteral("<p>charlie</p>"), "charlie"},
+      {2, "ADD_PRINT_HTM", QStringLiteral("url:") + a, b, {}, QStringLiteral("URL:") + b, "bravo"},
+      {3, "ADD_PRINT_URL", a, b, {}, b, "bravo"},
+      {4, "ADD_PRINT_URL", a, a.toUpper(), {}, a, "alpha"},  // the same address in other letters is no change
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    call("PRINT_INIT", {Variant("task")});
+    call(c.member, {Variant(int32_t{10}), Variant(int32_t{10}), Variant(int32_t{300}), Variant(int32_t{100}),
+                    Variant(c.content)});
+    window->SyncViews();
+    TModiControl* m = holder()->Item(0);
+    holder()->SetPrintItems(false, cdsDesign);
+    open();
+    TSetPropertyStyleForm* d = doubleClick(m);
+    ASSERT_NE(d, nullptr);
+    if (!c.typedUrl.isEmpty()) typeText(d->EditURL, c.typedUrl);
+    else typeText(d->RichEditHTML, c.code);
+    ok(d);
+    EXPECT_EQ(m->strContent(), c.expected);
+    EXPECT_TRUE(m->WEBFormData.strDocumentHTML.contains(QLatin1String(c.shown)))
+        << m->WEBFormData.strDocumentHTML.toStdString();
+    window->Close();
+    settle();
+  }
 }
 
 }  // namespace
