@@ -100,7 +100,7 @@ void TSetPropertyStyleForm::FormCreate() {
   connect(ButtonCancel, &QPushButton::clicked, this, [this] { ButtonOKClick(ButtonCancel); });
 
   for (const StyleHintRow& r : PropertyHintTable())
-    if (QWidget* w = Component(QString::fromLatin1(r.style[0] ? r.component : r.component)))
+    if (QWidget* w = Component(QString::fromLatin1(r.component)))
       setHint(w, QString::fromLatin1(r.style));
   // The hint line follows the mouse over the tabs' panels and their controls.
   for (QWidget* tab : {TabSheetBase, TabSheetText, TabSheetIMG, TabSheetBarCode, TabSheetHTML}) {
@@ -341,7 +341,6 @@ void TSetPropertyStyleForm::loadBase() {
       const QStringList entries = CaptionText(r, LanguageGroup()).split(QLatin1Char('|'));
       RadioGroupBase->setItems(entries, int(entries.size()));
     }
-  RadioGroupBase->button(0)->installEventFilter(this);
   for (int i = 0; i < RadioGroupBase->count(); ++i) {
     RadioGroupBase->button(i)->setMouseTracking(true);
     RadioGroupBase->button(i)->installEventFilter(this);
