@@ -835,3 +835,52 @@ TEST_F(PropertyDialogTest, OKAppliesTheAddressOrTheCode) {
 }
 
 }  // namespace
+
+namespace {
+
+// Records the window each dialog of the service was asked for.
+class OwnerRecordingMessages : public zvo::ui::RecordingMessageService {
+ public:
+  std::optional<QColor> chooseColor(QWidget* owner, const QColor& initial) override {
+    owners.push_back(owner ? owner->window() : nullptr);
+    return RecordingMessageService::chooseColor(owner, initial);
+  }
+  QString openFileName(QWidget* owner, const zvo::ui::OpenFileRequest& request) override {
+    owners.push_back(owner ? owner->window() : nullptr);
+    return RecordingMessageService::openFileName(owner, request);
+  }
+  QString saveFileName(QWidget* owner, const zvo::ui::SaveFileRequest& request) override {
+    owners.push_back(owner ? owner->window() : nullptr);
+    return RecordingMessageService::saveFileName(owner, request);
+  }
+  std::vector<QWidget*> owners;
+};
+
+// The colour and file dialogs belong to the property dialog, not to the window behind it.
+TEST_F(PropertyDialogTest, ColourAndFileDialogsBelongToTheDialog) {
+  call("ADD_PRINT_IMAGE", {Variant(int32_t{10}), Variant(int32_t{10}), Variant(int32_t{60}), Variant(int32_t{40}),
+                           Variant("<img src='x.png'>")});
+  TModiControl* code = addBarCode("QRCode", "1");
+  window->SyncViews();
+  TModiControl* image = holder()->Item(0);
+  open();
+  auto service = std::make_unique<OwnerRecordingMessages>();
+  OwnerRecordingMessages* rec = service.get();
+  std::unique_ptr<zvo::ui::MessageService> previous = zvo::ui::setMessageService(std::move(service));
+  TSetPropertyStyleForm* d = doubleClick(image);
+  ASSERT_NE(d, nullptr);
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton, {});
+  QApplication::sendEvent(d->PanelTranstColor, &press);
+  EXPECT_EQ(image->clTransColor(), clDefault) << "a cancelled colour dialog changes nothing";
+  d->loadHTML1->trigger();
+  d->SelectaIMGFilePath1->trigger();
+  d->HTMLsaveAsFile1->trigger();
+  TSetPropertyStyleForm* d2 = doubleClick(code);
+  ASSERT_NE(d2, nullptr);
+  QApplication::sendEvent(d2->GroundColorColor, &press);
+  const std::vector<QWidget*> expected = {d, d, d, d, d2};
+  EXPECT_EQ(rec->owners, expected);
+  zvo::ui::setMessageService(std::move(previous));
+}
+
+}  // namespace
