@@ -608,7 +608,8 @@ TEST_F(PropertyDialogTest, HeldSpinButtonsRepeat) {
   open();
   TSetPropertyStyleForm* d = doubleClick(m);
   ASSERT_NE(d, nullptr);
-  zvo::test::FakeRepeatTimer* timer = input->timer;
+  // The dialog's own timer, made by the window's repeat source.
+  auto* timer = dynamic_cast<zvo::test::FakeRepeatTimer*>(d->TimerClick.get());
   ASSERT_NE(timer, nullptr);
   QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton, {});
   QApplication::sendEvent(d->UpLetterButton, &press);
