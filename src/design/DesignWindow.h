@@ -43,6 +43,8 @@ class CodePanel;
 namespace zvox::design {
 
 class DesignWindow;
+class TGroundSetupForm;
+class TPaperPropertyForm;
 
 // One item (or the paper) on the paper area.
 class ItemView : public QWidget {
@@ -140,6 +142,7 @@ class DesignWindow : public QWidget {
   void BarComboBoxCloseUp();
   void BKCheckItemClick();
   void BKPrintCheckItemClick();
+  void NSetupBKClick();
 
   // Selection, dragging and keys.
   void conMouseDown(TModiControl* item);
@@ -272,6 +275,11 @@ class DesignWindow : public QWidget {
   std::unique_ptr<RepeatTimer> TimerClick;
   QObject* ClickSender = nullptr;
   QObject* MouseSender = nullptr;
+
+  // The paper and background dialogs: at most one each; a dialog clears its flag as it goes.
+  QPointer<TPaperPropertyForm> PaperPropertyForm;
+  QPointer<TGroundSetupForm> GroundSetupForm;
+  bool blPaperPropertyFormShown = false, blGroundSetupFormShown = false;
 
   // Window fields.
   bool MainScrollFocus = false;
