@@ -72,12 +72,12 @@ constexpr int kMaxScaled = 16384;
 QSize GetPrinterDataScrPixs(TZvoRec& rec) {
   try {
     SpoolerPrinterDevice device;
-    if (!device.Installed()) return {};
+    if (!device.Installed()) return {0, 0};
     const TZVPrinter printer(GetPrintOption(rec.SData));
     return {printer.DataWidthScrPixs(), printer.DataHeightScrPixs()};
   } catch (...) {
     zvo::trace::dropped(designTrace(), "GetPrinterDataScrPixs");
-    return {};
+    return {0, 0};
   }
 }
 

@@ -267,6 +267,7 @@ TEST_F(PaperDialogTest, CaptionsFontAndColourInEachLanguage) {
   for (const Row& r : rows) {
     SCOPED_TRACE(r.row);
     intLanguage = r.language;
+    window->ApplyCaptions();  // the window in the same language
     QPointer<TPaperPropertyForm> d = doubleClickPaper();
     ASSERT_TRUE(d);
     EXPECT_EQ(d->windowTitle(), QString::fromUtf16(r.title));
