@@ -461,6 +461,7 @@ void TGroundSetupForm::closeEvent(QCloseEvent* e) {
 }
 
 void TGroundSetupForm::FormClose() {
+  closing = true;
   TimerClick->stop();
   if (blWillOK)
     curPSetupForm->BackImage->setProperty("Tag", RadioGroup1Index());
@@ -483,7 +484,7 @@ bool TGroundSetupForm::eventFilter(QObject* watched, QEvent* event) {
     if (ours && t == QEvent::FocusOut) {
       // Leaving the edit within the dialog; not a switch to another window.
       const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-      if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && isVisible())
+      if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && isVisible() && !closing)
         LeftEditKeyDown(edit);
     }
     const bool arrowButton = watched == UpLeftButton || watched == DownLeftButton || watched == UpTopButton ||

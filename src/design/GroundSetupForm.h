@@ -89,6 +89,7 @@ class TGroundSetupForm : public QDialog {
   // The picture at a rectangle in display pixels, drawn by its mode; the holder follows.
   void placePicture(const QRect& r);
   bool shown = false;
+  bool closing = false;  // leaving an edit while the dialog goes applies nothing
 };
 
 }  // namespace zvox::design

@@ -246,6 +246,8 @@ void TPaperPropertyForm::closeEvent(QCloseEvent* e) {
 }
 
 void TPaperPropertyForm::FormClose() {
+  // Leaving an edit while the dialog goes checks nothing.
+  inExit = true;
   blShown = false;
   if (curSetupForm) curSetupForm->blPaperPropertyFormShown = false;
 }
