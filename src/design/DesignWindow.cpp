@@ -28,6 +28,8 @@
 #include "common/ZvoMetafile.h"
 #include "design/CodePanel.h"
 #include "design/DesignTrace.h"
+#include "design/GroundSetupForm.h"
+#include "design/PaperPropertyForm.h"
 
 namespace zvox::design {
 
@@ -120,6 +122,9 @@ DesignWindow::DesignWindow(TPSetupForm* h, std::unique_ptr<DesignInput> in)
 
 DesignWindow::~DesignWindow() {
   ready = false;
+  // The dialogs go while the window they clear their flags on still stands.
+  delete PaperPropertyForm.data();
+  delete GroundSetupForm.data();
   try {
     CancelPropertyDialog();
     FormDestroy();
@@ -490,7 +495,7 @@ void DesignWindow::createMenus() {
   PopMenuLoadImage = menu("PopMenuLoadImage");
   connect(entry(PopMenuLoadImage, "NLoadBK"), &QAction::triggered, this, [this] { NLoadBKClick(); });
   connect(entry(PopMenuLoadImage, "NClearBK"), &QAction::triggered, this, [this] { NClearBKClick(); });
-  entry(PopMenuLoadImage, "NSetupBK");  // the background dialog opens nothing yet
+  connect(entry(PopMenuLoadImage, "NSetupBK"), &QAction::triggered, this, [this] { NSetupBKClick(); });
   PopMenuLoadImage->addSeparator();
   connect(entry(PopMenuLoadImage, "BKCheckItem", true), &QAction::triggered, this, [this] { BKCheckItemClick(); });
   connect(entry(PopMenuLoadImage, "BKPrintCheckItem", true), &QAction::triggered, this,
@@ -775,6 +780,9 @@ void DesignWindow::FormShow() {
 
 void DesignWindow::FormClose() {
   try {
+    // Each open dialog closes as its close box would.
+    if (PaperPropertyForm) PaperPropertyForm->close();
+    if (GroundSetupForm) GroundSetupForm->close();
     // A dialog left open is cancelled with its window.
     CancelPropertyDialog();
     ClearSelects();

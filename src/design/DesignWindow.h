@@ -43,6 +43,8 @@ class CodePanel;
 namespace zvox::design {
 
 class DesignWindow;
+class TGroundSetupForm;
+class TPaperPropertyForm;
 class TSetPropertyStyleForm;
 
 // One item (or the paper) on the paper area.
@@ -141,6 +143,7 @@ class DesignWindow : public QWidget {
   void BarComboBoxCloseUp();
   void BKCheckItemClick();
   void BKPrintCheckItemClick();
+  void NSetupBKClick();
   // The item property dialog on an item: an open one is cancelled first.
   void ShowPropertyDialog(TModiControl* item);
   // Cancels the open property dialog, which puts its item back.
@@ -281,6 +284,11 @@ class DesignWindow : public QWidget {
   QPointer<TSetPropertyStyleForm> SetPropertyStyleForm;
   bool blSetPropertyStyleFormShown = false;
   bool blSetPropertyStyleForm_CheckBoxTextWrap = false;
+
+  // The paper and background dialogs: at most one each; a dialog clears its flag as it goes.
+  QPointer<TPaperPropertyForm> PaperPropertyForm;
+  QPointer<TGroundSetupForm> GroundSetupForm;
+  bool blPaperPropertyFormShown = false, blGroundSetupFormShown = false;
 
   // Window fields.
   bool MainScrollFocus = false;

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QSplitter>
 #include <QToolButton>
 
@@ -13,6 +14,9 @@
 #include "common/Messages.h"
 #include "design/DesignTrace.h"
 #include "design/DesignWindow.h"
+#include "design/GroundSetupForm.h"
+#include "design/PaperPropertyForm.h"
+#include "common/ZvoMetafile.h"
 
 namespace zvox::design {
 
@@ -211,14 +215,26 @@ void DesignWindow::NInsertTxtClick(InsertKind kind) {
 
 void DesignWindow::conOnDblClick(TModiControl* item) {
   if (!item) return;
-  // The paper and chart style dialogs come with their own issue; until then
-  // a double click on the paper or on a chart opens nothing.
-  if (item == holder->PaperControl.get()) return;
+  if (item == holder->PaperControl.get()) {
+    // An open paper dialog is cancelled first; a new one takes its place.
+    if (PaperPropertyForm) PaperPropertyForm->ButtonOKClick(PaperPropertyForm->ButtonCancel);
+    PaperPropertyForm = new TPaperPropertyForm(this);
+    blPaperPropertyFormShown = true;
+    PaperPropertyForm->setWindowIcon(GetHostIcon());
+    QPalette p = PaperPropertyForm->palette();
+    p.setColor(QPalette::Window, palette().color(QPalette::Window));
+    PaperPropertyForm->setPalette(p);
+    PaperPropertyForm->setAutoFillBackground(true);
+    PaperPropertyForm->Open();
+    return;
+  }
   if (!Designing()) {
     const QString text = ZvoMain->ShowModeOption.strPropertyDisbleMessage;
     if (!text.trimmed().isEmpty()) ShowWarning(text);
     return;
   }
+  // The chart style dialog comes with its own issue; until then a double
+  // click on a chart opens nothing.
   if (item->ObjectType() == cdtChart) return;
   ShowPropertyDialog(item);
 }
@@ -327,6 +343,26 @@ void DesignWindow::BKPrintCheckItemClick() {
     v = 0;
   else if (v <= 0)
     v = 1;
+}
+
+void DesignWindow::NSetupBKClick() {
+  try {
+    // Created when none exists; shown again while it exists.
+    if (!GroundSetupForm) {
+      GroundSetupForm = new TGroundSetupForm(this);
+      GroundSetupForm->setWindowIcon(GetHostIcon());
+      const TColor c =
+          GetSkinColor(ZvoMain->ShowModeOption.fineColor, ZvoMain->defShowModeOption.fineColor.clCustomColor);
+      QPalette p = GroundSetupForm->palette();
+      p.setColor(QPalette::Window, QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
+      GroundSetupForm->setPalette(p);
+      GroundSetupForm->setAutoFillBackground(true);
+      blGroundSetupFormShown = true;
+    }
+    GroundSetupForm->Open();
+  } catch (...) {
+    zvo::trace::dropped(designTrace(), "DesignWindow::NSetupBKClick");
+  }
 }
 
 }  // namespace zvox::design

@@ -6,6 +6,8 @@
 #include <QJsonDocument>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
@@ -15,10 +17,12 @@
 #include <QToolButton>
 
 #include "design/CodePanel.h"
+#include "design/GroundSetupForm.h"
 #include "design/LayoutAdjustments.h"
 #include "platform/emf/RecordingCanvas.h"
 #include "platform/ini/IniFile.h"
 #include "support/DesignFixture.h"
+#include "support/DialogKeys.h"
 
 using namespace zvox;
 using namespace zvox::design;
@@ -386,12 +390,39 @@ TEST_F(DesignWindowCommandsTest, TheCodeOfAnEditedTaskReplaysThroughTheHost) {
   window->NInsertTxtClick(zvox::design::InsertKind::Ellipse);
   click(gone, {5, 5});
   window->NCtrlDelClick();
+  // The background picture placed and sized in its dialog.
+  QTemporaryDir pictures;
+  const QString ground = pictures.filePath(QStringLiteral("ground.png"));
+  QImage groundPicture(80, 40, QImage::Format_RGB32);
+  groundPicture.fill(QColor(200, 200, 200));
+  ASSERT_TRUE(groundPicture.save(ground));
+  messages->openNames.push_back(ground);
+  window->MenuEntry("NLoadBK")->trigger();
+  window->MenuEntry("NSetupBK")->trigger();
+  zvox::design::TGroundSetupForm* groundDialog = window->GroundSetupForm;
+  ASSERT_NE(groundDialog, nullptr);
+  const std::pair<QLineEdit*, const char*> groundEdits[] = {{groundDialog->LeftEdit, "30"},
+                                                            {groundDialog->TopEdit, "45"}};
+  for (const auto& [edit, value] : groundEdits) {
+    zvo::test::focusInto(edit);
+    zvo::test::typeText(edit, QString::fromLatin1(value));
+    zvo::test::pressKey(edit, Qt::Key_Return);
+  }
+  groundDialog->RadioItems[2]->click();
+  zvo::test::focusInto(groundDialog->WidthEdit);
+  zvo::test::typeText(groundDialog->WidthEdit, QStringLiteral("100"));
+  zvo::test::pressKey(groundDialog->WidthEdit, Qt::Key_Return);
+  groundDialog->ButtonOK->click();
+  ASSERT_EQ(window->BackImage->geometry(), QRect(30, 45, 378, 189));
   window->Close();
   EXPECT_FALSE(gone->Visible());
   EXPECT_EQ(text->i10Left(), 320);
   const QString code = call("GET_VALUE", {Variant("programcodes")}).toText();
   ASSERT_TRUE(code.contains(QStringLiteral("ADD_PRINT_ELLIPSE("))) << code.toStdString();
   ASSERT_FALSE(code.contains(QStringLiteral("to delete")));
+  for (const char* line : {"\"BKIMG_LEFT\",30);", "\"BKIMG_TOP\",45);", "\"BKIMG_WIDTH\",378);",
+                           "\"BKIMG_HEIGHT\",189);"})
+    EXPECT_TRUE(code.contains(QString::fromLatin1(line))) << line << "\n" << code.toStdString();
 
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("replay.js"));

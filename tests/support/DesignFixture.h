@@ -42,7 +42,8 @@ class FakeDesignInput : public zvox::design::DesignInput {
   QPoint cursorPos() const override { return cursor; }
   std::unique_ptr<zvox::design::RepeatTimer> newRepeatTimer() override {
     auto t = std::make_unique<FakeRepeatTimer>();
-    timer = t.get();
+    // The window's own timer; a dialog's timer is the dialog's to show.
+    if (!timer) timer = t.get();
     return t;
   }
   bool ctrl = false;
