@@ -28,6 +28,8 @@
 #include "common/ZvoMetafile.h"
 #include "design/CodePanel.h"
 #include "design/DesignTrace.h"
+#include "design/SelectChartTypeUnit.h"
+#include "design/SetChartStyleUnit.h"
 
 namespace zvox::design {
 
@@ -62,6 +64,7 @@ QWidget* separator(QWidget* parent, const char* name) {
 DesignWindow::DesignWindow(TPSetupForm* h, std::unique_ptr<DesignInput> in)
     : QWidget(h ? h->form() : nullptr), holder(h), ZvoMain(h ? h->ZvoMain : nullptr), input(std::move(in)) {
   if (!input) input = std::make_unique<DesignInput>();
+  chartTypePicker = [this] { return TSelectChartType::Execute(this, palette().color(QPalette::Window)); };
   TimerClick = input->newRepeatTimer();
   TimerClick->setInterval(500);
   TimerClick->onTick = [this] { TimerClickTimer(); };
@@ -774,7 +777,8 @@ void DesignWindow::FormShow() {
 
 void DesignWindow::FormClose() {
   try {
-    // The dialogs of the window come with their own issue; none can be open here.
+    // The window's dialogs close with it, as if cancelled.
+    if (SetChartStyleForm) SetChartStyleForm->ButtonOKClick(SetChartStyleForm->ButtonCancel);
     ClearSelects();
     WriteCustomShowOptions();
     SyncViews();

@@ -13,6 +13,7 @@
 #include "common/Messages.h"
 #include "design/DesignTrace.h"
 #include "design/DesignWindow.h"
+#include "design/SetChartStyleUnit.h"
 
 namespace zvox::design {
 
@@ -211,12 +212,25 @@ void DesignWindow::NInsertTxtClick(InsertKind kind) {
 
 void DesignWindow::conOnDblClick(TModiControl* item) {
   if (!item) return;
-  // The paper, chart style and item property dialogs come with their own issue;
-  // until then a double click in the design window opens nothing.
+  // The paper and item property dialogs come with their own issue;
+  // until then a double click on them opens nothing.
   if (item == holder->PaperControl.get()) return;
   if (!Designing()) {
     const QString text = ZvoMain->ShowModeOption.strPropertyDisbleMessage;
     if (!text.trimmed().isEmpty()) ShowWarning(text);
+    return;
+  }
+  if (TZvoChart* chart = item->ChartControl()) {
+    // One chart style dialog at a time: an open one is cancelled first.
+    if (SetChartStyleForm) SetChartStyleForm->ButtonOKClick(SetChartStyleForm->ButtonCancel);
+    auto* form = new TSetChartStyleForm(this);
+    SetChartStyleForm = form;
+    blSetChartStyleShown = true;
+    form->setWindowIcon(GetHostIcon());
+    form->curSetupForm = this;
+    form->curMCon = item;
+    form->selZvoChart = chart;
+    form->Open();
   }
 }
 

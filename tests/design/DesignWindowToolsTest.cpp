@@ -6,6 +6,8 @@
 #include <QJsonDocument>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QRadioButton>
+#include <QScrollBar>
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
@@ -16,6 +18,7 @@
 
 #include "design/CodePanel.h"
 #include "design/LayoutAdjustments.h"
+#include "design/SetChartStyleUnit.h"
 #include "platform/emf/RecordingCanvas.h"
 #include "platform/ini/IniFile.h"
 #include "support/DesignFixture.h"
@@ -364,8 +367,11 @@ TEST_F(DesignWindowCommandsTest, TheCodeOfAnEditedTaskReplaysThroughTheHost) {
   call("ADD_PRINT_BARCODE", {Variant(int32_t{160}), Variant(int32_t{20}), Variant(int32_t{80}), Variant(int32_t{80}),
                              Variant("QRCode"), Variant("qr")});
   zvox::TModiControl* gone = addText(260, 20, 100, 20, "to delete");
+  call("ADD_PRINT_CHART", {Variant(int32_t{300}), Variant(int32_t{20}), Variant(int32_t{240}), Variant(int32_t{160}),
+                           Variant("1-5"), Variant("")});
   window->SyncViews();
   zvox::TModiControl* qr = holder()->Item(3);
+  zvox::TModiControl* chart = holder()->Item(5);
   holder()->SetPrintItems(false, zvox::cdsDesign);
   window->Close();
   open();
@@ -386,12 +392,31 @@ TEST_F(DesignWindowCommandsTest, TheCodeOfAnEditedTaskReplaysThroughTheHost) {
   window->NInsertTxtClick(zvox::design::InsertKind::Ellipse);
   click(gone, {5, 5});
   window->NCtrlDelClick();
+  // The chart style dialog: marks, 3D, turn, legend, a title, a wall colour, then OK.
+  QWidget* plot = chart->ChartControl()->MainChart;
+  send(plot, QEvent::MouseButtonDblClick, plot->mapToGlobal(QPoint(20, 20)), Qt::LeftButton, Qt::LeftButton, {});
+  zvox::design::TSetChartStyleForm* style = window->SetChartStyleForm;
+  ASSERT_NE(style, nullptr);
+  style->RadioMarkStyle->button(3)->click();
+  style->RadioLegPosition->button(2)->click();
+  style->ScrollBar3D->setValue(40);
+  style->ScrollBarR->setValue(300);
+  style->EditTitle->setText(QStringLiteral("Sales \"Q1\" </script>"));
+  style->EditBottomAx->setText(QStringLiteral("month"));
+  messages->colors.push_back(QColor(0, 0, 255));
+  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), style->LeftWallColor->mapToGlobal(QPointF(5, 5)),
+                      Qt::LeftButton, Qt::NoButton, {});
+  QApplication::sendEvent(style->LeftWallColor, &release);
+  style->ButtonOK->click();
   window->Close();
   EXPECT_FALSE(gone->Visible());
   EXPECT_EQ(text->i10Left(), 320);
   const QString code = call("GET_VALUE", {Variant("programcodes")}).toText();
   ASSERT_TRUE(code.contains(QStringLiteral("ADD_PRINT_ELLIPSE("))) << code.toStdString();
   ASSERT_FALSE(code.contains(QStringLiteral("to delete")));
+  for (const char* line : {"\"ChartStyle\",\"-----23-40---300---\"", "\"ChartTitle\",\"Sales \\\"Q1\\\" <\\/script>\"",
+                           "\"ChartBottomTitle\",\"month\"", "\"LeftWallColor\",\"#0000FF\""})
+    EXPECT_TRUE(code.contains(QString::fromLatin1(line))) << line << "\n" << code.toStdString();
 
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("replay.js"));
