@@ -124,6 +124,8 @@ DesignWindow::DesignWindow(TPSetupForm* h, std::unique_ptr<DesignInput> in)
 DesignWindow::~DesignWindow() {
   ready = false;
   try {
+    if (SetChartStyleForm) SetChartStyleForm->ButtonOKClick(SetChartStyleForm->ButtonCancel);
+    CancelPropertyDialog();
     FormDestroy();
   } catch (...) {
     zvo::trace::dropped(designTrace(), "DesignWindow::~DesignWindow");
@@ -779,6 +781,7 @@ void DesignWindow::FormClose() {
   try {
     // The window's dialogs close with it, as if cancelled.
     if (SetChartStyleForm) SetChartStyleForm->ButtonOKClick(SetChartStyleForm->ButtonCancel);
+    CancelPropertyDialog();
     ClearSelects();
     WriteCustomShowOptions();
     SyncViews();

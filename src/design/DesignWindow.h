@@ -44,6 +44,7 @@ namespace zvox::design {
 
 class DesignWindow;
 class TSetChartStyleForm;
+class TSetPropertyStyleForm;
 
 // One item (or the paper) on the paper area.
 class ItemView : public QWidget {
@@ -141,6 +142,10 @@ class DesignWindow : public QWidget {
   void BarComboBoxCloseUp();
   void BKCheckItemClick();
   void BKPrintCheckItemClick();
+  // The item property dialog on an item: an open one is cancelled first.
+  void ShowPropertyDialog(TModiControl* item);
+  // Cancels the open property dialog, which puts its item back.
+  void CancelPropertyDialog();
 
   // Selection, dragging and keys.
   void conMouseDown(TModiControl* item);
@@ -277,6 +282,10 @@ class DesignWindow : public QWidget {
   std::unique_ptr<RepeatTimer> TimerClick;
   QObject* ClickSender = nullptr;
   QObject* MouseSender = nullptr;
+  // The open property dialog, and the last state of its HTML "Wrap" box.
+  QPointer<TSetPropertyStyleForm> SetPropertyStyleForm;
+  bool blSetPropertyStyleFormShown = false;
+  bool blSetPropertyStyleForm_CheckBoxTextWrap = false;
 
   // Window fields.
   bool MainScrollFocus = false;

@@ -212,8 +212,8 @@ void DesignWindow::NInsertTxtClick(InsertKind kind) {
 
 void DesignWindow::conOnDblClick(TModiControl* item) {
   if (!item) return;
-  // The paper and item property dialogs come with their own issue;
-  // until then a double click on them opens nothing.
+  // The paper dialog comes with its own issue; until then a double click on
+  // the paper opens nothing.
   if (item == holder->PaperControl.get()) return;
   if (!Designing()) {
     const QString text = ZvoMain->ShowModeOption.strPropertyDisbleMessage;
@@ -231,7 +231,10 @@ void DesignWindow::conOnDblClick(TModiControl* item) {
     form->curMCon = item;
     form->selZvoChart = chart;
     form->Open();
+    return;
   }
+  if (item->ObjectType() == cdtChart) return;
+  ShowPropertyDialog(item);
 }
 
 void DesignWindow::dispControlPos(TModiControl* m) {

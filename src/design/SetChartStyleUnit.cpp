@@ -47,6 +47,12 @@ QLabel* label(const QString& text, QWidget* parent, int left, int top) {
   return l;
 }
 
+ColorPanel* colorPanel(QWidget* parent) {
+  auto* p = new ColorPanel(parent);
+  p->setCursor(Qt::PointingHandCursor);
+  return p;
+}
+
 QScrollBar* scrollBar(const char* name, QWidget* parent, int low, int high, int left, int top) {
   auto* s = new QScrollBar(Qt::Horizontal, parent);
   s->setObjectName(QString::fromLatin1(name));
@@ -80,8 +86,10 @@ TSetChartStyleForm::TSetChartStyleForm(DesignWindow* owner) : QDialog(owner), cu
   const QStringList axisItems = {"Hidden", "Auto", "None", "Value", "Mark", "Text"};
   auto radio = [this](const char* name, const char* caption, const QStringList& items, int columns, QWidget* parent,
                       QRect at) {
-    auto* g = new RadioGroup(QString::fromLatin1(caption), items, columns, parent);
+    auto* g = new RadioGroup(parent);
     g->setObjectName(QString::fromLatin1(name));
+    g->setTitle(QString::fromLatin1(caption));
+    g->setItems(items, columns);
     g->setGeometry(at);
     g->onClick = [this, g] { RadioLeftAxClick(g); };
     return g;
@@ -114,7 +122,7 @@ TSetChartStyleForm::TSetChartStyleForm(DesignWindow* owner) : QDialog(owner), cu
   auto wallRow = [this, p](const char* text, const char* panelName, const char* checkName, int top, ColorPanel** panel,
                            QCheckBox** check) {
     label(QString::fromLatin1(text), p, 8, top + 3);
-    *panel = new ColorPanel(p);
+    *panel = colorPanel(p);
     (*panel)->setObjectName(QString::fromLatin1(panelName));
     (*panel)->setGeometry(120, top, 60, 22);
     *check = new QCheckBox(QStringLiteral("Transparent"), p);
@@ -146,13 +154,13 @@ TSetChartStyleForm::TSetChartStyleForm(DesignWindow* owner) : QDialog(owner), cu
   label(QStringLiteral("Start Color:"), p, 8, 103);
   label(QStringLiteral("End Color:"), p, 8, 133);
   // The colour panels and what each one sets.
-  SeriesMarkColor = new ColorPanel(Panels[2]);
+  SeriesMarkColor = colorPanel(Panels[2]);
   SeriesMarkColor->setObjectName(QStringLiteral("SeriesMarkColor"));
   SeriesMarkColor->setGeometry(336, 104, 60, 22);
-  GradientStartColor = new ColorPanel(p);
+  GradientStartColor = colorPanel(p);
   GradientStartColor->setObjectName(QStringLiteral("GradientStartColor"));
   GradientStartColor->setGeometry(110, 100, 60, 22);
-  GradienEndColor = new ColorPanel(p);
+  GradienEndColor = colorPanel(p);
   GradienEndColor->setObjectName(QStringLiteral("GradienEndColor"));
   GradienEndColor->setGeometry(110, 130, 60, 22);
   for (ColorPanel* c : {SeriesMarkColor, LeftWallColor, BottomWallColor, BackWallColor, GradientStartColor,
@@ -251,18 +259,18 @@ void TSetChartStyleForm::FormShow() {
     const Chart& c = selZvoChart->chart();
     auto axis = [](int32_t field, const zvo::chart::Axis& a) { return field >= 0 ? field : a.visible ? int(a.labelStyle) + 1 : 0; };
     // 1-3: the choices, from the record where it holds one, else from the chart.
-    RadioLeftAx->SetItemIndex(axis(st.iAxisLeftLabelStyle, c.leftAxis()));
-    RadioBottomAx->SetItemIndex(axis(st.iAxisBottmLabelStyle, c.bottomAxis()));
-    RadioTopAx->SetItemIndex(axis(st.iAxisTopLabelStyle, c.topAxis()));
-    RadioRightAx->SetItemIndex(axis(st.iAxisRightLabelStyle, c.rightAxis()));
-    RadioLegTextStyle->SetItemIndex(st.iLegendTextStyle >= 0 ? st.iLegendTextStyle
+    RadioLeftAx->setItemIndex(axis(st.iAxisLeftLabelStyle, c.leftAxis()));
+    RadioBottomAx->setItemIndex(axis(st.iAxisBottmLabelStyle, c.bottomAxis()));
+    RadioTopAx->setItemIndex(axis(st.iAxisTopLabelStyle, c.topAxis()));
+    RadioRightAx->setItemIndex(axis(st.iAxisRightLabelStyle, c.rightAxis()));
+    RadioLegTextStyle->setItemIndex(st.iLegendTextStyle >= 0 ? st.iLegendTextStyle
                                     : c.legend.visible       ? int(c.legend.textStyle) + 1
                                                              : 0);
-    RadioLegPosition->SetItemIndex(st.iLegendPosition >= 0 ? st.iLegendPosition : int(c.legend.alignment));
-    RadioMarkStyle->SetItemIndex(st.iSeriesMarksStyle >= 0 ? st.iSeriesMarksStyle
+    RadioLegPosition->setItemIndex(st.iLegendPosition >= 0 ? st.iLegendPosition : int(c.legend.alignment));
+    RadioMarkStyle->setItemIndex(st.iSeriesMarksStyle >= 0 ? st.iSeriesMarksStyle
                                  : st.blMarksVisible       ? int(st.curMarksStyle) + 1
                                                            : 0);
-    RadioMarkTransparent->SetItemIndex(st.iSeriesMarkTransparent >= 0 ? st.iSeriesMarkTransparent
+    RadioMarkTransparent->setItemIndex(st.iSeriesMarkTransparent >= 0 ? st.iSeriesMarkTransparent
                                                                       : int(st.blMarkTransparent));
     // 4-5: the bars.
     ScrollBar3D->setValue(st.i3Dimmention == 15 ? c.chart3DPercent() : st.i3Dimmention);
@@ -277,16 +285,16 @@ void TSetChartStyleForm::FormShow() {
     for (QScrollBar* s : {ScrollBarLeftWall, ScrollBar3D, ScrollBarR, ScrollBarE})
       s->setToolTip(QString::number(s->value()));
     // 6.
-    RadioGradientDirection->SetItemIndex(st.iGradientDirection >= 0 ? st.iGradientDirection
+    RadioGradientDirection->setItemIndex(st.iGradientDirection >= 0 ? st.iGradientDirection
                                          : c.gradient.visible      ? int(c.gradient.direction) + 1
                                                                    : 0);
     // 7: the colours the chart shows.
-    LeftWallColor->SetColor(fromRef(c.leftWall.color));
-    BottomWallColor->SetColor(fromRef(c.bottomWall.color));
-    BackWallColor->SetColor(fromRef(c.backWall.color));
-    GradientStartColor->SetColor(fromRef(c.gradient.startColor));
-    GradienEndColor->SetColor(fromRef(c.gradient.endColor));
-    SeriesMarkColor->SetColor(st.cSeriesMarkColor);
+    LeftWallColor->setColor(QColorOf(fromRef(c.leftWall.color)));
+    BottomWallColor->setColor(QColorOf(fromRef(c.bottomWall.color)));
+    BackWallColor->setColor(QColorOf(fromRef(c.backWall.color)));
+    GradientStartColor->setColor(QColorOf(fromRef(c.gradient.startColor)));
+    GradienEndColor->setColor(QColorOf(fromRef(c.gradient.endColor)));
+    SeriesMarkColor->setColor(QColorOf(st.cSeriesMarkColor));
     CheckLeftWallColor->setChecked(st.strWallLeftColor.isEmpty());
     CheckBottomWallColor->setChecked(st.strWallBottomColor.isEmpty());
     CheckBackWallColor->setChecked(st.strWallBackColor.isEmpty());
@@ -364,19 +372,19 @@ void TSetChartStyleForm::RadioLeftAxClick(QObject* sender) {
 void TSetChartStyleForm::LeftWallColorClick(QObject* sender) {
   if (!blShown || !selZvoChart) return;
   try {
-    auto* panel = static_cast<ColorPanel*>(sender);
     const std::pair<ColorPanel*, int> styles[] = {{SeriesMarkColor, 9},    {LeftWallColor, 10},
                                                   {BottomWallColor, 11},   {BackWallColor, 12},
                                                   {GradientStartColor, 7}, {GradienEndColor, 8}};
+    ColorPanel* panel = nullptr;
     int type = 0;
     for (const auto& [p, t] : styles)
-      if (p == panel) type = t;
-    if (!type) return;
+      if (static_cast<QObject*>(p) == sender) panel = p, type = t;
+    if (!panel) return;
     // The colour dialog sits over this one, so the dialog stays where it is.
-    const std::optional<QColor> chosen = zvo::ui::messages().chooseColor(this, QColorOf(panel->Color()));
+    const std::optional<QColor> chosen = zvo::ui::messages().chooseColor(this, panel->color());
     if (chosen && selZvoChart) {
-      panel->SetColor(TColorOf(*chosen));
-      selZvoChart->setChartStringStyle(type, QString::number(panel->Color()));
+      panel->setColor(*chosen);
+      selZvoChart->setChartStringStyle(type, QString::number(TColorOf(*chosen)));
       if (panel == LeftWallColor) CheckLeftWallColor->setChecked(false);
       if (panel == BottomWallColor) CheckBottomWallColor->setChecked(false);
       if (panel == BackWallColor) CheckBackWallColor->setChecked(false);
@@ -396,7 +404,7 @@ void TSetChartStyleForm::CheckLeftWallColorClick(QObject* sender) {
                                                               {CheckBackWallColor, BackWallColor, 12}};
     for (const auto& [box, panel, type] : walls)
       if (box == sender)
-        selZvoChart->setChartStringStyle(type, box->isChecked() ? QString() : QString::number(panel->Color()));
+        selZvoChart->setChartStringStyle(type, box->isChecked() ? QString() : QString::number(TColorOf(panel->color())));
   } catch (...) {
     zvo::trace::dropped(designTrace(), "TSetChartStyleForm::CheckLeftWallColorClick");
   }
@@ -415,7 +423,8 @@ void TSetChartStyleForm::EditTitleChange(QObject* sender) {
 }
 
 void TSetChartStyleForm::ScrollBar3DChange(QObject* sender) {
-  auto* bar = static_cast<QScrollBar*>(sender);
+  auto* bar = qobject_cast<QScrollBar*>(sender);
+  if (!bar) return;
   bar->setToolTip(QString::number(bar->value()));
   if (!blShown || !selZvoChart) return;
   try {
@@ -441,8 +450,9 @@ void TSetChartStyleForm::ScrollBar3DChange(QObject* sender) {
 
 void TSetChartStyleForm::ButtonOtherClick() {
   try {
+    // The window cancels an open property dialog before it opens one on the chart item.
     if (!curSetupForm || !curSetupForm->IsLive(curMCon)) return;
-    // PROPERTY DIALOG: waits for the window's property opener.
+    curSetupForm->ShowPropertyDialog(curMCon);
   } catch (...) {
     zvo::trace::dropped(designTrace(), "TSetChartStyleForm::ButtonOtherClick");
   }
@@ -469,7 +479,14 @@ void TSetChartStyleForm::FormClose() {
   } catch (...) {
     zvo::trace::dropped(designTrace(), "TSetChartStyleForm::FormClose");
   }
-  if (curSetupForm) curSetupForm->blSetChartStyleShown = false;
+  if (curSetupForm) {
+    try {
+      curSetupForm->CancelPropertyDialog();
+    } catch (...) {
+      zvo::trace::dropped(designTrace(), "TSetChartStyleForm::FormClose");
+    }
+    curSetupForm->blSetChartStyleShown = false;
+  }
 }
 
 void TSetChartStyleForm::restoreChart() {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "codes/ChartUnit.h"
-#include "design/ChoiceWidgets.h"
+#include "design/DialogWidgets.h"
 
 class QCheckBox;
 class QLabel;

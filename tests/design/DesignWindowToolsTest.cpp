@@ -404,9 +404,9 @@ TEST_F(DesignWindowCommandsTest, TheCodeOfAnEditedTaskReplaysThroughTheHost) {
   style->EditTitle->setText(QStringLiteral("Sales \"Q1\" </script>"));
   style->EditBottomAx->setText(QStringLiteral("month"));
   messages->colors.push_back(QColor(0, 0, 255));
-  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), style->LeftWallColor->mapToGlobal(QPointF(5, 5)),
-                      Qt::LeftButton, Qt::NoButton, {});
-  QApplication::sendEvent(style->LeftWallColor, &release);
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), style->LeftWallColor->mapToGlobal(QPointF(5, 5)),
+                    Qt::LeftButton, Qt::LeftButton, {});
+  QApplication::sendEvent(style->LeftWallColor, &press);
   style->ButtonOK->click();
   window->Close();
   EXPECT_FALSE(gone->Visible());

@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <QTabWidget>
 
+#include "design/PropertyDialog.h"
 #include "design/SetChartStyleUnit.h"
 #include "support/DesignFixture.h"
 #include "support/Widgets.h"
@@ -46,9 +47,9 @@ class ChartStyleTest : public DesignTest {
   static QImage pixels(TModiControl* m) { return m->ChartControl()->MainChart->grab().toImage(); }
   static void freeClosed() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
   void clickPanel(ColorPanel* p) {
-    QMouseEvent up(QEvent::MouseButtonRelease, QPointF(5, 5), p->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
-                   Qt::NoButton, {});
-    QApplication::sendEvent(p, &up);
+    QMouseEvent down(QEvent::MouseButtonPress, QPointF(5, 5), p->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                     Qt::LeftButton, {});
+    QApplication::sendEvent(p, &down);
   }
   // The positional style string of a record.
   static QString styleText(const TChartStyle& s) {
@@ -242,7 +243,7 @@ TEST_F(ChartStyleTest, RotationElevationAndTheWallBoxes) {
   for (const Box& b : boxes) {
     SCOPED_TRACE(b.row);
     b.box->setChecked(false);
-    EXPECT_EQ(chart->ChartStyle.*b.text, ColorToHex(b.panel->Color()));
+    EXPECT_EQ(chart->ChartStyle.*b.text, b.panel->color().name(QColor::HexRgb).toUpper());
     EXPECT_TRUE(b.wall.solid);
     b.box->setChecked(true);
     EXPECT_EQ(chart->ChartStyle.*b.text, QString());
@@ -293,6 +294,32 @@ TEST_F(ChartStyleTest, ASecondChartsDoubleClickCancelsTheFirstDialog) {
   EXPECT_EQ(window->SetChartStyleForm, nullptr);
   EXPECT_FALSE(window->blSetChartStyleShown);
   EXPECT_EQ(pixels(b), pie);
+}
+
+TEST_F(ChartStyleTest, PropertyOpensThePropertyDialogOnTheChartAndClosingTheStyleDialogClosesIt) {
+  TModiControl* m = addChart(20, 20);
+  open();
+  TSetChartStyleForm* d = dblClick(m);
+  ASSERT_NE(d, nullptr);
+  d->ButtonOther->click();
+  QPointer<TSetPropertyStyleForm> first = window->SetPropertyStyleForm;
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->curMCon, m);
+  EXPECT_TRUE(window->blSetPropertyStyleFormShown);
+  EXPECT_TRUE(first->isVisible());
+  EXPECT_TRUE(d->isVisible()) << "the style dialog stays open";
+  // A second click: the open property dialog goes first.
+  d->ButtonOther->click();
+  freeClosed();
+  EXPECT_EQ(first, nullptr);
+  QPointer<TSetPropertyStyleForm> second = window->SetPropertyStyleForm;
+  ASSERT_NE(second, nullptr);
+  // OK on the style dialog closes the property dialog too.
+  d->ButtonOK->click();
+  freeClosed();
+  EXPECT_EQ(second, nullptr);
+  EXPECT_FALSE(window->blSetPropertyStyleFormShown);
+  EXPECT_FALSE(window->blSetChartStyleShown);
 }
 
 TEST_F(ChartStyleTest, TheSetupWindowOpensNoDialog) {
