@@ -118,17 +118,17 @@ TSetChartStyleForm::TSetChartStyleForm(DesignWindow* owner) : QDialog(owner), cu
   // Wall/3D.
   p = Panels[3];
   label(QStringLiteral("Left Wall:"), p, 8, 10);
-  ScrollBarLeftWall = scrollBar("ScrollBarLeftWall", p, 0, 99, 120, 8);
+  ScrollBarLeftWall = scrollBar("ScrollBarLeftWall", p, 0, 99, 130, 8);
   auto wallRow = [this, p](const char* text, const char* panelName, const char* checkName, int top, ColorPanel** panel,
                            QCheckBox** check) {
     label(QString::fromLatin1(text), p, 8, top + 3);
     *panel = colorPanel(p);
     (*panel)->setObjectName(QString::fromLatin1(panelName));
-    (*panel)->setGeometry(120, top, 60, 22);
+    (*panel)->setGeometry(130, top, 60, 22);
     *check = new QCheckBox(QStringLiteral("Transparent"), p);
     (*check)->setObjectName(QString::fromLatin1(checkName));
     (*check)->setChecked(true);
-    (*check)->move(190, top + 2);
+    (*check)->move(200, top + 2);
     QCheckBox* box = *check;
     connect(box, &QCheckBox::toggled, this, [this, box] { CheckLeftWallColorClick(box); });
   };
@@ -136,12 +136,12 @@ TSetChartStyleForm::TSetChartStyleForm(DesignWindow* owner) : QDialog(owner), cu
   wallRow("Bottom Color:", "BottomWallColor", "CheckBottomWallColor", 66, &BottomWallColor, &CheckBottomWallColor);
   wallRow("Back Color:", "BackWallColor", "CheckBackWallColor", 96, &BackWallColor, &CheckBackWallColor);
   label(QStringLiteral("3Dimmention:"), p, 8, 134);
-  ScrollBar3D = scrollBar("ScrollBar3D", p, 1, 99, 120, 132);
+  ScrollBar3D = scrollBar("ScrollBar3D", p, 1, 99, 130, 132);
   label(QStringLiteral("Rotation:"), p, 8, 164);
-  ScrollBarR = scrollBar("ScrollBarR", p, 270, 361, 120, 162);
+  ScrollBarR = scrollBar("ScrollBarR", p, 270, 361, 130, 162);
   ScrollBarR->setValue(360);
   label(QStringLiteral("Elevation:"), p, 8, 194);
-  ScrollBarE = scrollBar("ScrollBarE", p, 270, 360, 120, 192);
+  ScrollBarE = scrollBar("ScrollBarE", p, 270, 360, 130, 192);
   ScrollBarE->setValue(360);
   for (QScrollBar* s : {ScrollBarLeftWall, ScrollBar3D, ScrollBarR, ScrollBarE})
     connect(s, &QScrollBar::valueChanged, this, [this, s] { ScrollBar3DChange(s); });
@@ -159,10 +159,10 @@ TSetChartStyleForm::TSetChartStyleForm(DesignWindow* owner) : QDialog(owner), cu
   SeriesMarkColor->setGeometry(336, 104, 60, 22);
   GradientStartColor = colorPanel(p);
   GradientStartColor->setObjectName(QStringLiteral("GradientStartColor"));
-  GradientStartColor->setGeometry(110, 100, 60, 22);
+  GradientStartColor->setGeometry(130, 100, 60, 22);
   GradienEndColor = colorPanel(p);
   GradienEndColor->setObjectName(QStringLiteral("GradienEndColor"));
-  GradienEndColor->setGeometry(110, 130, 60, 22);
+  GradienEndColor->setGeometry(130, 130, 60, 22);
   for (ColorPanel* c : {SeriesMarkColor, LeftWallColor, BottomWallColor, BackWallColor, GradientStartColor,
                         GradienEndColor})
     c->onClick = [this, c] { LeftWallColorClick(c); };
@@ -172,7 +172,7 @@ TSetChartStyleForm::TSetChartStyleForm(DesignWindow* owner) : QDialog(owner), cu
     label(QString::fromLatin1(caption), p, 8, 11 + row * 34);
     auto* e = new QLineEdit(p);
     e->setObjectName(QString::fromLatin1(name));
-    e->setGeometry(110, 8 + row * 34, 330, 22);
+    e->setGeometry(130, 8 + row * 34, 310, 22);
     connect(e, &QLineEdit::textChanged, this, [this, e] { EditTitleChange(e); });
     return e;
   };

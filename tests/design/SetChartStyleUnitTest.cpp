@@ -37,6 +37,21 @@ class ChartStyleTest : public DesignTest {
     window->SyncViews();
     return m;
   }
+  // A chart as a table of two rows builds it: a bar and a line series.
+  TModiControl* addTwoSeriesChart(int top, int left) {
+    call("ADD_PRINT_CHART", {Variant(int32_t(top)), Variant(int32_t(left)), Variant(int32_t{300}),
+                             Variant(int32_t{200}), Variant("1-0"), Variant("")});
+    TModiControl* m = holder()->Item(holder()->ItemCount() - 1);
+    TZvoChart* chart = m->ChartControl();
+    const double values[2][4] = {{30, 50, 20, 40}, {10, 35, 45, 25}};
+    for (int r = 0; r < 2; ++r) {
+      zvo::chart::Series& s = chart->chart().addSeries(TZvoChart::CreateOneSerie(TZvoChart::getSerieType("1-0", r)));
+      for (double v : values[r]) s.add(v, QStringLiteral("Q%1").arg(int(v)));
+    }
+    chart->setMainChartStyle();
+    window->SyncViews();
+    return m;
+  }
   // The user's double click on the chart.
   TSetChartStyleForm* dblClick(TModiControl* m) {
     QWidget* w = m->ChartControl()->MainChart;
@@ -105,19 +120,29 @@ TEST_F(ChartStyleTest, LiveChangesShowAtOnceOKKeepsThemAndCancelGivesThePixelsBa
        [](ChartStyleTest& t, TSetChartStyleForm* d) { t.chooseColor(d->BackWallColor, QColor(255, 255, 0)); }},
       {12, "transparent marks",
        [](ChartStyleTest&, TSetChartStyleForm* d) { d->RadioMarkTransparent->button(1)->click(); }},
+      {13, "walls off", [](ChartStyleTest&, TSetChartStyleForm* d) { d->ScrollBarLeftWall->setValue(0); }},
+      {14, "marks colour",
+       [](ChartStyleTest& t, TSetChartStyleForm* d) { t.chooseColor(d->SeriesMarkColor, QColor(0, 255, 255)); }},
+      {15, "gradient colours",
+       [](ChartStyleTest& t, TSetChartStyleForm* d) {
+         d->RadioGradientDirection->button(1)->click();
+         t.chooseColor(d->GradientStartColor, QColor(0, 0, 128));
+       }},
   };
   for (const LiveCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.row << " " << c.what);
     // A bar and a line series: their marks differ (bars show them, lines not).
-    TModiControl* m = addChart(20, 20, "1-0");
+    TModiControl* m = addTwoSeriesChart(20, 20);
     // Cancel: the chart and its record as before.
     const QImage before = pixels(m);
+    const QImage paper = grabPaper(QStringLiteral("chart-style-before.png"));
     const QString saved = record(m->ChartControl()->ChartStyle);
     TSetChartStyleForm* d = dblClick(m);
     ASSERT_NE(d, nullptr);
     EXPECT_TRUE(window->blSetChartStyleShown);
     c.change(*this, d);
     EXPECT_NE(pixels(m), before) << "shown before OK";
+    EXPECT_NE(grabPaper(QStringLiteral("chart-style-live-%1.png").arg(c.row)), paper) << "the paper shows it";
     d->ButtonCancel->click();
     EXPECT_EQ(pixels(m), before);
     EXPECT_EQ(record(m->ChartControl()->ChartStyle), saved);
