@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QVBoxLayout>
 
 #include "common/Messages.h"
 #include "design/DesignTrace.h"
@@ -42,8 +43,8 @@ zvo::chart::ColorRef toRef(TColor c) { return zvo::chart::ColorRef(uint32_t(c));
 
 QLabel* label(const QString& text, QWidget* parent, int left, int top) {
   auto* l = new QLabel(text, parent);
-  l->move(left, top);
-  l->adjustSize();
+  // Sized for the widest caption: the dialog's font is set after its parts are made.
+  l->setGeometry(left, top, 118, 18);
   return l;
 }
 
@@ -81,6 +82,9 @@ TSetChartStyleForm::TSetChartStyleForm(DesignWindow* owner) : QDialog(owner), cu
     Panels[i] = new QWidget(TabSheets[i]);
     Panels[i]->setObjectName(QStringLiteral("Panel%1").arg(i + 1));
     Panels[i]->setAutoFillBackground(true);
+    auto* fill = new QVBoxLayout(TabSheets[i]);
+    fill->setContentsMargins(0, 0, 0, 0);
+    fill->addWidget(Panels[i]);
     PageControl1->addTab(TabSheets[i], QString());
   }
   const QStringList axisItems = {"Hidden", "Auto", "None", "Value", "Mark", "Text"};
@@ -237,7 +241,6 @@ void TSetChartStyleForm::FormCreate() {
     QPalette pal = panel->palette();
     pal.setColor(QPalette::Window, color);
     panel->setPalette(pal);
-    panel->setGeometry(0, 0, width, 265);
   }
 }
 

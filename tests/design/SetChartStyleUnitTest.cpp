@@ -391,7 +391,7 @@ TEST_F(ChartStyleTest, CaptionsInThreeLanguagesTheOwnersFontAndColour) {
     EXPECT_TRUE(d->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_FALSE(d->isModal());
     EXPECT_TRUE(d->isVisible());
-    d->PageControl1->setCurrentIndex(3);
+    d->PageControl1->setCurrentIndex(0);
     zvo::test::settle();
     EXPECT_TRUE(d->grab().toImage().save(outputFolder() + QLatin1Char('/') + QLatin1String(c.png)));
     d->ButtonCancel->click();
