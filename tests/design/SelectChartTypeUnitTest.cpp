@@ -105,6 +105,10 @@ TEST_F(DesignTest, InsertChartShowsThePickerAndInsertsTheKindClicked) {
   ASSERT_NE(m->ChartControl(), nullptr);
   EXPECT_EQ(m->ChartControl()->strSerieTypeSS, QStringLiteral("5"));
   EXPECT_EQ(TZvoChart::getSerieType(m->ChartControl()->strSerieTypeSS, 0), cttPieSerie);
+  const zvo::chart::Chart& chart = m->ChartControl()->chart();
+  ASSERT_EQ(chart.seriesCount(), 1) << "shown with its series at once";
+  EXPECT_EQ(chart.series(0).kind(), zvo::chart::SeriesKind::Pie);
+  EXPECT_EQ(m->ChartControl()->ChartStyle.strDataTitle, QStringLiteral("  Demo Chart"));
   EXPECT_EQ(m->i10Left(), 1500);
   EXPECT_EQ(m->i10Top(), 900);
   EXPECT_EQ(m->i10Width(), 4000);
