@@ -30,6 +30,8 @@
 #include "design/DesignTrace.h"
 #include "design/GroundSetupForm.h"
 #include "design/PaperPropertyForm.h"
+#include "design/SelectChartTypeUnit.h"
+#include "design/SetChartStyleUnit.h"
 
 namespace zvox::design {
 
@@ -64,6 +66,7 @@ QWidget* separator(QWidget* parent, const char* name) {
 DesignWindow::DesignWindow(TPSetupForm* h, std::unique_ptr<DesignInput> in)
     : QWidget(h ? h->form() : nullptr), holder(h), ZvoMain(h ? h->ZvoMain : nullptr), input(std::move(in)) {
   if (!input) input = std::make_unique<DesignInput>();
+  chartTypePicker = [this] { return TSelectChartType::Execute(this, palette().color(QPalette::Window)); };
   TimerClick = input->newRepeatTimer();
   TimerClick->setInterval(500);
   TimerClick->onTick = [this] { TimerClickTimer(); };
@@ -126,6 +129,7 @@ DesignWindow::~DesignWindow() {
   delete PaperPropertyForm.data();
   delete GroundSetupForm.data();
   try {
+    if (SetChartStyleForm) SetChartStyleForm->ButtonOKClick(SetChartStyleForm->ButtonCancel);
     CancelPropertyDialog();
     FormDestroy();
   } catch (...) {
@@ -780,10 +784,10 @@ void DesignWindow::FormShow() {
 
 void DesignWindow::FormClose() {
   try {
-    // Each open dialog closes as its close box would.
+    // The window's dialogs close with it, as if cancelled.
     if (PaperPropertyForm) PaperPropertyForm->close();
     if (GroundSetupForm) GroundSetupForm->close();
-    // A dialog left open is cancelled with its window.
+    if (SetChartStyleForm) SetChartStyleForm->ButtonOKClick(SetChartStyleForm->ButtonCancel);
     CancelPropertyDialog();
     ClearSelects();
     WriteCustomShowOptions();

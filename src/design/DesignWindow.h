@@ -45,6 +45,7 @@ namespace zvox::design {
 class DesignWindow;
 class TGroundSetupForm;
 class TPaperPropertyForm;
+class TSetChartStyleForm;
 class TSetPropertyStyleForm;
 
 // One item (or the paper) on the paper area.
@@ -229,8 +230,12 @@ class DesignWindow : public QWidget {
   TPSetupForm* holder;
   TZvoRec* ZvoMain;
   std::unique_ptr<DesignInput> input;
-  // Chooses the chart kinds of an inserted chart; empty inserts nothing.
+  // Chooses the chart kinds of an inserted chart; empty inserts nothing. The chart type picker
+  // unless replaced.
   std::function<QString()> chartTypePicker;
+  // The chart style dialog while it exists.
+  QPointer<TSetChartStyleForm> SetChartStyleForm;
+  bool blSetChartStyleShown = false;
 
   // The tool area.
   QWidget *PanelToolTop, *PanelBarMove, *ToolBarMove, *Panel2, *UpDownFontSizePanel, *UpDownAnglePanel;

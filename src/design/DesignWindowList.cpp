@@ -17,6 +17,7 @@
 #include "design/GroundSetupForm.h"
 #include "design/PaperPropertyForm.h"
 #include "common/ZvoMetafile.h"
+#include "design/SetChartStyleUnit.h"
 
 namespace zvox::design {
 
@@ -195,6 +196,8 @@ void DesignWindow::NInsertTxtClick(InsertKind kind) {
         const QString type = chartTypePicker ? chartTypePicker() : QString();
         if (type.isEmpty()) return;
         made = holder->addPRNChart(QString(), type, QString(), true, units, size);
+        // Its series now, as a rendering of the item builds them: the demo chart of the kind.
+        if (made) holder->repHtmControl(made);
         break;
       }
       default: break;
@@ -233,8 +236,19 @@ void DesignWindow::conOnDblClick(TModiControl* item) {
     if (!text.trimmed().isEmpty()) ShowWarning(text);
     return;
   }
-  // The chart style dialog comes with its own issue; until then a double
-  // click on a chart opens nothing.
+  if (TZvoChart* chart = item->ChartControl()) {
+    // One chart style dialog at a time: an open one is cancelled first.
+    if (SetChartStyleForm) SetChartStyleForm->ButtonOKClick(SetChartStyleForm->ButtonCancel);
+    auto* form = new TSetChartStyleForm(this);
+    SetChartStyleForm = form;
+    blSetChartStyleShown = true;
+    form->setWindowIcon(GetHostIcon());
+    form->curSetupForm = this;
+    form->curMCon = item;
+    form->selZvoChart = chart;
+    form->Open();
+    return;
+  }
   if (item->ObjectType() == cdtChart) return;
   ShowPropertyDialog(item);
 }

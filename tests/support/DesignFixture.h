@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QMouseEvent>
+#include <QTimer>
+#include <functional>
 
 #include <QAction>
 #include <QComboBox>
@@ -63,6 +65,7 @@ class DesignTest : public TaskTest {
     window = std::make_unique<zvox::design::DesignWindow>(holder(), std::move(in));
   }
   void TearDown() override {
+    modalTimer.reset();
     window.reset();
     QFile::remove(customSetupFile(QString()));
     TaskTest::TearDown();
@@ -130,6 +133,20 @@ class DesignTest : public TaskTest {
     return image;
   }
 
+  // Acts on the next modal window once its loop runs (a person answering it).
+  void whenModal(std::function<void(QWidget*)> action) {
+    modalTimer = std::make_unique<QTimer>();
+    modalTimer->setInterval(5);
+    QObject::connect(modalTimer.get(), &QTimer::timeout, [this, action] {
+      QWidget* w = QApplication::activeModalWidget();
+      if (!w) return;
+      modalTimer->stop();
+      action(w);
+    });
+    modalTimer->start();
+  }
+
   zvo::test::FakeDesignInput* input = nullptr;
   std::unique_ptr<zvox::design::DesignWindow> window;
+  std::unique_ptr<QTimer> modalTimer;
 };
