@@ -885,3 +885,61 @@ TEST_F(PropertyDialogTest, ColourAndFileDialogsBelongToTheDialog) {
 }
 
 }  // namespace
+
+namespace {
+
+// Which tabs and controls an item's kind shows.
+TEST_F(PropertyDialogTest, TabsByKind) {
+  auto v = [](int n) { return Variant(int32_t(n)); };
+  struct Case {
+    int row;
+    const char* member;
+    std::vector<Variant> args;
+    const char* tabs;  // the visible tabs, in order
+    bool repeat;       // the repeat box shows
+    bool url;          // the address edit is open
+    int roles;         // page role entries
+  };
+  const Case cases[] = {
+      {1, "ADD_PRINT_TEXT", {v(1), v(2), v(30), v(20), Variant("t")},
+       "TabSheetBase TabSheetText", true, false, 5},
+      {2, "ADD_PRINT_RECT", {v(1), v(2), v(30), v(20), v(0), v(1)},
+       "TabSheetBase", true, false, 2},
+      {3, "ADD_PRINT_IMAGE", {v(1), v(2), v(30), v(20), Variant("<img>")},
+       "TabSheetBase TabSheetIMG TabSheetHTML", true, false, 2},
+      {4, "ADD_PRINT_BARCODE", {v(1), v(2), v(80), v(80), Variant("QRCode"), Variant("1")},
+       "TabSheetBase TabSheetBarCode", true, false, 2},
+      {5, "ADD_PRINT_HTM", {v(1), v(2), v(30), v(20), Variant("<b>x</b>")},
+       "TabSheetBase TabSheetHTML", false, false, 2},
+      {6, "ADD_PRINT_URL", {v(1), v(2), v(30), v(20), Variant("about:blank")},
+       "TabSheetBase TabSheetHTML", false, true, 2},
+      {7, "ADD_PRINT_TABLE", {v(1), v(2), v(30), v(20), Variant("<table></table>")},
+       "TabSheetBase TabSheetHTML", false, false, 2},
+      {8, "ADD_PRINT_CHART", {v(1), v(2), v(300), v(200), Variant("1"), Variant("")},
+       "TabSheetBase TabSheetHTML", true, false, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    call("PRINT_INIT", {Variant("task")});
+    call(c.member, c.args);
+    window->SyncViews();
+    TModiControl* m = holder()->Item(0);
+    open();
+    // The chart's own double click opens its style dialog, whose "Property..." opens this one.
+    window->ShowPropertyDialog(m);
+    TSetPropertyStyleForm* d = window->SetPropertyStyleForm.data();
+    ASSERT_NE(d, nullptr);
+    QStringList tabs;
+    for (int i = 0; i < d->PageControl1->count(); ++i)
+      if (d->PageControl1->isTabVisible(i)) tabs << d->PageControl1->widget(i)->objectName();
+    EXPECT_EQ(tabs.join(QLatin1Char(' ')), QString::fromLatin1(c.tabs));
+    EXPECT_EQ(d->CheckBoxRepeat->isVisible(), c.repeat);
+    EXPECT_EQ(d->EditURL->isEnabled(), c.url);
+    EXPECT_EQ(d->LabelURL->isEnabled(), c.url);
+    EXPECT_EQ(d->RadioGroupBase->count(), c.roles);
+    window->Close();
+    settle();
+  }
+}
+
+}  // namespace
