@@ -943,3 +943,31 @@ TEST_F(PropertyDialogTest, TabsByKind) {
 }
 
 }  // namespace
+
+namespace {
+
+// A loaded file longer than the editor holds is cut at its limit.
+TEST_F(PropertyDialogTest, TheHtmlEditorHoldsAtMostFortyMillionCharacters) {
+  QTemporaryDir dir;
+  const QString source = dir.filePath(QStringLiteral("big.html"));
+  QFile f(source);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  const QByteArray line = QByteArray(99, 'a') + '\n';  // 100 characters a line
+  for (int i = 0; i < 400000; ++i) f.write(line);
+  f.write("tail beyond the limit");
+  f.close();
+  call("ADD_PRINT_HTM", {Variant(int32_t{10}), Variant(int32_t{10}), Variant(int32_t{200}), Variant(int32_t{100}),
+                         Variant("<p>old</p>")});
+  window->SyncViews();
+  open();
+  TSetPropertyStyleForm* d = doubleClick(holder()->Item(0));
+  ASSERT_NE(d, nullptr);
+  messages->openNames.push_back(source);
+  d->loadHTML1->trigger();
+  const QString text = d->RichEditHTML->toPlainText();
+  EXPECT_EQ(text.size(), 40000000);
+  EXPECT_TRUE(text.endsWith(QLatin1Char('\n')));
+  EXPECT_FALSE(text.contains(QLatin1String("tail")));
+}
+
+}  // namespace
