@@ -172,6 +172,11 @@ bool TNormalForm::Base64StringDecodeToFile(const QString& strENstring, const QSt
   return true;
 }
 
+QWidget* TNormalForm::dialogOwner() {
+  // The form itself is never shown: a dialog over it would stand over no window.
+  return parentWidget() ? parentWidget() : this;
+}
+
 QString TNormalForm::getFileNameByDialog(bool blToOpen, const QString& strOldFileName) {
   zvo::ui::MessageService& ui = zvo::ui::messages();
   if (strOldFileName.startsWith(QLatin1Char('.')) || strOldFileName.startsWith(QLatin1String("*."))) {
@@ -182,33 +187,33 @@ QString TNormalForm::getFileNameByDialog(bool blToOpen, const QString& strOldFil
     if (!blToOpen) {
       zvo::ui::SaveFileRequest request;
       request.filter = pattern + QLatin1Char('|') + pattern;
-      return ui.saveFileName(this, request);
+      return ui.saveFileName(dialogOwner(), request);
     }
     zvo::ui::OpenFileRequest request;
     for (const char* picture : {"*.bmp", "*.jpg", "*.jpeg", "*.ico", "*.emf", "*.wmf", "*.png"})
       request.picture = request.picture || pattern.contains(QLatin1String(picture));
     request.filter = request.picture ? QStringLiteral("All (") + pattern + QStringLiteral(")|") + pattern
                                      : pattern + QLatin1Char('|') + pattern;
-    return ui.openFileName(this, request);
+    return ui.openFileName(dialogOwner(), request);
   }
   const QString filter = QStringLiteral("all (*.*) file|*.*");
   if (!blToOpen) {
     zvo::ui::SaveFileRequest request;
     request.filter = filter;
     request.proposedName = strOldFileName;
-    return ui.saveFileName(this, request);
+    return ui.saveFileName(dialogOwner(), request);
   }
   zvo::ui::OpenFileRequest request;
   request.filter = filter;
   request.proposedName = strOldFileName;
-  return ui.openFileName(this, request);
+  return ui.openFileName(dialogOwner(), request);
 }
 
 QString TNormalForm::getColorByDialog(const zvo::com::Variant& OldColor) {
   constexpr TColor kDefault = 0x20000000;  // no colour: the dialog's own start
   const TColor old = ValueToColor(OldColor, kDefault, 1);
   const QColor initial = old == kDefault ? QColor() : QColor(old & 0xFF, (old >> 8) & 0xFF, (old >> 16) & 0xFF);
-  const std::optional<QColor> chosen = zvo::ui::messages().chooseColor(this, initial);
+  const std::optional<QColor> chosen = zvo::ui::messages().chooseColor(dialogOwner(), initial);
   if (!chosen || !chosen->isValid()) return {};
   return ColorToHex(TColor(chosen->red() | chosen->green() << 8 | chosen->blue() << 16));
 }

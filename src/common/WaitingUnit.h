@@ -43,7 +43,8 @@ class TNormalForm : public QWidget {
   bool Base64StringDecodeToFile(const QString& strENstring, const QString& strFileName);
 
   // The chosen full file name, or empty when cancelled. A previous value that
-  // begins with "." or "*." is a filter pattern.
+  // begins with "." or "*." is a filter pattern. The file and colour dialogs
+  // belong to the form's owner (the form when it has none).
   QString getFileNameByDialog(bool blToOpen, const QString& strOldFileName);
   // "#RRGGBB" of the chosen colour, or empty when cancelled.
   QString getColorByDialog(const zvo::com::Variant& OldColor);
@@ -51,6 +52,7 @@ class TNormalForm : public QWidget {
   TZvoRec* ZvoWait = nullptr;
 
  private:
+  QWidget* dialogOwner();
   bool GrantedOrAsk(const QString& key, bool isFile);
 };
 

@@ -28,6 +28,10 @@
 #include "common/ZvoMetafile.h"
 #include "design/CodePanel.h"
 #include "design/DesignTrace.h"
+#include "design/GroundSetupForm.h"
+#include "design/PaperPropertyForm.h"
+#include "design/SelectChartTypeUnit.h"
+#include "design/SetChartStyleUnit.h"
 
 namespace zvox::design {
 
@@ -62,6 +66,7 @@ QWidget* separator(QWidget* parent, const char* name) {
 DesignWindow::DesignWindow(TPSetupForm* h, std::unique_ptr<DesignInput> in)
     : QWidget(h ? h->form() : nullptr), holder(h), ZvoMain(h ? h->ZvoMain : nullptr), input(std::move(in)) {
   if (!input) input = std::make_unique<DesignInput>();
+  chartTypePicker = [this] { return TSelectChartType::Execute(this, palette().color(QPalette::Window)); };
   TimerClick = input->newRepeatTimer();
   TimerClick->setInterval(500);
   TimerClick->onTick = [this] { TimerClickTimer(); };
@@ -120,7 +125,12 @@ DesignWindow::DesignWindow(TPSetupForm* h, std::unique_ptr<DesignInput> in)
 
 DesignWindow::~DesignWindow() {
   ready = false;
+  // The dialogs go while the window they clear their flags on still stands.
+  delete PaperPropertyForm.data();
+  delete GroundSetupForm.data();
   try {
+    if (SetChartStyleForm) SetChartStyleForm->ButtonOKClick(SetChartStyleForm->ButtonCancel);
+    CancelPropertyDialog();
     FormDestroy();
   } catch (...) {
     zvo::trace::dropped(designTrace(), "DesignWindow::~DesignWindow");
@@ -489,7 +499,7 @@ void DesignWindow::createMenus() {
   PopMenuLoadImage = menu("PopMenuLoadImage");
   connect(entry(PopMenuLoadImage, "NLoadBK"), &QAction::triggered, this, [this] { NLoadBKClick(); });
   connect(entry(PopMenuLoadImage, "NClearBK"), &QAction::triggered, this, [this] { NClearBKClick(); });
-  entry(PopMenuLoadImage, "NSetupBK");  // the background dialog opens nothing yet
+  connect(entry(PopMenuLoadImage, "NSetupBK"), &QAction::triggered, this, [this] { NSetupBKClick(); });
   PopMenuLoadImage->addSeparator();
   connect(entry(PopMenuLoadImage, "BKCheckItem", true), &QAction::triggered, this, [this] { BKCheckItemClick(); });
   connect(entry(PopMenuLoadImage, "BKPrintCheckItem", true), &QAction::triggered, this,
@@ -774,7 +784,11 @@ void DesignWindow::FormShow() {
 
 void DesignWindow::FormClose() {
   try {
-    // The dialogs of the window come with their own issue; none can be open here.
+    // The window's dialogs close with it, as if cancelled.
+    if (PaperPropertyForm) PaperPropertyForm->close();
+    if (GroundSetupForm) GroundSetupForm->close();
+    if (SetChartStyleForm) SetChartStyleForm->ButtonOKClick(SetChartStyleForm->ButtonCancel);
+    CancelPropertyDialog();
     ClearSelects();
     WriteCustomShowOptions();
     SyncViews();

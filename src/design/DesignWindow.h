@@ -43,6 +43,10 @@ class CodePanel;
 namespace zvox::design {
 
 class DesignWindow;
+class TGroundSetupForm;
+class TPaperPropertyForm;
+class TSetChartStyleForm;
+class TSetPropertyStyleForm;
 
 // One item (or the paper) on the paper area.
 class ItemView : public QWidget {
@@ -140,6 +144,11 @@ class DesignWindow : public QWidget {
   void BarComboBoxCloseUp();
   void BKCheckItemClick();
   void BKPrintCheckItemClick();
+  void NSetupBKClick();
+  // The item property dialog on an item: an open one is cancelled first.
+  void ShowPropertyDialog(TModiControl* item);
+  // Cancels the open property dialog, which puts its item back.
+  void CancelPropertyDialog();
 
   // Selection, dragging and keys.
   void conMouseDown(TModiControl* item);
@@ -221,8 +230,12 @@ class DesignWindow : public QWidget {
   TPSetupForm* holder;
   TZvoRec* ZvoMain;
   std::unique_ptr<DesignInput> input;
-  // Chooses the chart kinds of an inserted chart; empty inserts nothing.
+  // Chooses the chart kinds of an inserted chart; empty inserts nothing. The chart type picker
+  // unless replaced.
   std::function<QString()> chartTypePicker;
+  // The chart style dialog while it exists.
+  QPointer<TSetChartStyleForm> SetChartStyleForm;
+  bool blSetChartStyleShown = false;
 
   // The tool area.
   QWidget *PanelToolTop, *PanelBarMove, *ToolBarMove, *Panel2, *UpDownFontSizePanel, *UpDownAnglePanel;
@@ -272,6 +285,15 @@ class DesignWindow : public QWidget {
   std::unique_ptr<RepeatTimer> TimerClick;
   QObject* ClickSender = nullptr;
   QObject* MouseSender = nullptr;
+  // The open property dialog, and the last state of its HTML "Wrap" box.
+  QPointer<TSetPropertyStyleForm> SetPropertyStyleForm;
+  bool blSetPropertyStyleFormShown = false;
+  bool blSetPropertyStyleForm_CheckBoxTextWrap = false;
+
+  // The paper and background dialogs: at most one each; a dialog clears its flag as it goes.
+  QPointer<TPaperPropertyForm> PaperPropertyForm;
+  QPointer<TGroundSetupForm> GroundSetupForm;
+  bool blPaperPropertyFormShown = false, blGroundSetupFormShown = false;
 
   // Window fields.
   bool MainScrollFocus = false;

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QSplitter>
 #include <QToolButton>
 
@@ -13,6 +14,10 @@
 #include "common/Messages.h"
 #include "design/DesignTrace.h"
 #include "design/DesignWindow.h"
+#include "design/GroundSetupForm.h"
+#include "design/PaperPropertyForm.h"
+#include "common/ZvoMetafile.h"
+#include "design/SetChartStyleUnit.h"
 
 namespace zvox::design {
 
@@ -191,6 +196,8 @@ void DesignWindow::NInsertTxtClick(InsertKind kind) {
         const QString type = chartTypePicker ? chartTypePicker() : QString();
         if (type.isEmpty()) return;
         made = holder->addPRNChart(QString(), type, QString(), true, units, size);
+        // Its series now, as a rendering of the item builds them: the demo chart of the kind.
+        if (made) holder->repHtmControl(made);
         break;
       }
       default: break;
@@ -211,13 +218,39 @@ void DesignWindow::NInsertTxtClick(InsertKind kind) {
 
 void DesignWindow::conOnDblClick(TModiControl* item) {
   if (!item) return;
-  // The paper, chart style and item property dialogs come with their own issue;
-  // until then a double click in the design window opens nothing.
-  if (item == holder->PaperControl.get()) return;
+  if (item == holder->PaperControl.get()) {
+    // An open paper dialog is cancelled first; a new one takes its place.
+    if (PaperPropertyForm) PaperPropertyForm->ButtonOKClick(PaperPropertyForm->ButtonCancel);
+    PaperPropertyForm = new TPaperPropertyForm(this);
+    blPaperPropertyFormShown = true;
+    PaperPropertyForm->setWindowIcon(GetHostIcon());
+    QPalette p = PaperPropertyForm->palette();
+    p.setColor(QPalette::Window, palette().color(QPalette::Window));
+    PaperPropertyForm->setPalette(p);
+    PaperPropertyForm->setAutoFillBackground(true);
+    PaperPropertyForm->Open();
+    return;
+  }
   if (!Designing()) {
     const QString text = ZvoMain->ShowModeOption.strPropertyDisbleMessage;
     if (!text.trimmed().isEmpty()) ShowWarning(text);
+    return;
   }
+  if (TZvoChart* chart = item->ChartControl()) {
+    // One chart style dialog at a time: an open one is cancelled first.
+    if (SetChartStyleForm) SetChartStyleForm->ButtonOKClick(SetChartStyleForm->ButtonCancel);
+    auto* form = new TSetChartStyleForm(this);
+    SetChartStyleForm = form;
+    blSetChartStyleShown = true;
+    form->setWindowIcon(GetHostIcon());
+    form->curSetupForm = this;
+    form->curMCon = item;
+    form->selZvoChart = chart;
+    form->Open();
+    return;
+  }
+  if (item->ObjectType() == cdtChart) return;
+  ShowPropertyDialog(item);
 }
 
 void DesignWindow::dispControlPos(TModiControl* m) {
@@ -324,6 +357,26 @@ void DesignWindow::BKPrintCheckItemClick() {
     v = 0;
   else if (v <= 0)
     v = 1;
+}
+
+void DesignWindow::NSetupBKClick() {
+  try {
+    // Created when none exists; shown again while it exists.
+    if (!GroundSetupForm) {
+      GroundSetupForm = new TGroundSetupForm(this);
+      GroundSetupForm->setWindowIcon(GetHostIcon());
+      const TColor c =
+          GetSkinColor(ZvoMain->ShowModeOption.fineColor, ZvoMain->defShowModeOption.fineColor.clCustomColor);
+      QPalette p = GroundSetupForm->palette();
+      p.setColor(QPalette::Window, QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
+      GroundSetupForm->setPalette(p);
+      GroundSetupForm->setAutoFillBackground(true);
+      blGroundSetupFormShown = true;
+    }
+    GroundSetupForm->Open();
+  } catch (...) {
+    zvo::trace::dropped(designTrace(), "DesignWindow::NSetupBKClick");
+  }
 }
 
 }  // namespace zvox::design

@@ -18,6 +18,7 @@
 #include "design/DesignTrace.h"
 #include "design/CodePanel.h"
 #include "design/DesignWindow.h"
+#include "design/GroundSetupForm.h"
 #include "platform/emf/Metafile.h"
 #include "platform/emf/MetafilePlayer.h"
 #include "platform/gdi/PainterCanvas.h"
@@ -574,6 +575,8 @@ void DesignWindow::loadBackground(const QString& path) {
 }
 
 void DesignWindow::NLoadBKClick() {
+  // The background dialog edits the picture that is about to be replaced.
+  if (GroundSetupForm) GroundSetupForm->close();
   BackImage->setProperty("Tag", 0);
   zvo::ui::OpenFileRequest request;
   request.title = OpenPictureDialogTitle;
@@ -594,6 +597,7 @@ void DesignWindow::NLoadBKClick() {
 
 void DesignWindow::reLoadImgClick(QAction* sender) {
   if (!sender) return;
+  if (GroundSetupForm) GroundSetupForm->close();
   BackImage->setProperty("Tag", 0);
   try {
     loadBackground(sender->toolTip());

@@ -8,8 +8,6 @@
 
 namespace zvox {
 
-namespace {
-
 QString unnamedTaskWarning() {
   if (intLanguage == 1)
     return QStringLiteral("PrintTaskName null,can not save!\rplease set PrintTaskName by \"PRINT_INIT\" or \"PRINT_INITA\"!");
@@ -17,6 +15,8 @@ QString unnamedTaskWarning() {
     return QStringLiteral("列印任務名(PrintTaskName)空，無法保存當前布局！\r請用\"PRINT_INIT\"或\"PRINT_INITA\"在初始化時指定PrintTaskName");
   return QStringLiteral("打印任务名(PrintTaskName)空，无法保存当前布局！\r请用\"PRINT_INIT\"或\"PRINT_INITA\"在初始化时指定PrintTaskName");
 }
+
+namespace {
 
 // Blanks and control characters off both ends.
 QString trimmedName(const QString& s) {

@@ -6,11 +6,15 @@
 // deletes the stored layout). The window mirrors the enabled states and gives
 // the callbacks; the task holder keeps the truth. User-interface thread only;
 // file errors are swallowed by the holder.
+#include <QString>
 #include <functional>
 
 namespace zvox {
 
 class TPSetupForm;
+
+// The warning of a task without a name: nothing can be stored for it.
+QString unnamedTaskWarning();
 
 class LayoutAdjustments {
  public:

@@ -78,7 +78,8 @@ TEST_F(DesignTest, InsertingPlacesNewItemsAtTheLastClickClampedToThePaper) {
   window->MenuEntry("NInsertTable")->trigger();
   EXPECT_EQ(holder()->Item(6)->ObjectType(), cdtTable);
   EXPECT_TRUE(holder()->Item(6)->strContent().startsWith("<style>"));
-  // No chart kind chosen: nothing is inserted.
+  // No chart kind chosen (the picker closed): nothing is inserted.
+  whenModal([](QWidget* picker) { picker->close(); });
   window->MenuEntry("NInsertChart")->trigger();
   EXPECT_EQ(holder()->ItemCount(), 7);
   window->chartTypePicker = [] { return QStringLiteral("1"); };

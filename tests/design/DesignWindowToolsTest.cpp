@@ -6,6 +6,9 @@
 #include <QJsonDocument>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
@@ -15,10 +18,13 @@
 #include <QToolButton>
 
 #include "design/CodePanel.h"
+#include "design/GroundSetupForm.h"
 #include "design/LayoutAdjustments.h"
+#include "design/SetChartStyleUnit.h"
 #include "platform/emf/RecordingCanvas.h"
 #include "platform/ini/IniFile.h"
 #include "support/DesignFixture.h"
+#include "support/DialogKeys.h"
 
 using namespace zvox;
 using namespace zvox::design;
@@ -364,8 +370,11 @@ TEST_F(DesignWindowCommandsTest, TheCodeOfAnEditedTaskReplaysThroughTheHost) {
   call("ADD_PRINT_BARCODE", {Variant(int32_t{160}), Variant(int32_t{20}), Variant(int32_t{80}), Variant(int32_t{80}),
                              Variant("QRCode"), Variant("qr")});
   zvox::TModiControl* gone = addText(260, 20, 100, 20, "to delete");
+  call("ADD_PRINT_CHART", {Variant(int32_t{300}), Variant(int32_t{20}), Variant(int32_t{240}), Variant(int32_t{160}),
+                           Variant("1-5"), Variant("")});
   window->SyncViews();
   zvox::TModiControl* qr = holder()->Item(3);
+  zvox::TModiControl* chart = holder()->Item(5);
   holder()->SetPrintItems(false, zvox::cdsDesign);
   window->Close();
   open();
@@ -386,12 +395,57 @@ TEST_F(DesignWindowCommandsTest, TheCodeOfAnEditedTaskReplaysThroughTheHost) {
   window->NInsertTxtClick(zvox::design::InsertKind::Ellipse);
   click(gone, {5, 5});
   window->NCtrlDelClick();
+  // The background picture placed and sized in its dialog.
+  QTemporaryDir pictures;
+  const QString ground = pictures.filePath(QStringLiteral("ground.png"));
+  QImage groundPicture(80, 40, QImage::Format_RGB32);
+  groundPicture.fill(QColor(200, 200, 200));
+  ASSERT_TRUE(groundPicture.save(ground));
+  messages->openNames.push_back(ground);
+  window->MenuEntry("NLoadBK")->trigger();
+  window->MenuEntry("NSetupBK")->trigger();
+  zvox::design::TGroundSetupForm* groundDialog = window->GroundSetupForm;
+  ASSERT_NE(groundDialog, nullptr);
+  const std::pair<QLineEdit*, const char*> groundEdits[] = {{groundDialog->LeftEdit, "30"},
+                                                            {groundDialog->TopEdit, "45"}};
+  for (const auto& [edit, value] : groundEdits) {
+    zvo::test::focusInto(edit);
+    zvo::test::typeText(edit, QString::fromLatin1(value));
+    zvo::test::pressKey(edit, Qt::Key_Return);
+  }
+  groundDialog->RadioItems[2]->click();
+  zvo::test::focusInto(groundDialog->WidthEdit);
+  zvo::test::typeText(groundDialog->WidthEdit, QStringLiteral("100"));
+  zvo::test::pressKey(groundDialog->WidthEdit, Qt::Key_Return);
+  groundDialog->ButtonOK->click();
+  ASSERT_EQ(window->BackImage->geometry(), QRect(30, 45, 378, 189));
+  // The chart style dialog: marks, 3D, turn, legend, a title, a wall colour, then OK.
+  QWidget* plot = chart->ChartControl()->MainChart;
+  send(plot, QEvent::MouseButtonDblClick, plot->mapToGlobal(QPoint(20, 20)), Qt::LeftButton, Qt::LeftButton, {});
+  zvox::design::TSetChartStyleForm* style = window->SetChartStyleForm;
+  ASSERT_NE(style, nullptr);
+  style->RadioMarkStyle->button(3)->click();
+  style->RadioLegPosition->button(2)->click();
+  style->ScrollBar3D->setValue(40);
+  style->ScrollBarR->setValue(300);
+  style->EditTitle->setText(QStringLiteral("Sales \"Q1\" </script>"));
+  style->EditBottomAx->setText(QStringLiteral("month"));
+  messages->colors.push_back(QColor(0, 0, 255));
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), style->LeftWallColor->mapToGlobal(QPointF(5, 5)),
+                    Qt::LeftButton, Qt::LeftButton, {});
+  QApplication::sendEvent(style->LeftWallColor, &press);
+  style->ButtonOK->click();
   window->Close();
   EXPECT_FALSE(gone->Visible());
   EXPECT_EQ(text->i10Left(), 320);
   const QString code = call("GET_VALUE", {Variant("programcodes")}).toText();
   ASSERT_TRUE(code.contains(QStringLiteral("ADD_PRINT_ELLIPSE("))) << code.toStdString();
   ASSERT_FALSE(code.contains(QStringLiteral("to delete")));
+  for (const char* line : {"\"BKIMG_LEFT\",30);", "\"BKIMG_TOP\",45);", "\"BKIMG_WIDTH\",378);",
+                           "\"BKIMG_HEIGHT\",189);",
+                           "\"ChartStyle\",\"-----23-40---300---\"", "\"ChartTitle\",\"Sales \\\"Q1\\\" <\\/script>\"",
+                           "\"ChartBottomTitle\",\"month\"", "\"LeftWallColor\",\"#0000FF\""})
+    EXPECT_TRUE(code.contains(QString::fromLatin1(line))) << line << "\n" << code.toStdString();
 
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("replay.js"));

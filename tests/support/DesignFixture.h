@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QMouseEvent>
+#include <QTimer>
+#include <functional>
 
 #include <QAction>
 #include <QComboBox>
@@ -42,7 +44,8 @@ class FakeDesignInput : public zvox::design::DesignInput {
   QPoint cursorPos() const override { return cursor; }
   std::unique_ptr<zvox::design::RepeatTimer> newRepeatTimer() override {
     auto t = std::make_unique<FakeRepeatTimer>();
-    timer = t.get();
+    // The window's own timer; a dialog's timer is the dialog's to show.
+    if (!timer) timer = t.get();
     return t;
   }
   bool ctrl = false;
@@ -62,6 +65,7 @@ class DesignTest : public TaskTest {
     window = std::make_unique<zvox::design::DesignWindow>(holder(), std::move(in));
   }
   void TearDown() override {
+    modalTimer.reset();
     window.reset();
     QFile::remove(customSetupFile(QString()));
     TaskTest::TearDown();
@@ -129,6 +133,20 @@ class DesignTest : public TaskTest {
     return image;
   }
 
+  // Acts on the next modal window once its loop runs (a person answering it).
+  void whenModal(std::function<void(QWidget*)> action) {
+    modalTimer = std::make_unique<QTimer>();
+    modalTimer->setInterval(5);
+    QObject::connect(modalTimer.get(), &QTimer::timeout, [this, action] {
+      QWidget* w = QApplication::activeModalWidget();
+      if (!w) return;
+      modalTimer->stop();
+      action(w);
+    });
+    modalTimer->start();
+  }
+
   zvo::test::FakeDesignInput* input = nullptr;
   std::unique_ptr<zvox::design::DesignWindow> window;
+  std::unique_ptr<QTimer> modalTimer;
 };
