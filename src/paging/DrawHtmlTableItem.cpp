@@ -201,7 +201,9 @@ bool DrawHtmlTableItem(zvo::gdi::Canvas& canvas, TModiControl& item, int page, i
   record(main->iToTrIDarry, item.iTablePageNO - 1, lastRow);
   item.iPrintedTrID = lastRow;
 
-  const int32_t footY = bodyY + (res.iPageTop - s);
+  // Below the last row; rows that run past the page's end have the foot over their cut part,
+  // so that the foot stays on the page.
+  const int32_t footY = std::max(bodyY, std::min(bodyY + (res.iPageTop - s), boxHeight - footH));
   TTablePageInfo footInfo = bodyInfo;
   footInfo.iFromTrID = firstRow;
   footInfo.iToTrID = lastRow;
