@@ -29,9 +29,16 @@ for pdf in sorted(pathlib.Path(root).rglob("*.pdf")):
     first = " ".join(pages[0]) if pages else ""
     for name in ("head page", "tall-head", "span-head", "the text above", "text line 1"):
         if name in first:
-            jobs[name] = pages
-if len(jobs) != 5:
-    fail("expected five table jobs, found %s" % sorted(jobs))
+            jobs.setdefault(name, []).append(pages)
+if sorted((k, len(v)) for k, v in jobs.items()) != sorted(
+        [("head page", 2), ("tall-head", 1), ("span-head", 1), ("the text above", 1), ("text line 1", 1)]):
+    fail("expected the head and foot table twice and four other table jobs, found %s" %
+         {k: len(v) for k, v in jobs.items()})
+# The kept task's second print is its first again.
+printed = jobs.get("head page", [])
+if len(printed) == 2 and printed[0] != printed[1]:
+    fail("the kept task printed again differs from its first print")
+jobs = {k: v[0] for k, v in jobs.items()}
 
 built = dict(re.findall(r"^PAGES (?:(\w+) )?(\d+)$", open(pages_out).read() + open(odd_out).read(), re.M))
 

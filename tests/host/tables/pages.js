@@ -10,5 +10,8 @@ const html = "<style>table{border-collapse:collapse;font:12px sans-serif;width:4
   "<tbody>" + rows + "</tbody><tfoot><tr><td tdata='subSum' tindex='2'>subsum #</td>" +
   "<td tdata='allSum' tindex='2'>allsum #</td></tr></tfoot></table>";
 ZELVO.ADD_PRINT_TABLE(40, 40, 500, "BottomMargin:60", html);
+// A kept task printed twice: the second job must be the first again.
+ZELVO.SET_PRINT_MODE("NOCLEAR_AFTER_PRINT", true);
 check(ZELVO.PRINT() === true, "PRINT");
 console.log("PAGES " + ZELVO.GET_VALUE("printsetup_page_count"));
+check(ZELVO.PRINT() === true, "PRINT again");
