@@ -237,6 +237,14 @@ TEST(TableBodyRowsTest, BadTablesEndWithinBoundedPages) {
        },
        13, 12},
       {4, "table-odd", [](RecordedTable&) {}, 9, 8},
+      // The row taller than the page without its cells: the rows after it still come.
+      {5, "table-odd",
+       [](RecordedTable& t) {
+         TPRNTrode* tall = findTrodeById(t.main(), QStringLiteral("tall"));
+         ASSERT_TRUE(tall && tall->matherTrode);
+         tall->matherTrode->Childs.clear();
+       },
+       9, 7},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.row);

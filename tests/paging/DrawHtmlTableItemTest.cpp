@@ -51,8 +51,9 @@ QImage whitePage() {
 }
 
 TEST(DrawHtmlTableItemTest, MeasuringAndDrawingPassesAgreePageByPage) {
-  TableItem t(QStringLiteral("table-pages"));
-  // Head and foot 20 px each: 100 px of body below a top of 10, five rows a page.
+  // The first cell 1 px below the top of 9, head and foot 20 px each: 100 px of body, five
+  // rows a page.
+  TableItem t(QStringLiteral("table-pages"), 9);
   struct Page {
     bool done;
     int32_t first, last;
@@ -77,11 +78,11 @@ TEST(DrawHtmlTableItemTest, MeasuringAndDrawingPassesAgreePageByPage) {
       EXPECT_EQ(t.value(t.item.WEBFormData.HeadTrode.get(), "hc"), QString::number(draw ? 3 : page));
       // What a linked item follows: down to the foot's bottom.
       const int rows = e.last - e.first + 1;
-      EXPECT_EQ(t.item.rtPrintedRectBypage.top(), 10);
-      EXPECT_EQ(t.item.rtPrintedRectBypage.bottom() + 1, 10 + 1 + 20 + 20 * rows + 20);
+      EXPECT_EQ(t.item.rtPrintedRectBypage.top(), 9);
+      EXPECT_EQ(t.item.rtPrintedRectBypage.bottom() + 1, 9 + 1 + 20 + 20 * rows + 20);
       // The head and foot draw on whatever canvas they get (the builder's throw-away one when
       // measuring); the body only when drawing.
-      EXPECT_EQ(anyInk(img.copy(0, 10 + 1 + 20, 200, 20 * rows)), draw);
+      EXPECT_EQ(anyInk(img.copy(0, 9 + 1 + 20 + 1, 200, 20 * rows - 2)), draw);
     }
     EXPECT_EQ(t.item.iTablePageCount, 3);
     EXPECT_EQ(t.item.iTablePageNO, 0);
@@ -109,7 +110,7 @@ TEST(DrawHtmlTableItemTest, ALinkedTableWithNoRoomShowsNothingOnThatPage) {
     EXPECT_EQ(t.item.blPrevPageNothing, c.linked);
     if (!c.linked) continue;
     // On the next page (where the builder puts it) it starts as the table's page 1.
-    t.item.intPrnTop = kBox + 10;
+    t.item.intPrnTop = kBox + 9;
     QImage next = whitePage();
     zvo::gdi::PainterCanvas nextCanvas(next);
     EXPECT_FALSE(DrawHtmlTableItem(nextCanvas, t.item, 2, kBox, true));
@@ -121,7 +122,7 @@ TEST(DrawHtmlTableItemTest, ALinkedTableWithNoRoomShowsNothingOnThatPage) {
 }
 
 TEST(DrawHtmlTableItemTest, AnItemDrawnFromItsStartOnEveryPageShowsItsFirstRowsEachTime) {
-  TableItem t(QStringLiteral("table-pages"));
+  TableItem t(QStringLiteral("table-pages"), 9);
   for (int page = 1; page <= 3; ++page) {
     QImage img = whitePage();
     zvo::gdi::PainterCanvas canvas(img);
