@@ -16,7 +16,8 @@ QString pathOf(const QString& name, const char* suffix) {
 QStringList recordedSnapshotNames() {
   return {QStringLiteral("table-spans"), QStringLiteral("borders"), QStringLiteral("lists"),
           QStringLiteral("listbox"), QStringLiteral("cjk"),
-          QStringLiteral("table-pages"), QStringLiteral("table-odd"), QStringLiteral("table-norows")};
+          QStringLiteral("table-pages"), QStringLiteral("table-odd"), QStringLiteral("table-norows"),
+          QStringLiteral("table-spaced")};
 }
 
 QString treeFixtureHtml(const QString& name) {
