@@ -196,8 +196,6 @@ void DesignWindow::NInsertTxtClick(InsertKind kind) {
         const QString type = chartTypePicker ? chartTypePicker() : QString();
         if (type.isEmpty()) return;
         made = holder->addPRNChart(QString(), type, QString(), true, units, size);
-        // Its series now, as a rendering of the item builds them: the demo chart of the kind.
-        if (made) holder->repHtmControl(made);
         break;
       }
       default: break;

@@ -71,7 +71,8 @@ QByteArray SnapshotPng(TPRNTrode* n) {
 
 class Export {
  public:
-  Export(const TprnSetup& s, int32_t ppi) : s_(s), ppi_(ppi > 0 ? ppi : 96) {}
+  Export(const TprnSetup& s, int32_t ppi, WorkbookProgress* progress)
+      : s_(s), ppi_(ppi > 0 ? ppi : 96), progress_(progress) {}
 
   Workbook book;
 
@@ -125,7 +126,10 @@ class Export {
  private:
   void WriteExcelCell(Sheet& sheet, TPRNTrode* tree, int r, int c, int g, int k) {
     TtableCell& e = tree->TBCells[g][k];
-    if (e.blIsEmptyCell) return;
+    if (e.blIsEmptyCell) {
+      if (progress_) progress_->step();
+      return;
+    }
     const QString xFormat = e.prnTrode ? e.prnTrode->xFormat : QString();
     zvo::workbook::CellStyle& style = sheet.style(r, c);
     style.numberFormat = !xFormat.isEmpty() && xFormat != QLatin1String("@") ? xFormat : QStringLiteral("@");
@@ -173,6 +177,7 @@ class Export {
       sheet.merge(r, c, r2, c2);
       if (s_.blExcelBorder) SetExcelCellBorders(sheet, r, c, r2, c2, e);
     }
+    if (progress_) progress_->step();
   }
 
   void SetExcelCellBorders(Sheet& sheet, int r1, int c1, int r2, int c2, const TtableCell& e) {
@@ -206,6 +211,27 @@ class Export {
 
   const TprnSetup& s_;
   int32_t ppi_;
+  WorkbookProgress* progress_;
+};
+
+// A tree's share of the work: its rows times the entries of its first row that has any.
+void AddExcelProgress(WorkbookProgress* progress, const TPRNTrode* tree, int64_t factor) {
+  if (!progress || !tree || tree->TBCells.empty()) return;
+  int64_t columns = 0;
+  for (const auto& row : tree->TBCells)
+    if (!row.empty()) {
+      columns = static_cast<int64_t>(row.size());
+      break;
+    }
+  progress->grow(factor * static_cast<int64_t>(tree->TBCells.size()) * columns);
+}
+
+// Ends the progress however the export leaves.
+struct ProgressEnd {
+  WorkbookProgress* progress;
+  ~ProgressEnd() {
+    if (progress) progress->end();
+  }
 };
 
 void SetColumnWidthFlags(TPRNTrode* tree, bool value) {
@@ -246,10 +272,12 @@ int32_t ExcelPageCount(const TPRNTrode* main, int32_t rowsPerPage) {
 
 WorkbookExportResult ExportTableToExcel(const QString& fileName, TPRNTrode* head, TPRNTrode* main, TPRNTrode* foot,
                                         int32_t pageMode, int32_t itemHeight, const TprnSetup& setup,
-                                        int32_t pixelsPerInch) {
+                                        int32_t pixelsPerInch, WorkbookProgress* progress) {
   if (!main) return WorkbookExportResult::NoTable;
   if (main->TBCells.empty()) return WorkbookExportResult::NoRows;
-  Export x(setup, pixelsPerInch);
+  Export x(setup, pixelsPerInch, progress);
+  if (progress) progress->begin();
+  const ProgressEnd ended{progress};
   x.book.setTitle(setup.strExcelCaption);
   // Row heights are set once per row of one export.
   for (TPRNTrode* t : {head, main, foot})
@@ -258,6 +286,8 @@ WorkbookExportResult ExportTableToExcel(const QString& fileName, TPRNTrode* head
         if (!row.empty()) row[0].blRowHighSeted = false;
   int rowCounter = 0;
   if ((pageMode != 1 && pageMode != 2) || itemHeight <= 0) {
+    AddExcelProgress(progress, head, 1);
+    AddExcelProgress(progress, main, 1);
     Sheet& sheet = x.book.sheet(1);
     SetColumnWidthFlags(main, false);
     SetColumnWidthFlags(head, true);
@@ -266,6 +296,9 @@ WorkbookExportResult ExportTableToExcel(const QString& fileName, TPRNTrode* head
   } else {
     const int32_t perPage = ExcelRowsPerPage(main, itemHeight);
     const int32_t pages = ExcelPageCount(main, perPage);
+    AddExcelProgress(progress, head, pages);
+    AddExcelProgress(progress, main, 1);
+    AddExcelProgress(progress, foot, pages);
     const int rows = static_cast<int>(main->TBCells.size());
     int nextBody = 0;
     for (int n = 1; n <= pages && nextBody < rows; ++n) {

@@ -11,6 +11,27 @@
 
 namespace zvox {
 
+// What an export reports while it writes, for a wait window the caller owns. The export calls
+// begin() once the workbook exists, grow() with the grid entries each tree adds to the work,
+// step() after every grid entry it wrote (placeholders of spans included), and end() once
+// after begin(), also when it fails. Calls come on the export's thread; they must not throw.
+class WorkbookProgress {
+ public:
+  virtual ~WorkbookProgress() = default;
+  void begin() { doBegin(); }
+  void grow(int64_t entries) {
+    if (entries > 0) doGrow(entries);
+  }
+  void step() { doStep(); }
+  void end() { doEnd(); }
+
+ protected:
+  virtual void doBegin() = 0;
+  virtual void doGrow(int64_t entries) = 0;
+  virtual void doStep() = 0;
+  virtual void doEnd() = 0;
+};
+
 enum class WorkbookExportResult {
   NoTable,  // no main tree
   NoRows,   // a main tree without grid rows
@@ -22,9 +43,11 @@ enum class WorkbookExportResult {
 // workbook is written to a temporary file in the target's folder and renamed over the target,
 // so a failure leaves an old file as it was. Throws zvo::workbook::WorkbookError (or
 // std::runtime_error) when filling or saving fails. Needs the process's QGuiApplication.
+// The work reported to progress (when given) is the head's and the main grid's entries in one
+// block; paged, the head's and the foot's entries once per page and the main grid's once.
 WorkbookExportResult ExportTableToExcel(const QString& fileName, TPRNTrode* head, TPRNTrode* main, TPRNTrode* foot,
                                         int32_t pageMode, int32_t itemHeight, const TprnSetup& setup,
-                                        int32_t pixelsPerInch);
+                                        int32_t pixelsPerInch, WorkbookProgress* progress = nullptr);
 
 // Rows of the main grid per page: the grid rows shared out over the pages the table's height
 // fills at the item's height (to nearest, halves to even), at least 1; 1 for no item height.

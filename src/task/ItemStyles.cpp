@@ -322,7 +322,7 @@ void TPSetupForm::setSingleStyleByCon(TModiControl* m, const QString& strStyleTy
       } else {
         repHtmControl(m);
       }
-      ShowNewItem(m, false);
+      ShowSelectedAlone(m);
       m->Update();
     }
   } else if (is({"showbartext"})) {

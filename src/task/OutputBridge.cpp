@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <QScopeGuard>
+#include <algorithm>
+#include <limits>
 #include <stdexcept>
 
 #include "common/FileGrant.h"
@@ -12,6 +14,7 @@
 #include "common/Messages.h"
 #include "common/NotAvailable.h"
 #include "common/RenderTreeRecords.h"
+#include "common/WaitMessageUnit.h"
 #include "common/WaitingUnit.h"
 #include "printers/ExtraPrinterUnit.h"
 #include "html/WorkbookExport.h"
@@ -22,6 +25,32 @@
 namespace zvox {
 
 namespace {
+
+// The export's progress on the control's wait window: the saving text, the written entries.
+class WaitWindowProgress : public WorkbookProgress {
+ public:
+  explicit WaitWindowProgress(TWaitMessageForm* wait) : wait_(wait) {}
+
+ protected:
+  void doBegin() override {
+    if (wait_) wait_->ShowByID(QString(), 0, 3, 0, 0);
+  }
+  void doGrow(int64_t entries) override {
+    if (!wait_) return;
+    const int64_t max = static_cast<int64_t>(wait_->ProgressMax()) + entries;
+    wait_->SetProgressMax(static_cast<int>(std::min<int64_t>(max, std::numeric_limits<int>::max())));
+  }
+  // A window the user closed stays closed.
+  void doStep() override {
+    if (wait_ && wait_->Visible()) wait_->StepIt();
+  }
+  void doEnd() override {
+    if (wait_ && wait_->Visible()) wait_->NormalClose();
+  }
+
+ private:
+  TWaitMessageForm* wait_;
+};
 
 // A live copy of a shape, barcode or image item on the control's surface.
 class LiveItem : public QWidget {
@@ -266,8 +295,9 @@ bool TPSetupForm::SaveTableToExcel(TModiControl* table, QString& name) {
     if (!consent.FileReadWriteInLaw(target)) return false;
   }
   try {
+    WaitWindowProgress progress(ZvoMain->WtMessage);
     return ExportTableToExcel(target, data.HeadTrode.get(), data.MainTrode.get(), data.FootTrode.get(),
-                              s.intExcelPageMode, table->Height(), s, ZvoMain->iPixelsPerInch) ==
+                              s.intExcelPageMode, table->Height(), s, ZvoMain->iPixelsPerInch, &progress) ==
            WorkbookExportResult::Written;
   } catch (const std::exception& e) {
     zvo::trace::dropped(taskTrace(), "TPSetupForm::SaveTableToExcel");

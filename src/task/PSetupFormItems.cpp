@@ -117,6 +117,8 @@ std::unique_ptr<TModiControl> TPSetupForm::newItem(TPRNClassType kind, const TBD
   m->onVisibilityChanged = [this] { MarkVisibleIndexStale(); };
   m->p4BoundUnit4 = bound;
   setCreatedBounds(m, bound, size);
+  // Bounds the script gives are no adjustment: only a difference from them marks the item.
+  m->blChanged = false;
   return item;
 }
 

@@ -121,7 +121,11 @@ class TPSetupForm : public QWidget {
   // What the window offers the model.
   void ItemListAddRemove(bool add, TModiControl* item);
   void ClearSelects();
+  // A new item on the paper: its script-set state, its content rendered, shown as the one
+  // selection; marked changed when asked.
   void ShowNewItem(TModiControl* item, bool markChanged);
+  // Shown, repainted while the window shows, and the one selection.
+  void ShowSelectedAlone(TModiControl* item);
   bool ApplyTextShowBorder(TModiControl* item);
   void DispHeadFootColor(TModiControl* item);
   void SyncRulerZero();

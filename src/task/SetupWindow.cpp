@@ -28,12 +28,20 @@ void TPSetupForm::ClearSelects() {
 }
 
 void TPSetupForm::ShowNewItem(TModiControl* item, bool markChanged) {
+  // The data control takes the script's style only here (creation records it on the item).
+  RestoreItemDefaults(item);
+  repHtmControl(item);
+  ShowSelectedAlone(item);
+  if (markChanged) item->blChanged = true;
+}
+
+void TPSetupForm::ShowSelectedAlone(TModiControl* item) {
   item->SetVisible(true);
+  if (isVisible()) item->Update();
   ClearSelects();
   item->SetSelected(true);
   // An open design window's select handler may have listed it already.
   if (std::find(lstSelects.begin(), lstSelects.end(), item) == lstSelects.end()) lstSelects.push_back(item);
-  if (markChanged) item->blChanged = true;
 }
 
 bool TPSetupForm::ApplyTextShowBorder(TModiControl* item) {

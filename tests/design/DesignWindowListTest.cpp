@@ -169,3 +169,54 @@ TEST_F(DesignTest, TheListFollowsTheClickedItemAndToolsShowTheirHint) {
   EXPECT_EQ(holder()->lstSelects, std::vector<TModiControl*>{holder()->Item(0)});
   EXPECT_EQ(window->EditWidth->text(), QStringLiteral("50"));
 }
+
+// What the insert menu puts on the paper shows the task's default style in its control and its
+// rendered content at once, not only after the next output.
+TEST_F(DesignTest, InsertedItemsShowTheirStyleAndRenderedContent) {
+  call("SET_PRINT_STYLE", {Variant("FontName"), Variant("Arial")});
+  call("SET_PRINT_STYLE", {Variant("FontSize"), Variant(14)});
+  call("SET_PRINT_STYLE", {Variant("FontColor"), Variant("#0000FF")});
+  call("SET_PRINT_STYLE", {Variant("PenWidth"), Variant(3)});
+  call("SET_PRINT_STYLE", {Variant("ItemType"), Variant(1)});
+  open();
+  const TColor blue = 0x00FF0000;
+  window->MenuEntry("NInsertTxt")->trigger();
+  window->MenuEntry("NInsertRect")->trigger();
+  window->MenuEntry("NInsertTable")->trigger();
+  window->chartTypePicker = [] { return QStringLiteral("1"); };
+  window->MenuEntry("NInsertChart")->trigger();
+  ASSERT_EQ(holder()->ItemCount(), 4);
+
+  TModiControl* text = holder()->Item(0);
+  ASSERT_NE(text->TextControl(), nullptr);
+  EXPECT_EQ(text->TextControl()->Text, QStringLiteral("new text1"));
+  EXPECT_EQ(text->TextControl()->FontName, QStringLiteral("Arial"));
+  EXPECT_EQ(text->TextControl()->FontColor, blue);
+  EXPECT_EQ(text->GetTextFontSize(), 14);
+  EXPECT_EQ(text->TextControl()->BackColor, TColor{0x00C0C0C0}) << "a header item is silver";
+
+  TModiControl* rect = holder()->Item(1);
+  ASSERT_NE(rect->ShapeControl(), nullptr);
+  EXPECT_EQ(rect->ShapeControl()->Shape.Pen.Color, blue);
+  EXPECT_EQ(rect->ShapeControl()->Shape.Pen.Width, 3);
+
+  TModiControl* table = holder()->Item(2);
+  ASSERT_TRUE(table->WEBFormData.blExistData) << "loaded through the browser";
+  ASSERT_NE(table->WEBFormData.MainTrode, nullptr);
+  const TableCells& cells = table->WEBFormData.MainTrode->TBCells;
+  ASSERT_EQ(cells.size(), 2u);
+  EXPECT_EQ(cells[0][0].strTBCellValue, QStringLiteral("Demo data1"));
+
+  TModiControl* chart = holder()->Item(3);
+  ASSERT_NE(chart->ChartControl(), nullptr);
+  EXPECT_EQ(chart->ChartControl()->chart().seriesCount(), 1) << "the demo series of its kind";
+
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    TModiControl* m = holder()->Item(i);
+    EXPECT_TRUE(m->Visible());
+    EXPECT_TRUE(m->blChanged);
+    EXPECT_EQ(m->ptPageType(), m->ptDefPageType());
+  }
+  EXPECT_EQ(holder()->lstSelects, std::vector<TModiControl*>{chart}) << "the last inserted is the one selection";
+}

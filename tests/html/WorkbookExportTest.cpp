@@ -432,5 +432,94 @@ TEST_F(WorkbookExportTest, TheWorkbookReplacesTheOldFileAndKeepsItsPermissions) 
   EXPECT_EQ(modeOf(fresh), 0666 & ~umaskNow());
 }
 
+
+// The progress as the export reports it: when it began and ended, the work announced, the
+// steps taken, and whether a step came outside begin and end.
+class RecordedProgress : public WorkbookProgress {
+ public:
+  int begun = 0, ended = 0, steps = 0;
+  int64_t maximum = 0;
+  bool outOfOrder = false;
+
+ protected:
+  void doBegin() override {
+    if (begun || ended) outOfOrder = true;
+    ++begun;
+  }
+  void doGrow(int64_t n) override {
+    if (!begun || ended) outOfOrder = true;
+    maximum += n;
+  }
+  void doStep() override {
+    if (!begun || ended) outOfOrder = true;
+    ++steps;
+  }
+  void doEnd() override {
+    if (!begun || ended) outOfOrder = true;
+    ++ended;
+  }
+};
+
+TEST_F(WorkbookExportTest, ProgressCountsTheEntriesOfEveryTreeWritten) {
+  // PagedTable: head 2 x 2, body 10 x 2, foot 1 x 2; at 67 pixels, 4 pages of 3 rows.
+  struct Case {
+    int n;
+    int mode, itemHeight;
+    int64_t maximum;
+    int steps;
+  } cases[] = {
+      /*1*/ {1, 0, 0, 4 + 20, 24},                 // one block: head and body
+      /*2*/ {2, 1, 67, 4 * 4 + 20 + 4 * 2, 42},    // a head every page, a foot on all but the last
+      /*3*/ {3, 2, 67, 4 * 4 + 20 + 4 * 2, 42},
+      /*4*/ {4, 2, 0, 4 + 20, 24},                 // no item height: one block
+      /*5*/ {5, 1, 1000, 1 * 4 + 20 + 1 * 2, 24},  // one page: no foot written
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.n);
+    PagedTable t;
+    RecordedProgress p;
+    ASSERT_EQ(ExportTableToExcel(file(), t.head.root.get(), t.main.root.get(), t.foot.root.get(), c.mode,
+                                 c.itemHeight, setup, 96, &p),
+              WorkbookExportResult::Written);
+    EXPECT_EQ(p.maximum, c.maximum);
+    EXPECT_EQ(p.steps, c.steps);
+    EXPECT_EQ(p.begun, 1);
+    EXPECT_EQ(p.ended, 1);
+    EXPECT_FALSE(p.outOfOrder);
+  }
+}
+
+TEST_F(WorkbookExportTest, ProgressTakesTheFirstFilledRowsWidthAndStepsPlaceholders) {
+  Tree t;
+  t.row({"a", "b", "c"});
+  t.row({"d", nullptr});  // a placeholder of a span steps too
+  t.cell(0, 1).iRowspan = 2;
+  RecordedProgress p;
+  ASSERT_EQ(ExportTableToExcel(file(), nullptr, t.root.get(), nullptr, 0, 0, setup, 96, &p),
+            WorkbookExportResult::Written);
+  EXPECT_EQ(p.maximum, 2 * 3);
+  EXPECT_EQ(p.steps, 5);
+  EXPECT_EQ(p.ended, 1);
+}
+
+TEST_F(WorkbookExportTest, ProgressEndsAlsoWhenTheExportFails) {
+  Tree t;
+  t.row({"a"});
+  setup.strExcelZoom = QStringLiteral("big");
+  RecordedProgress p;
+  EXPECT_ANY_THROW(ExportTableToExcel(file(), nullptr, t.root.get(), nullptr, 0, 0, setup, 96, &p));
+  EXPECT_EQ(p.begun, 1);
+  EXPECT_EQ(p.ended, 1);
+  EXPECT_FALSE(p.outOfOrder);
+  // Nothing to export shows nothing.
+  Tree empty;
+  RecordedProgress none;
+  EXPECT_EQ(ExportTableToExcel(file(), nullptr, empty.root.get(), nullptr, 0, 0, setup, 96, &none),
+            WorkbookExportResult::NoRows);
+  EXPECT_EQ(ExportTableToExcel(file(), nullptr, nullptr, nullptr, 0, 0, setup, 96, &none),
+            WorkbookExportResult::NoTable);
+  EXPECT_EQ(none.begun + none.ended, 0);
+}
+
 }  // namespace
 }  // namespace zvox

@@ -288,3 +288,20 @@ TEST_F(StyleTest, ChartMouseReachesTheItem) {
   EXPECT_EQ(ups, 1);
   EXPECT_EQ(doubles, 1);
 }
+
+// A new content while the window designs inside the page shows at once on the one selected
+// item, which stays where the user moved it (the content is no new item).
+TEST_F(StyleTest, ContentInPageDesignKeepsTheUsersPlace) {
+  addText();
+  addRect();
+  holder()->blOnLineDesign = true;
+  TModiControl* t = item(1);
+  t->Seti10Left(700);
+  t->Seti10Top(300);
+  style(n(1), "content", v("moved text"));
+  EXPECT_EQ(t->TextControl()->Text, QStringLiteral("moved text"));
+  EXPECT_EQ(t->i10Left(), 700);
+  EXPECT_EQ(t->i10Top(), 300);
+  EXPECT_TRUE(t->Visible());
+  EXPECT_EQ(holder()->lstSelects, std::vector<TModiControl*>{t});
+}

@@ -9,6 +9,8 @@
 
 #include "support/ControlFixture.h"
 #include "support/WorkbookReader.h"
+#include "common/WaitMessageUnit.h"
+#include "html/WorkbookExport.h"
 
 using zvo::com::Variant;
 using nlohmann::json;
@@ -176,6 +178,58 @@ TEST_F(OutputBridgeTest, AFolderThatCannotBeWrittenKeepsTheOldFile) {
   ASSERT_TRUE(old.open(QIODevice::ReadOnly));
   EXPECT_EQ(old.readAll(), QByteArray("kept"));
   EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+// The wait window shows the export's progress: the grid entries of every tree written, and it
+// is closed at the end through its normal close, also when the export fails.
+TEST_F(OutputBridgeTest, TheWaitWindowCountsTheEntriesAndClosesAtTheEnd) {
+  QString rows;
+  for (int i = 1; i <= 12; ++i)
+    rows += QStringLiteral("<tr style='height:60px'><td>r%1</td><td>%1</td></tr>").arg(i);
+  const QString html = QStringLiteral("<table border=1><thead><tr><td>Name</td><td>Cost</td></tr></thead><tbody>") +
+                       rows + QStringLiteral("</tbody><tfoot><tr><td>sum</td><td>78</td></tr></tfoot></table>");
+  call("ADD_PRINT_TABLE", {Variant(10), Variant(10), Variant(500), Variant(300), Variant(html)});
+  zvox::TWaitMessageForm* wait = control->ZvoRecX->WtMessage;
+  ASSERT_NE(wait, nullptr);
+  struct Case {
+    int n;
+    const char* mode;
+  } cases[] = {{1, "0"}, {2, "1"}, {3, "2"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.n);
+    call("SET_SAVE_MODE", {Variant("PAGE_TYPE"), Variant(c.mode)});
+    ASSERT_EQ(save(file("wait.xls")), Variant(true)) << warnings().join(QLatin1Char('|')).toStdString();
+    // The trees as the save reloaded them.
+    const zvox::TWEBFormData& data = item(1)->WEBFormData;
+    ASSERT_NE(data.HeadTrode, nullptr);
+    ASSERT_NE(data.FootTrode, nullptr);
+    const int head = int(data.HeadTrode->TBCells.size()) * 2, foot = int(data.FootTrode->TBCells.size()) * 2;
+    const int body = int(data.MainTrode->TBCells.size()) * 2;
+    ASSERT_GT(head, 0);
+    ASSERT_GT(foot, 0);
+    int maximum = head + body, steps = head + body;
+    if (c.n > 1) {
+      const int pages = zvox::ExcelPageCount(data.MainTrode.get(), zvox::ExcelRowsPerPage(data.MainTrode.get(), 300));
+      ASSERT_GE(pages, 2) << "the table is taller than its item";
+      maximum = pages * head + body + pages * foot;
+      steps = pages * head + body + (pages - 1) * foot;  // no foot after the last rows
+    }
+    EXPECT_EQ(wait->ProgressMax(), maximum);
+    EXPECT_EQ(wait->ProgressPosition(), steps) << "steps are taken while the window shows";
+    EXPECT_FALSE(wait->Visible());
+    EXPECT_TRUE(wait->Caption().isEmpty()) << "closed through its normal close";
+  }
+  // A failing export closes the window too.
+  call("SET_SAVE_MODE", {Variant("PAGE_TYPE"), Variant("0")});
+  call("SET_SAVE_MODE", {Variant("ZOOM"), Variant("big")});
+  EXPECT_EQ(save(file("fails.xls")), Variant(false));
+  EXPECT_TRUE(warnings().last().startsWith(QStringLiteral("File(Excel file) Create Error!")));
+  const zvox::TWEBFormData& data = item(1)->WEBFormData;
+  EXPECT_EQ(wait->ProgressMax(), int(data.HeadTrode->TBCells.size() + data.MainTrode->TBCells.size()) * 2)
+      << "shown again from nothing";
+  EXPECT_EQ(wait->ProgressPosition(), 0) << "the page set-up fails before any cell";
+  EXPECT_FALSE(wait->Visible());
+  EXPECT_TRUE(wait->Caption().isEmpty());
 }
 
 }  // namespace
