@@ -19,9 +19,7 @@
 #include "design/DesignTables.h"
 #include "design/DesignTrace.h"
 #include "design/DesignWindow.h"
-#include "paging/zvoPrintrDevice.h"
-#include "paging/zvoPrintrUnit.h"
-#include "printers/PrintOptions.h"
+#include "printers/PaperGeometry.h"
 
 namespace zvox::design {
 
@@ -68,18 +66,6 @@ int tenthsOfMm(double mm) { return RoundInt(mm * 10 * 960 / 254); }
 constexpr int kMaxScaled = 16384;
 
 }  // namespace
-
-QSize GetPrinterDataScrPixs(TZvoRec& rec) {
-  try {
-    SpoolerPrinterDevice device;
-    if (!device.Installed()) return {0, 0};
-    const TZVPrinter printer(GetPrintOption(rec.SData));
-    return {printer.DataWidthScrPixs(), printer.DataHeightScrPixs()};
-  } catch (...) {
-    zvo::trace::dropped(designTrace(), "GetPrinterDataScrPixs");
-    return {0, 0};
-  }
-}
 
 TGroundSetupForm::TGroundSetupForm(DesignWindow* owner)
     : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |

@@ -23,18 +23,10 @@ class QPushButton;
 class QRadioButton;
 class QToolButton;
 
-namespace zvox {
-class TZvoRec;
-}
-
 namespace zvox::design {
 
 class DesignWindow;
 class RepeatTimer;
-
-// The printable area of the task's printer and paper in screen pixels, through
-// the spooler; 0 x 0 when no printer is installed.
-QSize GetPrinterDataScrPixs(TZvoRec& rec);
 
 class TGroundSetupForm : public QDialog {
  public:

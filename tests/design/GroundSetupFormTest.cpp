@@ -10,6 +10,7 @@
 #include <QToolButton>
 
 #include "design/GroundSetupForm.h"
+#include "printers/PaperGeometry.h"
 #include "support/DesignFixture.h"
 #include "support/DialogKeys.h"
 #include "support/Printers.h"

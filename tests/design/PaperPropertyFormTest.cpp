@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "design/GroundSetupForm.h"
+#include "printers/PaperGeometry.h"
 #include "design/LayoutAdjustments.h"
 #include "design/PaperPropertyForm.h"
 #include "platform/ini/IniFile.h"
