@@ -201,6 +201,7 @@ void TPSetupForm::LoadBackGroundIMG(const QString& content, const QString& rawCo
       iBackImgDefWidth = BackImagePicture.width();
       iBackImgDefHeight = BackImagePicture.height();
     }
+    BackImageTag = 0;
     blBackImgByJS = true;
     iBackImgLeft = iBackImgDefLeft, iBackImgTop = iBackImgDefTop;
     iBackImgWidth = iBackImgDefWidth, iBackImgHeight = iBackImgDefHeight;
