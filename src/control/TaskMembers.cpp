@@ -12,6 +12,7 @@
 #include "control/DisplayUnit.h"
 #include "common/Messages.h"
 #include "control/ControlTrace.h"
+#include "design/GroundSetupForm.h"
 
 namespace zvox {
 
@@ -279,6 +280,9 @@ Variant TZelvoX::ADD_PRINT_LINE(std::vector<Variant>& a) {
 
 Variant TZelvoX::ADD_PRINT_SETUP_BKIMG(std::vector<Variant>& a) {
   const QString text = VarText(a[0]);
+  // The background dialog edits the picture about to be replaced: it goes first, as its close box would.
+  if (FDesignWindow && FDesignWindow->holder == FPSetpForm && FDesignWindow->GroundSetupForm)
+    FDesignWindow->GroundSetupForm->close();
   FPSetpForm->LoadBackGroundIMG(Resolve(ContentKind::Source, text), text);
   AfterOneFuncOrProc();
   return Variant();

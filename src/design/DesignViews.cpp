@@ -278,6 +278,7 @@ void DesignWindow::SyncViews() {
   TModiControl* paper = holder->PaperControl.get();
   if (!paper->onBounds) attach(paper);
   placePaper();
+  ShowBackImage();
   PaperScrollBox->update();
   for (auto& owned : holder->ItemControls) {
     TModiControl* m = owned.get();

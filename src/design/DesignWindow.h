@@ -194,6 +194,10 @@ class DesignWindow : public QWidget {
   void NLoadBKClick();
   void reLoadImgClick(QAction* sender);
   void NClearBKClick();
+  // The background picture at a rectangle (display pixels), drawn by its mode; the holder's bounds follow.
+  void PlaceBackImage(const QRect& r);
+  // Shows the holder's background picture where the holder has it (the script's, or none).
+  void ShowBackImage();
   void AddRecentBackground(const QString& path);
   bool IsInRecentList(const QString& path);
   static QString ShortenMiddle(const QString& text, int n);

@@ -560,6 +560,7 @@ void DesignWindow::loadBackground(const QString& path) {
     throw std::runtime_error("picture not loaded");
   }
   BackPicture = picture;
+  holder->BackImagePicture = picture;
   BackImage->setPixmap(QPixmap::fromImage(picture));
   BackImage->setGeometry(1, 1, picture.width(), picture.height());
   BackImage->show();
@@ -577,7 +578,7 @@ void DesignWindow::loadBackground(const QString& path) {
 void DesignWindow::NLoadBKClick() {
   // The background dialog edits the picture that is about to be replaced.
   if (GroundSetupForm) GroundSetupForm->close();
-  BackImage->setProperty("Tag", 0);
+  holder->BackImageTag = 0;
   zvo::ui::OpenFileRequest request;
   request.title = OpenPictureDialogTitle;
   request.filter = QStringLiteral("Pictures|*.bmp;*.jpg;*.jpeg;*.gif;*.png;*.ico;*.emf");
@@ -598,7 +599,7 @@ void DesignWindow::NLoadBKClick() {
 void DesignWindow::reLoadImgClick(QAction* sender) {
   if (!sender) return;
   if (GroundSetupForm) GroundSetupForm->close();
-  BackImage->setProperty("Tag", 0);
+  holder->BackImageTag = 0;
   try {
     loadBackground(sender->toolTip());
   } catch (...) {
@@ -608,11 +609,57 @@ void DesignWindow::reLoadImgClick(QAction* sender) {
 
 void DesignWindow::NClearBKClick() {
   BackPicture = QImage();
+  holder->BackImagePicture = QImage();
   BackImage->clear();
   BackImage->hide();
   holder->blBackImgByJS = false;
   holder->strBKImgRAWContent.clear();
   holder->strBKImgContent.clear();
+}
+
+void DesignWindow::PlaceBackImage(const QRect& r) {
+  BackImage->setGeometry(r);
+  const QImage& picture = BackPicture;
+  if (!picture.isNull()) {
+    // A picture larger than this each way is stretched by the label instead of scaled here.
+    constexpr int kMaxScaled = 16384;
+    const QSize fitted = picture.size().scaled(r.size().expandedTo(QSize(0, 0)), Qt::KeepAspectRatio);
+    if (BackImage->property("Proportional").toBool() && fitted.width() <= kMaxScaled &&
+        fitted.height() <= kMaxScaled) {
+      // Stretched inside the rectangle, keeping the picture's own proportions, from its top-left corner.
+      BackImage->setScaledContents(false);
+      BackImage->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+      BackImage->setPixmap(fitted.isEmpty() ? QPixmap()
+                                            : QPixmap::fromImage(picture.scaled(fitted, Qt::IgnoreAspectRatio,
+                                                                                Qt::SmoothTransformation)));
+    } else {
+      BackImage->setScaledContents(true);
+      BackImage->setPixmap(QPixmap::fromImage(picture));
+    }
+  }
+  // The holder keeps the picture's bounds for the generated code and the output.
+  holder->iBackImgLeft = r.x();
+  holder->iBackImgTop = r.y();
+  holder->iBackImgWidth = r.width();
+  holder->iBackImgHeight = r.height();
+  BackImage->update();
+}
+
+void DesignWindow::ShowBackImage() {
+  const QImage& picture = holder->BackImagePicture;
+  if (picture.isNull()) {
+    if (BackPicture.isNull() && BackImage->isHidden()) return;
+    BackPicture = QImage();
+    BackImage->clear();
+    BackImage->hide();
+    return;
+  }
+  const QRect r(holder->iBackImgLeft, holder->iBackImgTop, holder->iBackImgWidth, holder->iBackImgHeight);
+  if (picture.cacheKey() == BackPicture.cacheKey() && BackImage->geometry() == r && !BackImage->isHidden()) return;
+  BackPicture = picture;
+  PlaceBackImage(r);
+  BackImage->show();
+  BackImage->lower();
 }
 
 void DesignWindow::PanelToolTopMouseDown(QObject* sender) {

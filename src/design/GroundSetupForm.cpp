@@ -19,9 +19,7 @@
 #include "design/DesignTables.h"
 #include "design/DesignTrace.h"
 #include "design/DesignWindow.h"
-#include "paging/zvoPrintrDevice.h"
-#include "paging/zvoPrintrUnit.h"
-#include "printers/PrintOptions.h"
+#include "printers/PaperGeometry.h"
 
 namespace zvox::design {
 
@@ -64,22 +62,7 @@ QLocale regional() {
 int mmOfTenths(int v10) { return RoundInt(RoundInt(v10 * 254.0 / 960) / 10.0); }
 int tenthsOfMm(double mm) { return RoundInt(mm * 10 * 960 / 254); }
 
-// A drawn picture larger than this each way is stretched by the label instead of scaled here.
-constexpr int kMaxScaled = 16384;
-
 }  // namespace
-
-QSize GetPrinterDataScrPixs(TZvoRec& rec) {
-  try {
-    SpoolerPrinterDevice device;
-    if (!device.Installed()) return {0, 0};
-    const TZVPrinter printer(GetPrintOption(rec.SData));
-    return {printer.DataWidthScrPixs(), printer.DataHeightScrPixs()};
-  } catch (...) {
-    zvo::trace::dropped(designTrace(), "GetPrinterDataScrPixs");
-    return {0, 0};
-  }
-}
 
 TGroundSetupForm::TGroundSetupForm(DesignWindow* owner)
     : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
@@ -249,7 +232,7 @@ void TGroundSetupForm::FormShow() {
     // Noted before the stored mode resizes the picture, so Cancel gives back what was there.
     const QRect old = image->geometry();
     iOldImgLeft = old.x(), iOldImgTop = old.y(), iOldImgWidth = old.width(), iOldImgHeight = old.height();
-    const int mode = image->property("Tag").toInt();
+    const int mode = w->holder->BackImageTag;
     SetRadioGroup1Index(mode);
     if (RadioGroup1Index() != 0) RadioGroup1Click();
     const TPSetupForm* holder = w->holder;
@@ -275,33 +258,7 @@ void TGroundSetupForm::ShowGroundValues() {
   HeightEdit->setText(shown(intHeightPPx10, HeightComboBox));
 }
 
-void TGroundSetupForm::placePicture(const QRect& r) {
-  DesignWindow* w = curPSetupForm;
-  QLabel* image = w->BackImage;
-  image->setGeometry(r);
-  const QImage& picture = w->BackPicture;
-  if (!picture.isNull() && image->property("Proportional").toBool()) {
-    // Stretched inside the rectangle, keeping the picture's own proportions, from its top-left corner.
-    const QSize fitted = picture.size().scaled(r.size().expandedTo(QSize(0, 0)), Qt::KeepAspectRatio);
-    if (fitted.width() <= kMaxScaled && fitted.height() <= kMaxScaled) {
-      image->setScaledContents(false);
-      image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-      image->setPixmap(fitted.isEmpty() ? QPixmap()
-                                        : QPixmap::fromImage(picture.scaled(fitted, Qt::IgnoreAspectRatio,
-                                                                            Qt::SmoothTransformation)));
-    } else {
-      image->setScaledContents(true);
-      image->setPixmap(QPixmap::fromImage(picture));
-    }
-  }
-  // The holder keeps the picture's bounds for the generated code and the output.
-  TPSetupForm* holder = w->holder;
-  holder->iBackImgLeft = r.x();
-  holder->iBackImgTop = r.y();
-  holder->iBackImgWidth = r.width();
-  holder->iBackImgHeight = r.height();
-  image->update();
-}
+void TGroundSetupForm::placePicture(const QRect& r) { curPSetupForm->PlaceBackImage(r); }
 
 void TGroundSetupForm::ApplyGroundImage(bool restore) {
   try {
@@ -464,7 +421,7 @@ void TGroundSetupForm::FormClose() {
   closing = true;
   TimerClick->stop();
   if (blWillOK)
-    curPSetupForm->BackImage->setProperty("Tag", RadioGroup1Index());
+    curPSetupForm->holder->BackImageTag = RadioGroup1Index();
   else
     ApplyGroundImage(true);
 }

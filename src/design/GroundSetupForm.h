@@ -5,7 +5,7 @@
 // printable area of the task's printer and paper, a custom size). Every change
 // moves the picture at once (and the holder's background bounds, which the
 // generated code writes); OK keeps it and records the size mode in the
-// picture's "Tag", Cancel and the close box put the picture back where it was
+// holder (BackImageTag), Cancel and the close box put the picture back where it was
 // when the dialog opened.
 //
 // Modeless, on top of its window, at most one per window, freed when it
@@ -23,18 +23,10 @@ class QPushButton;
 class QRadioButton;
 class QToolButton;
 
-namespace zvox {
-class TZvoRec;
-}
-
 namespace zvox::design {
 
 class DesignWindow;
 class RepeatTimer;
-
-// The printable area of the task's printer and paper in screen pixels, through
-// the spooler; 0 x 0 when no printer is installed.
-QSize GetPrinterDataScrPixs(TZvoRec& rec);
 
 class TGroundSetupForm : public QDialog {
  public:

@@ -1,7 +1,6 @@
 #include "paging/zvoPrintrDevice.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "printers/ExtraPrinterUnit.h"
 #include "platform/spooler/Spooler.h"
@@ -11,8 +10,6 @@ namespace zvox {
 namespace sp = zvo::spooler;
 
 namespace {
-
-int32_t Round(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
 
 PrinterObject& Printer() { return PrinterObject::instance(); }
 
@@ -35,28 +32,7 @@ bool SpoolerPrinterDevice::ApplyPrintOption(const TPrintOption& option) { return
 
 bool SpoolerPrinterDevice::SetPaperCode(int32_t code) { return zvox::SetPaperCode(code); }
 
-PrinterDeviceCaps SpoolerPrinterDevice::DeviceCaps() {
-  PrinterDeviceCaps caps;
-  try {
-    auto& spooler = Printer().spooler();
-    const QString printer = PrinterName();
-    if (printer.isEmpty()) return caps;
-    const sp::Resolution r = spooler.resolution(printer);
-    const sp::PrintableArea a = spooler.printableArea(printer, spooler.deviceSettings(printer));
-    caps.dpiX = r.x;
-    caps.dpiY = r.y;
-    // A device context reports its printable size in whole millimetres and
-    // everything else in its dots.
-    caps.horzSize = Round(a.widthMM10 / 10.0);
-    caps.vertSize = Round(a.heightMM10 / 10.0);
-    caps.physicalWidth = Round(a.paperWidthMM10 * r.x / 254.0);
-    caps.physicalHeight = Round(a.paperLengthMM10 * r.y / 254.0);
-    caps.offsetX = Round(a.leftMM10 * r.x / 254.0);
-    caps.offsetY = Round(a.topMM10 * r.y / 254.0);
-  } catch (const sp::SpoolerError&) {
-  }
-  return caps;
-}
+PrinterDeviceCaps SpoolerPrinterDevice::DeviceCaps() { return SelectedPrinterDeviceCaps(); }
 
 sp::Capabilities SpoolerPrinterDevice::Capabilities() {
   try {

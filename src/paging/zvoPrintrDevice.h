@@ -7,20 +7,12 @@
 #include <memory>
 
 #include "platform/spooler/Document.h"
+#include "printers/PaperGeometry.h"
 #include "printers/PrintOptions.h"
 #include "platform/spooler/SpoolerTypes.h"
 #include "platform/spooler/TextDocument.h"
 
 namespace zvox {
-
-// The device values a printer's device context reports (HORZSIZE, VERTSIZE in
-// millimetres; the others in device pixels or dots per inch).
-struct PrinterDeviceCaps {
-  int32_t horzSize = 0, vertSize = 0;
-  int32_t dpiX = 0, dpiY = 0;
-  int32_t physicalWidth = 0, physicalHeight = 0;
-  int32_t offsetX = 0, offsetY = 0;
-};
 
 class PagePrinterDevice {
  public:

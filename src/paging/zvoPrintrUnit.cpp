@@ -29,37 +29,7 @@ int32_t Round(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
 
 bool Turned(int32_t angle) { return angle == 90 || angle == 270; }
 
-// Paper length and offset along one axis, with the 1 mm tolerance of the
-// printable length.
-void MeasureAxis(int32_t physical, int32_t offset, int32_t dpi, bool custom, int32_t& printable, int32_t& paper,
-                 int32_t& start) {
-  if (dpi <= 0) {
-    paper = printable;
-    start = 0;
-    return;
-  }
-  paper = custom ? Round(double(physical) / dpi * 254) : Round(double(physical) / dpi * 25.4) * 10;
-  start = Round(double(offset) / dpi * 254);
-  const int32_t over = printable - paper;
-  if (over > 0 && over <= 10) printable = paper;
-}
-
 }  // namespace
-
-PaperMetrics MeasurePaperGeometry(const PrinterDeviceCaps& caps, int32_t customW, int32_t customH) {
-  const bool custom = int64_t(customW) * customH > 0;
-  const int32_t h = custom ? customH : 0;
-  PaperMetrics g;
-  g.WidthMM10 = caps.horzSize * 10;
-  MeasureAxis(caps.physicalWidth, caps.offsetX, caps.dpiX, custom, g.WidthMM10, g.PaperWidthMM10, g.LeftMM10);
-  g.HeightMM10 = caps.vertSize * 10;
-  // A long roll is cut to the custom length.
-  if (h > 0 && g.HeightMM10 > h && g.HeightMM10 > 2 * g.WidthMM10) g.HeightMM10 = h;
-  MeasureAxis(caps.physicalHeight, caps.offsetY, caps.dpiY, custom, g.HeightMM10, g.PaperHeightMM10, g.TopMM10);
-  if (caps.dpiY > 0 && g.PaperHeightMM10 - g.TopMM10 - g.HeightMM10 > g.HeightMM10 / 4.0)
-    g.PaperHeightMM10 = g.HeightMM10 + g.TopMM10;
-  return g;
-}
 
 std::array<QPoint, 4> PageParallelogram(int32_t x, int32_t y, int32_t w, int32_t h, int32_t n) {
   const QPoint TL(x, y), TR(x + w, y), BL(x, y + h), BR(x + w, y + h);
@@ -134,13 +104,7 @@ bool SavePagesAsImage(const TZvoMetafile& metafile, const QString& fileName) {
 
 // ---- the page printer
 
-int32_t TZVPrinter::ScreenPixelsPerInch() {
-  if (auto* screen = QGuiApplication::primaryScreen()) {
-    const int32_t ppi = Round(screen->logicalDotsPerInchY());
-    if (ppi > 0) return ppi;
-  }
-  return 96;
-}
+int32_t TZVPrinter::ScreenPixelsPerInch() { return zvox::ScreenPixelsPerInch(); }
 
 TZVPrinter::TZVPrinter(const TPrintOption& fPOption, std::shared_ptr<PagePrinterDevice> device)
     : FDevice(device ? std::move(device) : ProcessPrinterDevice()), FPageList(std::make_unique<TzvoPageList>()) {

@@ -57,17 +57,6 @@ struct TPrintArrayResult {
   TPrintOption lastPrintOption;
 };
 
-// The paper and printable area of a printer, tenths of a millimetre.
-struct PaperMetrics {
-  int32_t PaperWidthMM10 = 0, PaperHeightMM10 = 0;
-  int32_t LeftMM10 = 0, TopMM10 = 0, WidthMM10 = 0, HeightMM10 = 0;
-  bool operator==(const PaperMetrics&) const = default;
-};
-
-// Measures the printer's device values, with a custom size W x H (tenths of a
-// millimetre) when W x H > 0.
-PaperMetrics MeasurePaperGeometry(const PrinterDeviceCaps& caps, int32_t customW, int32_t customH);
-
 // Target points of a w x h source's upper-left, upper-right, lower-left and
 // lower-right corners when it is drawn turned by n degrees into the box.
 std::array<QPoint, 4> PageParallelogram(int32_t x, int32_t y, int32_t w, int32_t h, int32_t n);

@@ -10,7 +10,7 @@
 #include "common/RenderTreeRecords.h"
 #include "html/ContentLoading.h"
 #include "html/WebFormUnit.h"
-#include "printers/ExtraPrinterUnit.h"
+#include "printers/PaperGeometry.h"
 #include "task/PSetupFormUnit.h"
 #include "task/TaskTrace.h"
 
@@ -23,29 +23,13 @@ bool loadsThroughBrowser(TPRNClassType kind) {
          kind == cdtImage;
 }
 
-// The printable area of the task's printer and paper in screen pixels; 0 x 0 without printers.
-QSize GetPrinterDataScrPixs(const TZvoRec* rec) {
-  try {
-    PrinterObject& printer = PrinterObject::instance();
-    const QString name = printer.name();
-    if (name.isEmpty()) return {};
-    auto& spooler = printer.spooler();
-    const auto area = spooler.printableArea(name, spooler.deviceSettings(name));
-    const int ppi = rec && rec->iPixelsPerInch > 0 ? rec->iPixelsPerInch : 96;
-    return {RoundInt(area.widthMM10 / 254.0 * ppi), RoundInt(area.heightMM10 / 254.0 * ppi)};
-  } catch (...) {
-    zvo::trace::dropped(taskTrace(), "GetPrinterDataScrPixs");
-    return {};
-  }
-}
-
 // The size the browser lays the item's content out at: 0 x 0 (the item's own) unless the item
 // is locked to the paper's width or height or has a percent width or height.
 QSize BrowserSizeOf(const TModiControl& m, int containerWidth, int containerHeight) {
   const bool percentW = m.p4BoundUnit4.iWidthUnit == luPercent, percentH = m.p4BoundUnit4.iHeightUnit == luPercent;
   const bool clientW = m.hnHorzOrnt() == chnClient, clientH = m.hnVertOrnt() == cvnClient;
   if (!percentW && !percentH && !clientW && !clientH) return {0, 0};
-  const QSize printable = GetPrinterDataScrPixs(m.ZvoMCon);
+  const QSize printable = m.ZvoMCon ? GetPrinterDataScrPixs(*m.ZvoMCon) : QSize(0, 0);
   int w = 0, h = 0;
   if (percentW && containerWidth > 0) w = RoundInt(double(printable.width()) * m.Width() / containerWidth);
   else if (clientW) w = printable.width() + m.Width() - containerWidth;
@@ -217,6 +201,7 @@ void TPSetupForm::LoadBackGroundIMG(const QString& content, const QString& rawCo
       iBackImgDefWidth = BackImagePicture.width();
       iBackImgDefHeight = BackImagePicture.height();
     }
+    BackImageTag = 0;
     blBackImgByJS = true;
     iBackImgLeft = iBackImgDefLeft, iBackImgTop = iBackImgDefTop;
     iBackImgWidth = iBackImgDefWidth, iBackImgHeight = iBackImgDefHeight;

@@ -179,6 +179,8 @@ class TPSetupForm : public QWidget {
   QString strBKImgRAWContent;
   QString strBKImgContent;  // resolved
   QImage BackImagePicture;  // the background picture as loaded
+  // The picture's size mode in its dialog: 0 its own size, 1 the printable area, 2 a custom size.
+  int BackImageTag = 0;
   TzvoWebForm* WebForm = nullptr;  // the hidden browser form of the task's items (a child)
   int iPrintedTimesInSetup = 0;
   QString strPrintedLastExJobID;

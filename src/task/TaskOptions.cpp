@@ -96,6 +96,7 @@ bool backgroundWidth(const ShowCall& c) {
     f.iBackImgWidth = px;
     f.iBackImgHeight = RoundInt(px / ratio);
     f.blBKImgWidthChanged = true;
+    f.BackImageTag = 2;
   }
   return false;
 }
@@ -108,6 +109,7 @@ bool backgroundHeight(const ShowCall& c) {
     f.iBackImgHeight = px;
     f.iBackImgWidth = RoundInt(px * ratio);
     f.blBKImgHeightChanged = true;
+    f.BackImageTag = 2;
   }
   return false;
 }

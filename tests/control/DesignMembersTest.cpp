@@ -5,8 +5,16 @@
 #include <QToolButton>
 
 #include <QCoreApplication>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QTemporaryDir>
 
+#include "design/GroundSetupForm.h"
 #include "support/ControlFixture.h"
+#include "support/DialogKeys.h"
 #include "support/PrinterTestEnv.h"
 #include "support/SpoolerTestSupport.h"
 
@@ -126,6 +134,58 @@ TEST_F(DesignMembersTest, AnEmbeddedWindowBecomesModalAgain) {
 namespace {
 
 // The window's outputs over the embedded spooler's printers.
+// The script's background member replaces the picture the background dialog of an embedded
+// window is editing: the dialog goes first, as its close box would, so its Cancel cannot put a
+// picture that is gone back over the new one.
+TEST_F(DesignMembersTest, TheBackgroundMemberClosesAnOpenBackgroundDialogFirst) {
+  QTemporaryDir dir;
+  auto save = [&](const char* name, int w, int h) {
+    QImage picture(w, h, QImage::Format_RGB32);
+    picture.fill(QColor(0, 160, 0));
+    const QString path = dir.filePath(QString::fromLatin1(name));
+    EXPECT_TRUE(picture.save(path));
+    return path;
+  };
+  const QString first = save("first.png", 80, 40), second = save("second.png", 30, 60);
+  const struct {
+    int row;
+    QString content;
+    QString raw;  // the background's content afterwards
+    QRect picture;
+  } rows[] = {
+      {1, second, second, QRect(1, 1, 30, 60)},
+      // An empty content changes nothing, but the dialog is closed all the same: its move is undone.
+      {2, QString(), first, QRect(1, 1, 80, 40)},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.row);
+    call("PRINT_INIT", {Variant("task")});
+    call("SET_SHOW_MODE", {Variant("DESIGN_IN_BROWSE"), Variant("1")});
+    text("a");
+    call("PRINT_DESIGN");
+    design::DesignWindow* w = control->FDesignWindow;
+    ASSERT_TRUE(w && w->IsOpen());
+    messages->openNames.push_back(first);
+    (w->NLoadBKMenu ? w->NLoadBKMenu->actions().at(0) : w->MenuEntry(QStringLiteral("NLoadBK")))->trigger();
+    w->MenuEntry(QStringLiteral("NSetupBK"))->trigger();
+    QPointer<design::TGroundSetupForm> d = w->GroundSetupForm;
+    ASSERT_TRUE(d);
+    zvo::test::focusInto(d->LeftEdit);
+    zvo::test::typeText(d->LeftEdit, QStringLiteral("20"));
+    zvo::test::pressKey(d->LeftEdit, Qt::Key_Return);
+    ASSERT_EQ(w->BackImage->x(), 20) << "moved live";
+    call("ADD_PRINT_SETUP_BKIMG", {Variant(r.content)});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(d) << "closed and freed";
+    EXPECT_FALSE(w->blGroundSetupFormShown);
+    EXPECT_TRUE(w->IsOpen()) << "the window itself stays";
+    EXPECT_EQ(holder()->strBKImgRAWContent, r.raw);
+    EXPECT_EQ(w->BackImage->geometry(), r.picture);
+    EXPECT_EQ(QRect(holder()->iBackImgLeft, holder()->iBackImgTop, holder()->iBackImgWidth, holder()->iBackImgHeight),
+              r.picture);
+  }
+}
+
 class DesignOutputTest : public PrinterEnvTest {
  protected:
   void SetUp() override {

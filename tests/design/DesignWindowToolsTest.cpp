@@ -469,3 +469,109 @@ TEST_F(DesignWindowCommandsTest, TheCodeOfAnEditedTaskReplaysThroughTheHost) {
 }
 
 }  // namespace
+
+// The window's picture is the task's: it prints from the output the window's buttons use, and a
+// cleared one prints no more.
+TEST_F(DesignTest, ThePictureTheWindowLoadsIsTheOneTheOutputPrints) {
+  QTemporaryDir dir;
+  const QString ground = dir.filePath(QStringLiteral("ground.png"));
+  QImage picture(120, 90, QImage::Format_RGB32);
+  picture.fill(QColor(255, 255, 0));
+  ASSERT_TRUE(picture.save(ground));
+  auto printed = [&](const char* name) {
+    const QString page = dir.filePath(QString::fromLatin1(name));
+    messages->consents = {{true, false}};  // the user lets the page be written, once
+    const Variant saved = call("SAVE_TO_FILE", {Variant(page)});
+    EXPECT_EQ(saved, Variant(true)) << saved.toText().toStdString() << warnings().join('\n').toStdString();
+    return QImage(page);
+  };
+  const struct {
+    int row;
+    const char* name;
+    bool clear;  // the background menu's clear entry after loading
+    QRgb inside;
+  } rows[] = {
+      {1, "loaded.png", false, qRgb(255, 255, 0)},
+      {2, "cleared.png", true, qRgb(255, 255, 255)},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.row);
+    // A save ends the task: each row sets its modes again in the next one.
+    call("SET_SHOW_MODE", {Variant("BKIMG_PRINT"), Variant(true)});
+    call("SET_SAVE_MODE", {Variant("FILE_PROMPT"), Variant(false)});
+    open();
+    messages->openNames.push_back(ground);
+    (window->NLoadBKMenu ? window->NLoadBKMenu->actions().at(0) : window->MenuEntry("NLoadBK"))->trigger();
+    ASSERT_EQ(holder()->strBKImgRAWContent, ground);
+    if (r.clear) window->MenuEntry("NClearBK")->trigger();
+    window->Close();
+    const QImage page = printed(r.name);
+    ASSERT_FALSE(page.isNull());
+    EXPECT_EQ(page.pixel(60, 45), r.inside) << "inside the picture";
+    EXPECT_EQ(page.pixel(200, 200), qRgb(255, 255, 255)) << "beside it";
+  }
+}
+
+// A script's picture shows in the window where the script put it, at the size it gave, and its
+// dialog opens on the custom size that a scripted width or height means.
+TEST_F(DesignTest, TheScriptsPictureShowsWhereTheScriptPutIt) {
+  QTemporaryDir dir;
+  auto save = [&](const char* name, int w, int h, QColor left, QColor right) {
+    QImage picture(w, h, QImage::Format_RGB32);
+    picture.fill(left);
+    for (int y = 0; y < h; ++y)
+      for (int x = w / 2; x < w; ++x) picture.setPixel(x, y, right.rgb());
+    const QString path = dir.filePath(QString::fromLatin1(name));
+    EXPECT_TRUE(picture.save(path));
+    return path;
+  };
+  const QString first = save("first.png", 80, 40, QColor(0, 160, 0), QColor(0, 0, 200));
+  const QString second = save("second.png", 30, 60, QColor(200, 0, 0), QColor(200, 0, 0));
+  const struct {
+    int row;
+    std::vector<std::pair<const char*, Variant>> script;  // members after the picture, before the window shows
+    QString picture;
+    QRect shown;
+    int tag;
+  } rows[] = {
+      {1, {}, first, QRect(1, 1, 80, 40), 0},
+      {2, {{"BKIMG_LEFT", Variant(int32_t{20})}}, first, QRect(20, 1, 80, 40), 0},
+      {3, {{"BKIMG_WIDTH", Variant(int32_t{160})}, {"BKIMG_TOP", Variant(int32_t{30})}}, first,
+       QRect(1, 30, 160, 80), 2},
+      {4, {{"BKIMG_HEIGHT", Variant(int32_t{60})}}, first, QRect(1, 1, 120, 60), 2},
+      // A new picture sizes itself again.
+      {5, {}, second, QRect(1, 1, 30, 60), 0},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.row);
+    call("ADD_PRINT_SETUP_BKIMG", {Variant(r.picture)});
+    for (const auto& [mode, value] : r.script) call("SET_SHOW_MODE", {Variant(mode), value});
+    open();
+    EXPECT_FALSE(window->BackImage->isHidden());
+    EXPECT_EQ(window->BackImage->geometry(), r.shown);
+    EXPECT_EQ(holder()->BackImageTag, r.tag);
+    const QImage shot = grabPaper(QStringLiteral("design-script-background-%1.png").arg(r.row));
+    const QColor left = r.picture == first ? QColor(0, 160, 0) : QColor(200, 0, 0);
+    // Both halves near the picture's bottom (the paper pin covers the top-left corner), in the
+    // grabbed paper area's pixels.
+    const int y = r.shown.height() - 3;
+    const QPoint leftHalf = window->BackImage->mapTo(window->PaperHost, QPoint(r.shown.width() / 4, y));
+    const QPoint rightHalf = window->BackImage->mapTo(window->PaperHost, QPoint(r.shown.width() - 3, y));
+    EXPECT_EQ(shot.pixelColor(leftHalf), left);
+    EXPECT_EQ(shot.pixelColor(rightHalf), r.picture == first ? QColor(0, 0, 200) : left);
+    // The dialog opens on the stored size mode; Cancel leaves the picture as the script put it.
+    window->MenuEntry("NSetupBK")->trigger();
+    QPointer<TGroundSetupForm> d = window->GroundSetupForm;
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->RadioGroup1Index(), r.tag);
+    EXPECT_EQ(d->WidthEdit->isEnabled(), r.tag == 2);
+    d->ButtonCancel->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(window->BackImage->geometry(), r.shown);
+    window->Close();
+  }
+  // Cleared by a new task, the window shows none.
+  call("PRINT_INIT", {Variant("next")});
+  open();
+  EXPECT_TRUE(window->BackImage->isHidden());
+}

@@ -10,6 +10,7 @@
 #include <QToolButton>
 
 #include "design/GroundSetupForm.h"
+#include "printers/PaperGeometry.h"
 #include "support/DesignFixture.h"
 #include "support/DialogKeys.h"
 #include "support/Printers.h"
@@ -234,7 +235,7 @@ TEST_F(GroundDialogTest, PlacingAndSizingThePicture) {
     EXPECT_FALSE(d) << "freed on close";
     EXPECT_FALSE(window->blGroundSetupFormShown);
     EXPECT_EQ(picture(), r.after);
-    EXPECT_EQ(window->BackImage->property("Tag").toInt(), r.tag);
+    EXPECT_EQ(holder()->BackImageTag, r.tag);
     EXPECT_TRUE(warnings().isEmpty());
   }
 }
@@ -248,7 +249,7 @@ TEST_F(GroundDialogTest, CancelAfterTheOpeningResizeRestoresThePicture) {
   d->ButtonOK->click();
   freeClosed();
   ASSERT_EQ(picture(), QRect(1, 1, 699, 350));
-  ASSERT_EQ(window->BackImage->property("Tag").toInt(), 1);
+  ASSERT_EQ(holder()->BackImageTag, 1);
   // Another paper: the stored mode sizes the picture again at opening, before any ratio is known.
   paper(1850, 795);
   d = openDialog();
@@ -260,7 +261,7 @@ TEST_F(GroundDialogTest, CancelAfterTheOpeningResizeRestoresThePicture) {
   d->ButtonCancel->click();
   freeClosed();
   EXPECT_EQ(picture(), QRect(1, 1, 699, 350)) << "as it was before the dialog opened";
-  EXPECT_EQ(window->BackImage->property("Tag").toInt(), 1);
+  EXPECT_EQ(holder()->BackImageTag, 1);
 }
 
 TEST_F(GroundDialogTest, TheMenuShowsTheOneDialogAndTheWindowClosesIt) {

@@ -7,11 +7,14 @@
 #include <QPushButton>
 #include <optional>
 
+#include "design/GroundSetupForm.h"
+#include "printers/PaperGeometry.h"
 #include "design/LayoutAdjustments.h"
 #include "design/PaperPropertyForm.h"
 #include "platform/ini/IniFile.h"
 #include "support/DesignFixture.h"
 #include "support/DialogKeys.h"
+#include "support/Printers.h"
 
 using namespace zvox;
 using namespace zvox::design;
@@ -34,7 +37,8 @@ class PaperDialogTest : public DesignTest {
   }
   void TearDown() override {
     QFile::remove(layoutFile());
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QLocale::setDefault(localeBefore);
+    zvo::test::removeEmbeddedPrinters();
     DesignTest::TearDown();
   }
   static QString layoutFile() { return GetPrintIniFileName(false, QString(), QStringLiteral("task")); }
@@ -56,6 +60,7 @@ class PaperDialogTest : public DesignTest {
     return window->PaperPropertyForm;
   }
   static void freeClosed() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+  const QLocale localeBefore;
 };
 
 struct PaperRow {
@@ -160,6 +165,41 @@ TEST_F(PaperDialogTest, OpeningTypingAndStoring) {
     EXPECT_EQ(stored(kWidth), expect(r.afterWidth));
     EXPECT_EQ(stored(kHeight), expect(r.afterHeight));
   }
+}
+
+// What one dialog stores, the next one shows; choosing the script's paper again shows its size.
+TEST_F(PaperDialogTest, TheNextOpeningShowsWhatWasStored) {
+  zvo::test::writeEmbeddedPrinters(zvo::test::pdfPrinters(1));
+  QPointer<TPaperPropertyForm> d = doubleClickPaper();
+  ASSERT_TRUE(d);
+  d->LocalCustomCheck->click();
+  zvo::test::focusInto(d->EditWidth);
+  zvo::test::typeText(d->EditWidth, QStringLiteral("148"));
+  zvo::test::pressTab();
+  zvo::test::typeText(d->EditHeight, QStringLiteral("99.99"));
+  zvo::test::pressKey(d->EditHeight, Qt::Key_Return);
+  freeClosed();
+  ASSERT_FALSE(d);
+  EXPECT_EQ(stored(kHeight), std::optional<QString>("999"));
+  // The page printer takes the stored size in place of the task's paper.
+  EXPECT_EQ(GetPrinterDataScrPixs(*control->ZvoRecX), QSize(559, 378));
+  d = doubleClickPaper();
+  ASSERT_TRUE(d);
+  EXPECT_TRUE(d->LocalCustomCheck->isChecked());
+  EXPECT_EQ(d->EditWidth->text(), QStringLiteral("148.0"));
+  EXPECT_EQ(d->EditHeight->text(), QStringLiteral("99.9"));
+  d->DefaultPaperCheck->click();
+  EXPECT_FALSE(d->EditWidth->isEnabled());
+  d->ButtonOK->click();
+  freeClosed();
+  EXPECT_EQ(stored(kWidth), std::optional<QString>(""));
+  EXPECT_EQ(stored(kHeight), std::optional<QString>(""));
+  d = doubleClickPaper();
+  ASSERT_TRUE(d);
+  EXPECT_TRUE(d->DefaultPaperCheck->isChecked());
+  EXPECT_EQ(d->EditWidth->text(), QStringLiteral("210.0"));
+  EXPECT_EQ(d->EditHeight->text(), QStringLiteral("297.0"));
+  EXPECT_TRUE(warnings().isEmpty());
 }
 
 TEST_F(PaperDialogTest, LeavingAnEmptyEditWarnsAndKeepsTheFocus) {

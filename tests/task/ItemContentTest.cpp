@@ -331,3 +331,37 @@ TEST_F(ItemContentTest, AChartTakesItsSeriesFromItsLoadedTable) {
 }
 
 }  // namespace
+
+namespace {
+
+// An item half as wide as the paper is laid out at half the printable width of the task's
+// printer and paper: a picture as wide as its page reaches that far.
+class ItemLayoutWidthTest : public ItemContentTest {};
+
+TEST_F(ItemLayoutWidthTest, APercentWidthFollowsTheTasksPrinterAndPaper) {
+  const struct {
+    int row;
+    int orient, widthMM10, heightMM10;  // SET_PRINT_PAGESIZE; orient 0 leaves the paper alone
+    int right;                          // the laid-out picture's right edge
+  } rows[] = {
+      {1, 0, 0, 0, 397},         // the printer's A4: 794 / 2
+      {2, 1, 1000, 1500, 189},   // the task's 100 mm: 378 / 2
+      {3, 2, 0, 0, 562},         // A4 turned: 1123 / 2, a half to the even neighbour
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.row);
+    call("PRINT_INIT", {Variant("layout")});
+    if (r.orient)
+      call("SET_PRINT_PAGESIZE", {Variant(int32_t(r.orient)), Variant(int32_t(r.widthMM10)),
+                                  Variant(int32_t(r.heightMM10)), Variant("")});
+    const QString page = QStringLiteral("<body style='margin:0'><img style='display:block;width:100%;height:10px' src='") +
+                         pngDataAddress(solidImage(10, 10, qRgb(0, 0, 255))) + QStringLiteral("'></body>");
+    call("ADD_PRINT_HTM", {Variant(int32_t{0}), Variant(int32_t{0}), Variant("50%"), Variant(int32_t{40}), Variant(page)});
+    holder().SetPrintItems(false, cdsNone);
+    const TWEBFormData& data = holder().Item(0)->WEBFormData;
+    ASSERT_TRUE(data.MainTrode);
+    EXPECT_EQ(data.MainTrode->intTrodeMaxRight, r.right);
+  }
+}
+
+}  // namespace

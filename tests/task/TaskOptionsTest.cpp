@@ -74,6 +74,35 @@ TEST_F(TaskTest, BackgroundPlaceAndSizeAnswerFalse) {
   EXPECT_EQ(h->iBackImgHeight, 50) << "the ratio is kept";
 }
 
+// The size mode the background dialog opens on: a scripted width or height means a custom
+// size, but only for a picture that has a height to keep the ratio by; a new picture is its own size.
+TEST_F(TaskTest, TheBackgroundsSizeModeFollowsTheScriptedSize) {
+  TPSetupForm* h = holder();
+  const struct {
+    int row;
+    const char* step;  // a show mode, or "picture" for a new background
+    int height;        // the picture's height before the step
+    int tag;
+  } rows[] = {
+      {1, "BKIMG_WIDTH", 0, 0},   // no height: nothing is sized
+      {2, "picture", 0, 0},
+      {3, "BKIMG_LEFT", 100, 0},  // a place is no size
+      {4, "BKIMG_TOP", 100, 0},
+      {5, "BKIMG_WIDTH", 100, 2},
+      {6, "picture", 100, 0},
+      {7, "BKIMG_HEIGHT", 100, 2},
+      {8, "BKIMG_HEIGHT", 0, 2},  // stays what the last size made it
+  };
+  for (const auto& r : rows) {
+    h->iBackImgWidth = 200, h->iBackImgHeight = r.height;
+    if (QLatin1String(r.step) == QLatin1String("picture"))
+      call("ADD_PRINT_SETUP_BKIMG", {v("<img src='bg.png'>")});
+    else
+      call("SET_SHOW_MODE", {v(r.step), v("50px")});
+    EXPECT_EQ(h->BackImageTag, r.tag) << "row " << r.row;
+  }
+}
+
 TEST_F(TaskTest, PrintModeKeywords) {
   auto& d = control->ZvoRecX->SData;
   EXPECT_EQ(call("SET_PRINT_MODE", {v("print_start_page"), v("2")}), Variant(true));
