@@ -24,7 +24,7 @@
 #include "platform/emf/RecordingCanvas.h"
 #include "platform/ini/IniFile.h"
 #include "support/DesignFixture.h"
-#include "support/DialogKeys.h"
+#include "support/KeyInput.h"
 
 using namespace zvox;
 using namespace zvox::design;

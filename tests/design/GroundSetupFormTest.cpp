@@ -12,7 +12,7 @@
 #include "design/GroundSetupForm.h"
 #include "printers/PaperGeometry.h"
 #include "support/DesignFixture.h"
-#include "support/DialogKeys.h"
+#include "support/KeyInput.h"
 #include "support/Printers.h"
 
 using namespace zvox;

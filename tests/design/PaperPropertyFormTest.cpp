@@ -13,7 +13,7 @@
 #include "design/PaperPropertyForm.h"
 #include "platform/ini/IniFile.h"
 #include "support/DesignFixture.h"
-#include "support/DialogKeys.h"
+#include "support/KeyInput.h"
 #include "support/Printers.h"
 
 using namespace zvox;

@@ -1,6 +1,7 @@
 #pragma once
 // Typing into widgets by key events, as a person would: select all, then the
-// characters; Enter, Escape and list moves as single key presses.
+// characters; Enter, Tab, Escape and list moves as single key presses; a dialog
+// made the active window, so focus moves (and edits are left) as on a desktop.
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -32,6 +33,24 @@ inline void pressEnter(QWidget* w) { pressKey(w, Qt::Key_Return); }
 inline void chooseEntry(QComboBox* box, int index) {
   pressKey(box, Qt::Key_Home);
   for (int i = 0; i < index; ++i) pressKey(box, Qt::Key_Down);
+}
+
+// The widget that has the focus takes the Tab key.
+inline void pressTab() {
+  if (QWidget* f = QApplication::focusWidget()) pressKey(f, Qt::Key_Tab);
+}
+
+inline void activate(QWidget* dialog) {
+  dialog->activateWindow();
+  QApplication::setActiveWindow(dialog);
+  QApplication::processEvents();
+}
+
+// Focus into the field of an active window.
+inline void focusInto(QWidget* field) {
+  activate(field->window());
+  field->setFocus(Qt::MouseFocusReason);
+  QApplication::processEvents();
 }
 
 }  // namespace zvo::test
