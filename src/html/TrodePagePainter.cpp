@@ -342,6 +342,25 @@ void findPending(TPRNTrode* root, TPRNTrode* P, int32_t pass, Pending& best) {
   }
 }
 
+void findWaiting(const TPRNTrode* root, const TPRNTrode* P, int32_t pass, int32_t after, int32_t& top) {
+  for (const auto& owned : P->Childs) {
+    const TPRNTrode* S = owned.get();
+    if (!S || !S->ndVisible) continue;
+    if (paintedLayer(root, S->ndNodeZ_Index)) {
+      const bool ownBox = S->ndBitMapWidth > 0 || paintsOwnBox(S);
+      const int32_t t = S->ndNodeRect.top;
+      if (ownBox && pass - S->intOutTimes == 3 && t > after && t < top) top = t;
+      for (const TLineText& L : S->Texts) {
+        // Out in this output, or cut with its first part out (pass - 1).
+        if (L.intOutTimes >= pass - 1 || hiddenByOverflow(S, L)) continue;
+        const int32_t lt = L.lineTxtRect.top;
+        if (lt > after && lt < top) top = lt;
+      }
+    }
+    if (S->ndNodeType == 1) findWaiting(root, S, pass, after, top);
+  }
+}
+
 void sortedLayers(const TPRNTrode* root, std::vector<int32_t>& layers) {
   std::vector<int32_t> below = root->rootZIndexList_1, above = root->rootZIndexList1;
   std::sort(below.begin(), below.end());
@@ -401,6 +420,12 @@ int32_t PaintTrodePage(Canvas* canvas, TPRNTrode* P, QPoint offset, int32_t page
   }
   Walk w{canvas, offset, BH, pageTop, pass, layer, breakFlag, breakCount, draw, info};
   return paintChildren(P, w);
+}
+
+int32_t FirstWaitingTop(const TPRNTrode* root, int32_t pass, int32_t after) {
+  int32_t top = INT32_MAX;
+  if (root) findWaiting(root, root, pass, after, top);
+  return top;
 }
 
 int32_t PaintPendingTrodePage(Canvas* canvas, TPRNTrode* root, QPoint offset, int32_t pageHeight, int32_t pageTop,

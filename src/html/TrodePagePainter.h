@@ -59,4 +59,12 @@ void DrawRootBackground(TPRNTrode* root, QPoint offset, int32_t pageHeight, int3
 int32_t PaintPendingTrodePage(zvo::gdi::Canvas* canvas, TPRNTrode* root, QPoint offset, int32_t pageHeight,
                               int32_t pageTop, int32_t pass, int32_t& breakCount, bool draw, TPaintPageInfo info);
 
+// The top (tree coordinates) of the highest line box or node below `after` that has not begun
+// to go out in this output (in a painted layer; a line also not hidden by an overflow-hidden
+// box); INT32_MAX when there is none. The page drawer ends a page there when its result
+// reaches further: a box cut at the band's bottom, or a line whose middle was still inside the
+// band, answers more than a line beside it that waits, and the next page, starting from the
+// result, would draw that line above the item's top.
+int32_t FirstWaitingTop(const TPRNTrode* root, int32_t pass, int32_t after);
+
 }  // namespace zvox

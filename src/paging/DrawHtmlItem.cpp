@@ -112,6 +112,8 @@ bool DrawHtmlItem(zvo::gdi::Canvas& canvas, TModiControl& item, int page, int pa
     b = PaintPendingTrodePage(&canvas, tree, origin, h, s, pass, count, draw, info);
     breaks = std::max(breaks, count);
   }
+  // What waits for the next page starts it, so that it stands inside the item there.
+  if (b > s) b = std::min(b, FirstWaitingTop(tree, pass, s));
   item.intPassedBreakPages = breaks;
   if (draw) NoteOutput(item, page);
 

@@ -89,7 +89,7 @@ void DrawTableFrame(zvo::gdi::Canvas& canvas, TPRNTrode* table, const TRect& rec
                    false, false);
 }
 
-bool DrawHtmlTableItem(zvo::gdi::Canvas& canvas, TModiControl& item, int page, int boxHeight, bool draw) {
+bool DrawHtmlTableItem(zvo::gdi::Canvas& canvas, TModiControl& item, int page, int boxHeight, bool draw, bool skipped) {
   item.rtPrintedRectBypage = QRect();
   if (item.intPrnHeight <= 0) return true;
   if (LiesOnLaterPage(item, page, boxHeight, item.intPrnTop)) return false;
@@ -103,6 +103,9 @@ bool DrawHtmlTableItem(zvo::gdi::Canvas& canvas, TModiControl& item, int page, i
   TPRNTrode* foot = web.FootTrode.get();
   const int32_t headH = treeHeight(head), footH = treeHeight(foot);
   const bool hasHead = headH > 0, hasFoot = footH > 0;
+  // Only the counting pass sets the page count and starts the row record: a page a page list skips is
+  // measured too, and would lower the count shown on the pages after it.
+  const bool counting = !draw && !skipped;
 
   // The body's share of the page: the item's height less what its scope says head and foot
   // take, never more than the page has left below the head and above the foot.
@@ -123,10 +126,10 @@ bool DrawHtmlTableItem(zvo::gdi::Canvas& canvas, TModiControl& item, int page, i
     item.blNeedClearStatus = false;
     item.iPrintedTrID = -1;
     item.iTablePageNO = 0;
-    if (!draw) item.iTablePageCount = 0;
+    if (counting) item.iTablePageCount = 0;
   }
   item.iTablePageNO += 1;
-  if (!draw) {
+  if (counting) {
     item.iTablePageCount = item.iTablePageNO;
     if (item.iTablePageNO == 1) main->iFromTrIDDarry.clear(), main->iToTrIDarry.clear();
   }
@@ -175,7 +178,7 @@ bool DrawHtmlTableItem(zvo::gdi::Canvas& canvas, TModiControl& item, int page, i
     if (probe.blPrevPageNothing && !probe.blComplete) {
       item.blPrevPageNothing = true;
       item.iTablePageNO -= 1;
-      if (!draw) item.iTablePageCount = item.iTablePageNO;
+      if (counting) item.iTablePageCount = item.iTablePageNO;
       return false;
     }
   }

@@ -27,7 +27,10 @@ bool DrawHtmlPictureItem(zvo::gdi::Canvas& canvas, TModiControl& item, int page,
                          bool draw, bool contentHeight);
 bool DrawHtmlItem(zvo::gdi::Canvas& canvas, TModiControl& item, int page, int pageCount, int boxHeight,
                   bool draw, bool contentHeight);
-bool DrawHtmlTableItem(zvo::gdi::Canvas& canvas, TModiControl& item, int page, int boxHeight, bool draw);
+// skipped: a measure of a page the item's page list leaves out while the pages are built; it
+// passes that page's rows over and keeps the page count and row record the counting pass made.
+bool DrawHtmlTableItem(zvo::gdi::Canvas& canvas, TModiControl& item, int page, int boxHeight, bool draw,
+                       bool skipped = false);
 // The table's border bands in its background colour and its borders around its part on this
 // page: rect runs from the tree's x 0 and the first cell's top to the inner right and the last
 // cell's bottom on the page.

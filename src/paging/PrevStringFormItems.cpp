@@ -99,7 +99,7 @@ bool TPrevStringForm::DrawItemToPage(PageBuild& b, TModiControl* item, bool draw
     case cdtUrl: done = DrawHtmlItem(c, m, b.page, b.pageCount, b.boxH, draw, contentHeight); break;
     case cdtHtml: done = DrawHtmlPictureItem(c, m, b.page, b.boxH, b.boxW, draw, contentHeight); break;
     case cdtTable:
-    case cdtTBUrl: done = DrawHtmlTableItem(c, m, b.page, b.boxH, draw); break;
+    case cdtTBUrl: done = DrawHtmlTableItem(c, m, b.page, b.boxH, draw, !draw && !b.dryRun); break;
     case cdtChart: done = DrawChartItem(c, m, b.page, b.boxH, b.boxW, draw); break;
     default: break;
   }

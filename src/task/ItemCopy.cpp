@@ -134,7 +134,8 @@ TModiControl* TPSetupForm::PasteOneMcontrol(TModiControl* source, int dx, int dy
   }
 
   RestoreItemDefaults(copy);
-  // Its content is loaded by the HTML engine when the copy is rendered.
+  // Rendered after its script state is set: a lock to the paper's width sizes the content.
+  repHtmControl(copy);
   copy->SetVisible(true);
   if (isVisible()) copy->Update();
   copy->blChanged = true;

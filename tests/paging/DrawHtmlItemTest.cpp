@@ -189,6 +189,41 @@ TEST(DrawHtmlItemTest, ContentTallerThanThePageIsNeitherLostNorEndless) {
   }
 }
 
+TEST(DrawHtmlItemTest, ALineThatWaitsStartsTheNextPageAtTheItemsTop) {
+  // 20-px lines from 0, the item at 20 on every page. Rows: a line whose middle is the band's
+  // bottom waits while its paragraph's box is cut there; a cut between two lines.
+  struct Case {
+    int row;
+    int height;
+    const char* first;  // the first text of page 2
+  } cases[] = {{1, 30, "line two"}, {2, 50, "line three"}, {3, 40, "line three"}};
+  // Each page's texts with the y of their reference point, from the top down.
+  auto texts = [](const QStringList& calls) {
+    std::vector<std::pair<int, std::string>> out;
+    for (const QString& call : calls)
+      if (call.startsWith("text "))
+        out.push_back({call.section(' ', 1, 1).section(',', 1).toInt(), call.section('"', 1, 1).toStdString()});
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    HtmlItem h(QStringLiteral("page-content"), 20, c.height);
+    test::TraceCanvas one(zvo::gdi::DeviceInfo::screen(QSize(800, 1000)));
+    ASSERT_FALSE(DrawHtmlItem(one, h.item, 1, 0, 1000, true, false));
+    test::TraceCanvas two(zvo::gdi::DeviceInfo::screen(QSize(800, 1000)));
+    DrawHtmlItem(two, h.item, 2, 0, 1000, true, false);
+    const auto a = texts(one.lines), b = texts(two.lines);
+    ASSERT_FALSE(a.empty());
+    ASSERT_FALSE(b.empty());
+    EXPECT_EQ(a.front().second, "line one");
+    // Where the first line stood on page 1, and each line once.
+    EXPECT_EQ(b.front(), std::make_pair(a.front().first, std::string(c.first)));
+    for (const auto& t : b)
+      for (const auto& u : a) EXPECT_NE(t.second, u.second);
+  }
+}
+
 TEST(DrawHtmlItemTest, MeasuringAdvancesTheItemAsDrawingDoes) {
   HtmlItem drawn(QStringLiteral("page-content"), 0, 130), measured(QStringLiteral("page-content"), 0, 130);
   QImage a(800, 400, QImage::Format_RGB32), b(800, 400, QImage::Format_RGB32);

@@ -1,6 +1,7 @@
 // The table item's page drawer over pages, on trees built from recorded browser snapshots: a
 // measuring pass and a drawing pass, the row record, linked and every-page tables, bad tables.
 #include <QImage>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -118,6 +119,31 @@ TEST(DrawHtmlTableItemTest, ALinkedTableWithNoRoomShowsNothingOnThatPage) {
     EXPECT_EQ(t.item.iPrintedTrID, 4);
     EXPECT_EQ(t.value(t.item.WEBFormData.HeadTrode.get(), "hp"), QStringLiteral("1"));
     EXPECT_EQ(t.main()->iFromTrIDDarry.at(0), 0);
+  }
+}
+
+TEST(DrawHtmlTableItemTest, APageListsSkippedPageKeepsTheCountedPagesAndRows) {
+  // After the counting pass, the drawing pass skips one page (measured, not drawn): the count
+  // and the row record the head's page kinds read stay as counted.
+  for (int skippedPage : {1, 2, 3}) {
+    SCOPED_TRACE(skippedPage);
+    TableItem t(QStringLiteral("table-pages"), 9);
+    for (bool draw : {false, true}) {
+      t.startPass();
+      for (int page = 1; page <= 3; ++page) {
+        SCOPED_TRACE(page);
+        QImage img = whitePage();
+        zvo::gdi::PainterCanvas canvas(img);
+        const bool skipped = draw && page == skippedPage;
+        EXPECT_EQ(DrawHtmlTableItem(canvas, t.item, page, kBox, draw && !skipped, skipped), page == 3);
+        EXPECT_EQ(t.item.iPrintedTrID, std::min(5 * page - 1, 11));
+        if (!draw) continue;
+        EXPECT_EQ(t.item.iTablePageCount, 3);
+        EXPECT_EQ(t.main()->iFromTrIDDarry, (std::vector<int32_t>{0, 5, 10}));
+        EXPECT_EQ(t.main()->iToTrIDarry, (std::vector<int32_t>{4, 9, 11}));
+        if (!skipped) EXPECT_EQ(t.value(t.item.WEBFormData.HeadTrode.get(), "hc"), QStringLiteral("3"));
+      }
+    }
   }
 }
 

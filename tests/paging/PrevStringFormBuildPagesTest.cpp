@@ -5,12 +5,14 @@
 
 #include <QImage>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <functional>
 #include <memory>
 
 #include "platform/emf/MetafilePlayer.h"
 #include "platform/gdi/PainterCanvas.h"
 #include "support/BuilderTestTask.h"
+#include "support/PageTrace.h"
 #include "support/RecordedTables.h"
 #include "paging/PrevStringFormUnit.h"
 
@@ -185,6 +187,36 @@ TEST(BuildPagesNumbers, ATableThatShowsItsPageCountIsCountedFirst) {
     TPRNTrode* cell = zvo::test::findTrodeById(item->WEBFormData.HeadTrode.get(), QStringLiteral("hc"));
     ASSERT_TRUE(cell && !cell->Childs.empty());
     EXPECT_EQ(cell->Childs[0]->strTDataCellValue, counts ? QStringLiteral("4") : QStringLiteral("0"));
+  }
+}
+
+// A page that the table's page list leaves out is measured, not drawn: the table's rows of that
+// page are passed over, and the pages after it still show the counted table pages.
+TEST(BuildPagesNumbers, APageAPageListSkipsKeepsTheTablesPageCount) {
+  struct Case {
+    int row;
+    const char* unlisted;
+    std::vector<int> drawn;  // pages that show the table
+  } cases[] = {{1, "", {1, 2, 3, 4}}, {2, "2", {1, 3, 4}}, {3, "1", {2, 3, 4}}, {4, "1,3", {2, 4}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    Task t;
+    zvo::test::RecordedTable table(QStringLiteral("table-pages"));
+    ASSERT_TRUE(table.head());
+    TModiControl* item = t.Add(cdtTable, 20, 20, 400, 60, cptPageData);  // three 20-px rows a page
+    item->WEBFormData = std::move(table.web);
+    item->strPageUnIndex = QString::fromLatin1(c.unlisted);
+    ASSERT_TRUE(t.form.BuildPages(true));
+    TZVPrinter& p = *t.form.ZVPrinter();
+    ASSERT_EQ(p.PageCount(), 4);
+    for (int page = 1; page <= 4; ++page) {
+      SCOPED_TRACE(page);
+      const QString calls = test::TracePage(p, page).join('\n');
+      const bool drawn = std::find(c.drawn.begin(), c.drawn.end(), page) != c.drawn.end();
+      // The head's page-count cell, and the first row of the table page in the body.
+      EXPECT_EQ(calls.contains(QStringLiteral("\"of 4\"")), drawn) << calls.toStdString();
+      EXPECT_EQ(calls.contains(QStringLiteral("\"r%1\"").arg(3 * page - 2)), drawn);
+    }
   }
 }
 

@@ -101,6 +101,31 @@ TEST_F(ItemCopyTest, LoadedContentsBecomeDemonstrationTexts) {
   EXPECT_TRUE(item(6)->strContent().endsWith(QLatin1String("<td>Demo data3</td>\r</tr>\r</table>")));
 }
 
+TEST_F(ItemCopyTest, ACopyShowsItsDemonstrationContentRendered) {
+  // Rows: the copy's kind, whether the window designs inside the page (the copy was then shown
+  // once as it was added).
+  call("ADD_PRINT_TABLE", {n(1), n(1), n(300), n(100), Variant("<table><tr><td>s</td></tr></table>")});
+  call("ADD_PRINT_HTM", {n(1), n(120), n(300), n(100), Variant("<b>source</b>")});
+  struct Case {
+    int row, source;
+    bool inPage;
+  } cases[] = {{1, 1, false}, {2, 2, false}, {3, 1, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    holder()->blOnLineDesign = c.inPage;
+    TModiControl* copy = holder()->PasteOneMcontrol(item(c.source), 10, 10);
+    ASSERT_NE(copy, nullptr);
+    const TWEBFormData& data = copy->WEBFormData;
+    EXPECT_TRUE(data.blExistData) << "loaded through the browser";
+    ASSERT_NE(data.MainTrode, nullptr);
+    if (copy->ObjectType() != cdtTable) continue;
+    ASSERT_EQ(data.MainTrode->TBCells.size(), 2u);
+    ASSERT_EQ(data.MainTrode->TBCells[0].size(), 2u);
+    EXPECT_EQ(data.MainTrode->TBCells[0][0].strTBCellValue, QStringLiteral("Demo data1"));
+    EXPECT_EQ(data.MainTrode->TBCells[1][1].strTBCellValue, QStringLiteral("Demo data3"));
+  }
+}
+
 TEST_F(ItemCopyTest, ShapesAndBarcodesKeepTheirLook) {
   call("ADD_PRINT_ELLIPSE", {n(10), n(10), n(50), n(30), n(2), n(1)});
   TModiControl* shape = item(1);

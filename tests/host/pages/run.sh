@@ -40,6 +40,13 @@ expect_page 2 "$(lines 17 20)"
 expect_page 3 "BREAK-BEFORE AFTER-BEFORE BREAK-AFTER"
 expect_page 4 "NEXT-PAGE"
 
+# The line that waited stands at the item's top on page 2, where the first line box of page 1
+# stands (the layer's text, at the item's top too).
+ymin() { pdftotext -bbox -f "$1" -l "$1" "$job" - | sed -n "s/.*yMin=\"\([0-9.]*\)\".*>$2<.*/\1/p"; }
+first=$(ymin 1 BEHIND-LAYER) waited=$(ymin 2 LINE-17)
+awk -v a="$first" -v b="$waited" 'BEGIN { d = a - b; exit !(a != "" && b != "" && d < 0.5 && d > -0.5) }' ||
+  fail "LINE-17 on page 2 at y $waited pt, the item's first line at $first pt"
+
 # No line cut: every word lies whole on its page, below the one before it by a line's height.
 pdftotext -bbox "$job" - | awk '
   /<page / { match($0, /height="[0-9.]+"/); h = substr($0, RSTART + 8, RLENGTH - 9) + 0; last = -1000 }
