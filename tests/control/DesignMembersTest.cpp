@@ -14,7 +14,7 @@
 
 #include "design/GroundSetupForm.h"
 #include "support/ControlFixture.h"
-#include "support/DialogKeys.h"
+#include "support/KeyInput.h"
 #include "support/PrinterTestEnv.h"
 #include "support/SpoolerTestSupport.h"
 
