@@ -2,6 +2,8 @@
 // A logical font made real: the Qt font, its GDI metrics and whole-pixel advances.
 #include <QFont>
 #include <QHash>
+#include <array>
+#include <climits>
 #include <QRawFont>
 #include <QStringView>
 #include <memory>
@@ -40,6 +42,12 @@ class FontFace {
   TextMetrics metrics_;
   double underlinePos_ = 0, strikeOutPos_ = 0, lineWidth_ = 1;
   mutable QHash<char32_t, int> cache_;
+  static constexpr int kUnknown = INT_MIN;
+  mutable std::array<int, 256> latin1_ = [] {
+    std::array<int, 256> a{};
+    a.fill(kUnknown);
+    return a;
+  }();
 };
 
 }  // namespace zvo::gdi
