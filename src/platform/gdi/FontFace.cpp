@@ -100,6 +100,18 @@ int FontFace::clusterAdvance(QStringView cluster) const {
   return advance;
 }
 
+int FontFace::width(QStringView text, int charExtra) const {
+  int sum = 0;
+  qsizetype i = 0;
+  while (i < text.size()) {
+    qsizetype j = i + 1;
+    while (j < text.size() && !startsCharacter(text, j)) ++j;
+    sum += clusterAdvance(text.mid(i, j - i)) + charExtra;
+    i = j;
+  }
+  return sum;
+}
+
 std::vector<int> FontFace::advances(QStringView text, int charExtra) const {
   std::vector<int> out(size_t(text.size()), 0);
   qsizetype i = 0;

@@ -30,6 +30,8 @@ class FontFace {
   // One advance per UTF-16 unit, in whole pixels, each followed by charExtra; units that
   // continue a character (low surrogates, combining marks) get 0 and no extra.
   std::vector<int> advances(QStringView text, int charExtra) const;
+  // The sum of the advances, without the list.
+  int width(QStringView text, int charExtra) const;
 
   // True when the unit at i starts a new character.
   static bool startsCharacter(QStringView text, qsizetype i);
