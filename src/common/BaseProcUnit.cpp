@@ -114,9 +114,32 @@ bool VarIsEmptyOrNull(const Variant& v) { return v.isEmptyOrNull(); }
 
 QString VarText(const Variant& v) { return v.isEmptyOrNull() ? QString() : v.toText(); }
 
+namespace {
+// Whether ASCII text is optional white space, a sign, digits and white space, as the
+// pattern below reads it (\\s and \\d are ASCII classes there); no answer for other text.
+std::optional<bool> asciiIntegerShape(const QString& text) {
+  const auto space = [](char16_t c) { return c == u' ' || (c >= 9 && c <= 13); };
+  const auto digit = [](char16_t c) { return c >= u'0' && c <= u'9'; };
+  qsizetype i = 0;
+  const qsizetype n = text.size();
+  for (qsizetype k = 0; k < n; ++k)
+    if (text[k].unicode() >= 128) return std::nullopt;
+  while (i < n && space(text[i].unicode())) ++i;
+  if (i < n && (text[i] == u'+' || text[i] == u'-')) ++i;
+  const qsizetype digits = i;
+  while (i < n && digit(text[i].unicode())) ++i;
+  if (i == digits) return false;
+  while (i < n && space(text[i].unicode())) ++i;
+  return i == n;
+}
+}  // namespace
+
 bool ReadIntegerText(const QString& text, int32_t* out) {
   static const QRegularExpression re(QStringLiteral("^\\s*[+-]?\\d+\\s*$"));
-  if (!re.match(text).hasMatch()) return false;
+  // The members read their style and width numbers this way on every call: most texts
+  // are short and ASCII, and are told without the pattern.
+  const std::optional<bool> shape = asciiIntegerShape(text);
+  if (shape ? !*shape : !re.match(text).hasMatch()) return false;
   bool ok = false;
   const int n = text.trimmed().toInt(&ok);
   if (ok) *out = n;

@@ -1,5 +1,6 @@
 #include "common/Color.h"
 
+#include <QHash>
 #include <cmath>
 #include <cstdint>
 
@@ -252,9 +253,16 @@ TColor fromNumber(const Variant& value, const QString& text) {
 QString ColorNameToHex(const QString& text) {
   const QString lower = text.toLower();
   if (lower.contains(QLatin1Char('#')) || lower.contains(QLatin1String("rgb("))) return text;
-  for (const ColorName& row : kColorNames)
-    if (lower == QLatin1String(row.name)) return QLatin1String(row.hex);
-  return text;
+  // The names' table as a hash, the first row of a name winning as in a search of the
+  // table: every shape asks for its colour.
+  static const QHash<QString, QString> byName = [] {
+    QHash<QString, QString> out;
+    for (const ColorName& row : kColorNames)
+      if (!out.contains(QLatin1String(row.name))) out.insert(QLatin1String(row.name), QLatin1String(row.hex));
+    return out;
+  }();
+  const auto it = byName.constFind(lower);
+  return it == byName.cend() ? text : *it;
 }
 
 QString HexToColorName(const QString& text) {

@@ -6,6 +6,7 @@
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QHash>
+#include <QPointer>
 #include <vector>
 
 #include "platform/text/CodePages.h"
@@ -45,16 +46,41 @@ QFontDatabase::WritingSystem writingSystemOf(int charset) {
 
 // The families of a set in the database's order; "Name [foundry]" counts as "Name", and a
 // name equal to the one before it is dropped.
-QStringList enumerateFamilies(int charset) {
+QStringList listFamilies(QFontDatabase::WritingSystem system) {
   QStringList out;
-  if (!qGuiApp) return out;
-  for (QString family : QFontDatabase::families(writingSystemOf(charset))) {
+  for (QString family : QFontDatabase::families(system)) {
     const qsizetype bracket = family.indexOf(QLatin1String(" ["));
     if (bracket > 0 && family.endsWith(QLatin1Char(']'))) family.truncate(bracket);
     if (!out.isEmpty() && out.last().compare(family, Qt::CaseInsensitive) == 0) continue;
     out << family;
   }
   return out;
+}
+
+// The database answers the same families until it says it changed (an application font
+// added or removed, the system's fonts rescanned), so each set is listed once per state of
+// the database: asking again is as fresh as asking the database itself, without building
+// the list of every family on every call.
+QStringList enumerateFamilies(int charset) {
+  if (!qGuiApp) return {};
+  struct Kept {
+    QPointer<QGuiApplication> app;
+    bool stale = true;
+    QHash<int, QStringList> lists;
+  };
+  thread_local Kept kept;
+  if (kept.app != qGuiApp) {
+    kept = Kept{qGuiApp, true, {}};
+    QObject::connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, qGuiApp, [] { kept.stale = true; });
+  }
+  if (kept.stale) {
+    kept.lists.clear();
+    kept.stale = false;
+  }
+  const QFontDatabase::WritingSystem system = writingSystemOf(charset);
+  auto it = kept.lists.find(int(system));
+  if (it == kept.lists.end()) it = kept.lists.insert(int(system), listFamilies(system));
+  return *it;
 }
 
 // The installed family a face name stands for: itself when installed, the substitute's

@@ -230,7 +230,7 @@ void TzvoPageList::AddPage(const QByteArray& emf) {
   if (!length) Fail(QStringLiteral("the page is not an enhanced metafile"));
   if (*length != quint64(emf.size()))
     Fail(QStringLiteral("the page holds %1 bytes but its header says %2").arg(emf.size()).arg(*length));
-  if (emf.size() > TzvoStream::MaxStreamSize) Fail(QStringLiteral("the page is too large for the page store"));
+  if (emf.size() > TzvoStream::MaxStreamSize - 12) Fail(QStringLiteral("the page is too large for the page store"));
 
   QMutexLocker lock(&FLock);
   TzvoStream& s = RequireStream();
@@ -242,15 +242,15 @@ void TzvoPageList::AddPage(const QByteArray& emf) {
   try {
     if (number == 1) WriteHeader(1);
     const int32_t start = s.Seek(0, soEnd);
-    WriteInt(s, number);
-    const int32_t nextField = s.Position();
-    WriteInt(s, nextField);
-    s.Write(emf.constData(), int32_t(emf.size()));
-    WriteInt(s, start);
-    const int32_t end = s.Position();
-    s.Seek(nextField, soBeginning);
-    WriteInt(s, end);
-    s.Seek(end, soBeginning);
+    // The record goes out in one write (one system call once the store is a file): its
+    // number, where the record after it begins, the page, and where it began itself.
+    const qsizetype size = 12 + emf.size();
+    QByteArray record(size, Qt::Uninitialized);
+    qToLittleEndian(number, record.data());
+    qToLittleEndian(int32_t(std::min<int64_t>(int64_t(start) + size, INT32_MAX)), record.data() + 4);
+    std::memcpy(record.data() + 8, emf.constData(), size_t(emf.size()));
+    qToLittleEndian(start, record.data() + 8 + emf.size());
+    s.Write(record.constData(), int32_t(size));
   } catch (...) {
     // A half record must never stay behind a counted page.
     s.Truncate(rollback);

@@ -93,6 +93,7 @@ int32_t TZVPrinter::HeldCopies(int32_t wanted, const sp::Capabilities& caps, int
 }
 
 bool TZVPrinter::PagesPass(int32_t kind, bool forceSingle) {
+  ForgetDeviceFacts();
   try {
     const sp::Capabilities caps = FDevice->Capabilities();
     std::vector<int32_t> range;  // the page numbers the pass prints once

@@ -132,6 +132,7 @@ void TZVPrinter::SetMM10(int32_t value, int32_t& mm10, int32_t& pixs) {
 }
 
 void TZVPrinter::ReadPaperGeometry() {
+  ForgetDeviceFacts();
   FDevice->ApplyPrintOption(PrintOption);
   const bool custom = int64_t(PrintOption.DefWidthMM10) * PrintOption.DefHeightMM10 > 0;
   PrinterDeviceCaps caps = FDevice->DeviceCaps();
@@ -139,6 +140,7 @@ void TZVPrinter::ReadPaperGeometry() {
                             : MeasurePaperGeometry(caps, 0, 0);
   if (int64_t(g.PaperWidthMM10) * g.WidthMM10 == 0 || int64_t(g.PaperHeightMM10) * g.HeightMM10 == 0) {
     if (FDevice->SetPaperCode(9)) {
+      ForgetDeviceFacts();
       caps = FDevice->DeviceCaps();
       g = MeasurePaperGeometry(caps, 0, 0);
     }
@@ -154,12 +156,27 @@ void TZVPrinter::ReadPaperGeometry() {
   SetDHeightMM10(g.HeightMM10);
 }
 
-int32_t TZVPrinter::getDataWidthDevPixs() { return Round(FWidthMM10 / 254.0 * FDevice->DeviceCaps().dpiX); }
-int32_t TZVPrinter::getDataHeightDevPixs() { return Round(FHeightMM10 / 254.0 * FDevice->DeviceCaps().dpiY); }
+const PrinterDeviceCaps& TZVPrinter::KeptDeviceCaps() {
+  if (!FKeptCaps) FKeptCaps = FDevice->DeviceCaps();
+  return *FKeptCaps;
+}
+
+const QString& TZVPrinter::KeptDriverName() {
+  if (!FKeptDriver) FKeptDriver = FDevice->DriverName();
+  return *FKeptDriver;
+}
+
+void TZVPrinter::ForgetDeviceFacts() {
+  FKeptCaps.reset();
+  FKeptDriver.reset();
+}
+
+int32_t TZVPrinter::getDataWidthDevPixs() { return Round(FWidthMM10 / 254.0 * KeptDeviceCaps().dpiX); }
+int32_t TZVPrinter::getDataHeightDevPixs() { return Round(FHeightMM10 / 254.0 * KeptDeviceCaps().dpiY); }
 
 gdi::DeviceInfo TZVPrinter::getPrinterHDC() {
   const QSize size(FMetafileRawWidth, FMetafileRawHeight);
-  const bool textOnly = FDevice->DriverName().toLower().contains(QLatin1String("generic / text only"));
+  const bool textOnly = KeptDriverName().toLower().contains(QLatin1String("generic / text only"));
   if (textOnly || iDevDPI_X != iDevDPI_Y || blPureTextMode)
     return gdi::DeviceInfo::screen(size, ScreenPixelsPerInch());
   const QSize paper(Round(FPaperWidthMM10 / 254.0 * iDevDPI_X), Round(FPaperHeightMM10 / 254.0 * iDevDPI_Y));
@@ -207,6 +224,7 @@ void TZVPrinter::StorePage(bool post) {
 }
 
 void TZVPrinter::BeginDoc() {
+  ForgetDeviceFacts();
   DiscardPage();
   FPageOpen = false;
   FPageNumber = 0;

@@ -178,6 +178,14 @@ class TZVPrinter {
   void WriteTextPage(const TTextPageRec& page);
 
   std::shared_ptr<PagePrinterDevice> FDevice;
+  // The device's values and driver, asked once per build or pass (every page needs them
+  // several times, and each question goes to the spooler): forgotten whenever the
+  // settings are applied again and when a document or a pass begins.
+  std::optional<PrinterDeviceCaps> FKeptCaps;
+  std::optional<QString> FKeptDriver;
+  const PrinterDeviceCaps& KeptDeviceCaps();
+  const QString& KeptDriverName();
+  void ForgetDeviceFacts();
   std::unique_ptr<TzvoPageList> FPageList;
   std::unique_ptr<TZvoMetafile> FMetafile;
   zvo::gdi::Canvas* FCanvas = nullptr;

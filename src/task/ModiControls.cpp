@@ -1,5 +1,8 @@
 #include "task/ModiControls.h"
 
+#include <type_traits>
+#include <typeinfo>
+
 #include <QFileInfo>
 #include <cmath>
 
@@ -75,18 +78,31 @@ TModiControl::TModiControl(TZvoRec* rec) : ZvoMCon(rec) { CalRotateBound(); }
 
 TModiControl::~TModiControl() { FreeDataTrodes(); }
 
+namespace {
+
+// The data control as one of its kinds, or null. The kinds are final, so comparing the
+// exact type answers what a dynamic cast would, without its walk through the class
+// hierarchy: the accessors are asked several times per item on every page.
+template <class Kind>
+Kind* dataAs(DataControl* data) {
+  static_assert(std::is_final_v<Kind>);
+  return data && typeid(*data) == typeid(Kind) ? static_cast<Kind*>(data) : nullptr;
+}
+
+}  // namespace
+
 TZvoChart* TModiControl::ChartControl() const {
-  auto* c = dynamic_cast<ChartData*>(FDataObject.get());
+  auto* c = dataAs<ChartData>(FDataObject.get());
   return c ? c->Chart.data() : nullptr;
 }
-TRichMemoEdit* TModiControl::TextControl() const { return dynamic_cast<TRichMemoEdit*>(FDataObject.get()); }
-ImageData* TModiControl::ImageControl() const { return dynamic_cast<ImageData*>(FDataObject.get()); }
-ShapeData* TModiControl::ShapeControl() const { return dynamic_cast<ShapeData*>(FDataObject.get()); }
+TRichMemoEdit* TModiControl::TextControl() const { return dataAs<TRichMemoEdit>(FDataObject.get()); }
+ImageData* TModiControl::ImageControl() const { return dataAs<ImageData>(FDataObject.get()); }
+ShapeData* TModiControl::ShapeControl() const { return dataAs<ShapeData>(FDataObject.get()); }
 TQBCode* TModiControl::BarCodeControl() const {
-  auto* b = dynamic_cast<BarCodeData*>(FDataObject.get());
+  auto* b = dataAs<BarCodeData>(FDataObject.get());
   return b ? &b->Code : nullptr;
 }
-PaperArea* TModiControl::PaperBox() const { return dynamic_cast<PaperArea*>(FDataObject.get()); }
+PaperArea* TModiControl::PaperBox() const { return dataAs<PaperArea>(FDataObject.get()); }
 
 void TModiControl::SetBounds(int left, int top, int width, int height) {
   const bool sized = width != FWidth || height != FHeight;

@@ -33,7 +33,7 @@ struct DataControl {
 };
 
 // A text item's edit: plain text in one font.
-struct TRichMemoEdit : DataControl {
+struct TRichMemoEdit final : DataControl {
   QString Text;
   QString FontName;
   int FontHeight = -12;  // negative: character height in pixels
@@ -48,7 +48,7 @@ struct TRichMemoEdit : DataControl {
 };
 
 // An HTML, URL, table or image item's picture.
-struct ImageData : DataControl {
+struct ImageData final : DataControl {
   QImage Picture;
   bool Stretch = false;
   bool Proportional = false;
@@ -58,23 +58,23 @@ struct ImageData : DataControl {
 
 // A chart item's control: a live widget. Whoever shows it may parent it; a parent that goes
 // first takes the widget with it.
-struct ChartData : DataControl {
+struct ChartData final : DataControl {
   QPointer<TZvoChart> Chart = new TZvoChart;
   ~ChartData() override { delete Chart.data(); }
 };
 
 // The paper: a white scroll box that holds every item.
-struct PaperArea : DataControl {
+struct PaperArea final : DataControl {
   TColor Color = clWhite;
   int HorzScrollPosition = 0, VertScrollPosition = 0;
 };
 
-struct ShapeData : DataControl {
+struct ShapeData final : DataControl {
   TPRNShape Shape;
 };
 
 // A barcode item's control.
-struct BarCodeData : DataControl {
+struct BarCodeData final : DataControl {
   TQBCode Code;
 };
 

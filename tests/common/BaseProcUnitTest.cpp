@@ -238,3 +238,42 @@ TEST(Lengths, ArbitraryTextsNeverEscape) {
   }
   zvox::blQuietAlerts = false;
 }
+
+// Whole numbers in text: optional white space, a sign and digits; anything else is refused
+// and leaves the target as it was.
+TEST(IntegerText, ReadsSignedDigitsBetweenWhiteSpace) {
+  struct Case {
+    const char16_t* text;
+    bool read;
+    int32_t value;
+  } cases[] = {
+      /* 1 */ {u"0", true, 0},
+      /* 2 */ {u"1", true, 1},
+      /* 3 */ {u"  -12 ", true, -12},
+      /* 4 */ {u"+7", true, 7},
+      /* 5 */ {u"\t\n\v\f\r3\r\n", true, 3},
+      /* 6 */ {u"007", true, 7},
+      /* 7 */ {u"2147483647", true, 2147483647},
+      /* 8 */ {u"-2147483648", true, -2147483647 - 1},
+      /* 9 */ {u"2147483648", false, 99},  // past the range
+      /* 10 */ {u"", false, 99},
+      /* 11 */ {u"   ", false, 99},
+      /* 12 */ {u"+", false, 99},
+      /* 13 */ {u"- 1", false, 99},
+      /* 14 */ {u"1.0", false, 99},
+      /* 15 */ {u"1e3", false, 99},
+      /* 16 */ {u"0x10", false, 99},
+      /* 17 */ {u"1 2", false, 99},
+      /* 18 */ {u"++1", false, 99},
+      /* 19 */ {u"\u00A05", false, 99},  // no-break space is not white space here
+      /* 20 */ {u"\u0665", false, 99},   // nor is an Arabic-Indic digit a digit
+      /* 21 */ {u"\uFF11", false, 99},   // nor a full-width one
+      /* 22 */ {u"5\u3000", false, 99},
+      /* 23 */ {u"12px", false, 99},
+  };
+  for (size_t row = 0; row < std::size(cases); ++row) {
+    int32_t value = 99;
+    EXPECT_EQ(ReadIntegerText(QString::fromUtf16(cases[row].text), &value), cases[row].read) << "row " << row + 1;
+    EXPECT_EQ(value, cases[row].value) << "row " << row + 1;
+  }
+}

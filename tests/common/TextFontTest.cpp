@@ -3,6 +3,9 @@
 // "Times New Roman" Liberation Serif; "Foo Bar" is installed nowhere.
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QFontDatabase>
+
 #include "platform/text/CodePages.h"
 #include "common/TextFont.h"
 
@@ -168,6 +171,32 @@ TEST_F(TextFontTest, CharsetForFontNameEnumeratesAnew) {
   rec.charsetFontNames[0] = QStringList{kNone};
   EXPECT_EQ(CharsetForFontName(kNone, 0, &rec), 1);
   EXPECT_TRUE(rec.charsetFontNames[0].contains(QStringLiteral("Liberation Sans")));
+}
+
+// A family that appears or goes between two calls is seen by the second: the installed
+// Liberation Sans under a family name of the same length, added to the application's fonts.
+TEST_F(TextFontTest, CharsetForFontNameSeesFontsAddedAndRemoved) {
+  QFile file(QStringLiteral("/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  QByteArray data = file.readAll();
+  const QString from = QStringLiteral("Liberation Sans"), to = QStringLiteral("Liberation Zqxw");
+  data.replace(from.toLatin1(), to.toLatin1());
+  QByteArray from16, to16;  // the name table's UTF-16BE records
+  for (QChar c : from) from16.append('\0').append(char(c.unicode()));
+  for (QChar c : to) to16.append('\0').append(char(c.unicode()));
+  data.replace(from16, to16);
+
+  const NameCase before = {to, 0, 1}, added = {to, 0, 0};
+  EXPECT_EQ(CharsetForFontName(before.font, before.charset, &rec), before.result);
+  const int id = QFontDatabase::addApplicationFontFromData(data);
+  ASSERT_GE(id, 0);
+  ASSERT_TRUE(QFontDatabase::applicationFontFamilies(id).contains(to));
+  EXPECT_EQ(CharsetForFontName(added.font, added.charset, &rec), added.result);
+  EXPECT_TRUE(rec.charsetFontNames[0].contains(to));
+  ASSERT_TRUE(QFontDatabase::removeApplicationFont(id));
+  EXPECT_EQ(CharsetForFontName(before.font, before.charset, &rec), before.result);
+  EXPECT_FALSE(rec.charsetFontNames[0].contains(to));
+  EXPECT_EQ(CharsetForFontName(kArial, 0, &rec), 0);
 }
 
 TEST_F(TextFontTest, CharsetForFontStartsFromTheSystemSet) {

@@ -124,6 +124,20 @@ class CopyingDevice : public SpoolerPrinterDevice {
   int32_t copies = 1;
 };
 
+// The process's printer, counting the questions asked of it.
+class CountingDevice : public SpoolerPrinterDevice {
+ public:
+  PrinterDeviceCaps DeviceCaps() override {
+    ++capsAsked;
+    return SpoolerPrinterDevice::DeviceCaps();
+  }
+  QString DriverName() override {
+    ++driverAsked;
+    return SpoolerPrinterDevice::DriverName();
+  }
+  int capsAsked = 0, driverAsked = 0;
+};
+
 namespace {
 
 // ---- geometry
@@ -241,6 +255,28 @@ TEST(DocumentProtocol, PagesAreStoredAndThePreviewIsTold) {
   for (int n : {0, 4, -1}) EXPECT_EQ(printer.GetPage(n), nullptr) << n;
   EXPECT_NE(printer.GetPage(3), nullptr);
   EXPECT_EQ(printer.Canvas(), nullptr);
+}
+
+// The device's values are asked a few times for a build and its print pass, however many
+// pages there are, and the pages come out right.
+TEST(DocumentProtocol, TheDeviceIsAskedAsOftenForOnePageAsForMany) {
+  const int rows[] = {/* 1 */ 1, /* 2 */ 3, /* 3 */ 40};
+  std::vector<std::pair<int, int>> asked;  // device values, driver
+  for (const int pages : rows) {
+    SCOPED_TRACE(pages);
+    auto device = std::make_shared<CountingDevice>();
+    auto printer = Build(pages, TPrintOption{}, device);
+    const auto before = SpooledPdfs();
+    ASSERT_TRUE(printer->PrintPagesPass(0));
+    const QStringList jobs = NewJobs(before);
+    ASSERT_EQ(jobs.size(), 1);
+    const std::vector<int> markers = Markers(jobs[0]);
+    ASSERT_EQ(int(markers.size()), pages);
+    for (int n = 1; n <= pages; ++n) EXPECT_EQ(markers[size_t(n - 1)], (n - 1) % 6 + 1) << "page " << n;
+    asked.emplace_back(device->capsAsked, device->driverAsked);
+    EXPECT_LE(device->capsAsked, 4);
+  }
+  EXPECT_EQ(asked.front(), asked.back());
 }
 
 TEST(DocumentProtocol, PageShapeFollowsTheAngle) {

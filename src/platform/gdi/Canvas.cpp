@@ -143,8 +143,8 @@ std::vector<int> Canvas::textAdvances(const QString& text) const {
 }
 
 QSize Canvas::textExtent(const QString& text) const {
-  const auto dx = textAdvances(text);
-  return {std::accumulate(dx.begin(), dx.end(), 0), fontFace().metrics().height};
+  const FontFace& face = fontFace();
+  return {face.width(text, state_.charExtra), face.metrics().height};
 }
 
 void Canvas::textOut(int x, int y, const QString& text) { extTextOut(x, y, 0, nullptr, text); }

@@ -77,6 +77,7 @@ std::shared_ptr<const FontFace> FontFace::realise(const LogFont& lf) {
 
 bool FontFace::startsCharacter(QStringView text, qsizetype i) {
   const QChar c = text[i];
+  if (c.unicode() < 0x300) return true;  // no combining mark nor surrogate lies below U+0300
   if (c.isLowSurrogate() && i > 0 && text[i - 1].isHighSurrogate()) return false;
   if (i > 0 && (c.category() == QChar::Mark_NonSpacing || c.category() == QChar::Mark_Enclosing)) return false;
   return true;
@@ -87,11 +88,28 @@ int FontFace::clusterAdvance(QStringView cluster) const {
   char32_t code = 0;
   if (single) {
     code = cluster.size() == 1 ? cluster[0].unicode() : QChar::surrogateToUcs4(cluster[0], cluster[1]);
+    // Latin-1 from a table: most text of a page is, and a hash look-up per character shows.
+    if (code < latin1_.size() && latin1_[code] != kUnknown) return latin1_[code];
     if (auto it = cache_.constFind(code); it != cache_.cend()) return *it;
   }
   const int advance = int(std::lround(QFontMetricsF(font_).horizontalAdvance(cluster.toString())));
-  if (single) cache_.insert(code, advance);
+  if (single) {
+    if (code < latin1_.size()) latin1_[code] = advance;
+    else cache_.insert(code, advance);
+  }
   return advance;
+}
+
+int FontFace::width(QStringView text, int charExtra) const {
+  int sum = 0;
+  qsizetype i = 0;
+  while (i < text.size()) {
+    qsizetype j = i + 1;
+    while (j < text.size() && !startsCharacter(text, j)) ++j;
+    sum += clusterAdvance(text.mid(i, j - i)) + charExtra;
+    i = j;
+  }
+  return sum;
 }
 
 std::vector<int> FontFace::advances(QStringView text, int charExtra) const {

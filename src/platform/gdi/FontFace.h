@@ -2,6 +2,8 @@
 // A logical font made real: the Qt font, its GDI metrics and whole-pixel advances.
 #include <QFont>
 #include <QHash>
+#include <array>
+#include <climits>
 #include <QRawFont>
 #include <QStringView>
 #include <memory>
@@ -28,6 +30,8 @@ class FontFace {
   // One advance per UTF-16 unit, in whole pixels, each followed by charExtra; units that
   // continue a character (low surrogates, combining marks) get 0 and no extra.
   std::vector<int> advances(QStringView text, int charExtra) const;
+  // The sum of the advances, without the list.
+  int width(QStringView text, int charExtra) const;
 
   // True when the unit at i starts a new character.
   static bool startsCharacter(QStringView text, qsizetype i);
@@ -40,6 +44,12 @@ class FontFace {
   TextMetrics metrics_;
   double underlinePos_ = 0, strikeOutPos_ = 0, lineWidth_ = 1;
   mutable QHash<char32_t, int> cache_;
+  static constexpr int kUnknown = INT_MIN;
+  mutable std::array<int, 256> latin1_ = [] {
+    std::array<int, 256> a{};
+    a.fill(kUnknown);
+    return a;
+  }();
 };
 
 }  // namespace zvo::gdi

@@ -66,13 +66,24 @@ PainterCanvas::~PainterCanvas() {
   }
 }
 
+// A painter writes every change of its state into a PDF page (and restarts the graphics
+// state there), so only what differs is set.
 void PainterCanvas::sync() {
   if (!dirty_ || !painter_->isActive()) return;
-  painter_->setTransform(base_);
-  if (state().clip) painter_->setClipRegion(*state().clip);
-  else painter_->setClipping(false);
-  painter_->setTransform(state().world * base_);
+  const QTransform target = state().world * base_;
+  if (state().clip) {
+    painter_->setTransform(base_);
+    painter_->setClipRegion(*state().clip);
+    painter_->setTransform(target);
+  } else {
+    if (painter_->hasClipping()) painter_->setClipping(false);
+    if (painter_->transform() != target) painter_->setTransform(target);
+  }
   dirty_ = false;
+}
+
+void PainterCanvas::setHint(QPainter::RenderHint hint, bool on) {
+  if (painter_->testRenderHint(hint) != on) painter_->setRenderHint(hint, on);
 }
 
 bool PainterCanvas::penIsThin() const {
@@ -85,7 +96,7 @@ bool PainterCanvas::penIsThin() const {
 
 void PainterCanvas::fillPath(const QPainterPath& path, const Brush& brush) {
   if (brush.style == BS_NULL) return;
-  painter_->setRenderHint(QPainter::Antialiasing, false);
+  setHint(QPainter::Antialiasing, false);
   if (brush.style == BS_HATCHED) {
     if (bkMode() == OPAQUE) painter_->fillPath(path, toQColor(bkColor()));
     painter_->fillPath(path, QBrush(toQColor(brush.color), hatchStyle(brush.hatch)));
@@ -101,7 +112,7 @@ void PainterCanvas::strokePath(const QPainterPath& outline, bool closed, bool cu
   const Pen& p = pen();
   const int style = p.style & PS_STYLE_MASK;
   if (style == PS_NULL) return;
-  painter_->setRenderHint(QPainter::Antialiasing, false);
+  setHint(QPainter::Antialiasing, false);
   painter_->setBrush(Qt::NoBrush);
   const QColor color = toQColor(p.color);
   bool thin = penIsThin();
@@ -300,22 +311,32 @@ void PainterCanvas::paintText(QPoint reference, int options, const Rect* rect, c
   const FontFace& face = fontFace();
   const TextMetrics& m = face.metrics();
   const int advance = std::accumulate(dx.begin(), dx.end(), 0);
-  painter_->save();
-  painter_->setRenderHint(QPainter::Antialiasing, false);
+  const TextPlacement place = placeText(reference, advance);
+  // A clipped or turned run changes the painter's clip or transform and puts them back
+  // afterwards; a plain run is drawn at its place, leaving the painter's state as it is
+  // but for the pen, the font and the hints, which every drawing sets for itself.
+  const bool plain = place.angle == 0 && !(rect && (options & ETO_CLIPPED));
+  if (!plain) painter_->save();
+  setHint(QPainter::Antialiasing, false);
   if (rect && (options & ETO_OPAQUE))
     painter_->fillRect(QRectF(rect->left, rect->top, rect->width(), rect->height()), toQColor(bkColor()));
   if (rect && (options & ETO_CLIPPED))
     painter_->setClipRect(QRectF(rect->left, rect->top, rect->width(), rect->height()), Qt::IntersectClip);
 
-  const TextPlacement place = placeText(reference, advance);
-  painter_->translate(place.origin);
-  if (place.angle != 0) painter_->rotate(-qRadiansToDegrees(place.angle));
+  // The run's origin: on the painter for a plain run, else the painter moves there.
+  QPointF at(place.origin);
+  if (!plain) {
+    painter_->translate(place.origin);
+    if (place.angle != 0) painter_->rotate(-qRadiansToDegrees(place.angle));
+    at = QPointF(0, 0);
+  }
   if (bkMode() == OPAQUE && advance != 0)
-    painter_->fillRect(QRectF(std::min(0, advance), -m.ascent, std::abs(advance), m.height), toQColor(bkColor()));
+    painter_->fillRect(QRectF(at.x() + std::min(0, advance), at.y() - m.ascent, std::abs(advance), m.height),
+                       toQColor(bkColor()));
 
   const QColor color = toQColor(textColor());
-  painter_->setRenderHint(QPainter::TextAntialiasing, true);
-  painter_->setRenderHint(QPainter::Antialiasing, true);
+  setHint(QPainter::TextAntialiasing, true);
+  setHint(QPainter::Antialiasing, true);
   painter_->setPen(color);
   painter_->setFont(face.font());
   // Characters the face covers go out as one glyph run; the rest through Qt's fallback.
@@ -337,9 +358,9 @@ void PainterCanvas::paintText(QPoint reference, int options, const Rect* rect, c
       if (raw.isValid() && (j - i == 1 || (j - i == 2 && c.isHighSurrogate())) && raw.supportsCharacter(code) &&
           raw.glyphIndexesForChars(text.constData() + i, int(j - i), &glyph, &count) && count == 1 && glyph != 0) {
         glyphs << glyph;
-        positions << QPointF(x, 0);
+        positions << QPointF(at.x() + x, at.y());
       } else {
-        painter_->drawText(QPointF(x, 0), text.mid(i, j - i));
+        painter_->drawText(QPointF(at.x() + x, at.y()), text.mid(i, j - i));
       }
     }
     for (qsizetype k = i; k < j; ++k) x += dx[size_t(k)];
@@ -354,21 +375,22 @@ void PainterCanvas::paintText(QPoint reference, int options, const Rect* rect, c
   }
   const LogFont& lf = font();
   if ((lf.underline || lf.strikeOut) && advance != 0) {
-    painter_->setRenderHint(QPainter::Antialiasing, false);
+    setHint(QPainter::Antialiasing, false);
     const double thick = std::max(1.0, std::round(face.lineWidth()));
+    const double left = at.x() + std::min(0, advance);
     if (lf.underline)
-      painter_->fillRect(QRectF(std::min(0, advance), std::round(face.underlinePosition()), std::abs(advance), thick), color);
+      painter_->fillRect(QRectF(left, at.y() + std::round(face.underlinePosition()), std::abs(advance), thick), color);
     if (lf.strikeOut)
-      painter_->fillRect(QRectF(std::min(0, advance), -std::round(face.strikeOutPosition()), std::abs(advance), thick), color);
+      painter_->fillRect(QRectF(left, at.y() - std::round(face.strikeOutPosition()), std::abs(advance), thick), color);
   }
-  painter_->restore();
+  if (!plain) painter_->restore();
 }
 
 void PainterCanvas::drawImageMapped(const QTransform& sourceToLogical, const QImage& image, const Rect& source,
                                     bool smooth) {
   painter_->save();
   painter_->setRenderHint(QPainter::SmoothPixmapTransform, smooth);
-  painter_->setRenderHint(QPainter::Antialiasing, false);
+  setHint(QPainter::Antialiasing, false);
   painter_->setWorldTransform(sourceToLogical, true);
   painter_->drawImage(QRectF(0, 0, source.width(), source.height()), image,
                      QRectF(source.left, source.top, source.width(), source.height()));

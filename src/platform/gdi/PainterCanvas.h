@@ -39,6 +39,7 @@ class PainterCanvas : public Canvas {
 
  private:
   void sync();
+  void setHint(QPainter::RenderHint hint, bool on);
   bool penIsThin() const;
   void fillPath(const QPainterPath& path, const Brush& brush);
   void strokePath(const QPainterPath& outline, bool closed, bool curved);
