@@ -530,6 +530,44 @@ bool needsPageCount(const TPRNTrode* c) {
          (c->ndIsHeadFamily && c->ndSumData != cttNone);
 }
 
+// The browser ends a collapsed cell's box in the middle of its borders, the outer ones too, but
+// the painter draws a cell's line inside its box. Where the table has no border of its own on a
+// side, the cells along it reach out to the table's edge (half their line, rounded as the
+// browser's boxes are), so that their lines are drawn where the browser draws them.
+void fitCollapsedEdgeCells(TPRNTrode* node) {
+  for (auto& child : node->Childs) {
+    TPRNTrode* c = child.get();
+    if (!c) continue;
+    const TPRNTrode* table = c->tableTrode;
+    if (c->ndBorderCollapse && table && table != c && (c->ndNodeName == u"td" || c->ndNodeName == u"th")) {
+      // The table's box in this tree's pixels.
+      const TRect& t0 = table->ndNodeRect;
+      const int dx = c->pOffsetLeft - table->pOffsetLeft, dy = c->pOffsetTop - table->pOffsetTop;
+      const TRect t{t0.left + dx, t0.top + dy, t0.right + dx, t0.bottom + dy};
+      const TDPBound& own = c->ndStyleBorderBD;
+      const TDPBound& tw = table->ndStyleBorderBD;
+      const auto reaches = [](int gap, int width) { return gap > 0 && gap <= (width + 1) / 2; };
+      TRect r = c->ndNodeRect;
+      const TRect before = r;
+      if (tw.wLeft == 0 && reaches(r.left - t.left, own.wLeft)) r.left = t.left;
+      // A head or foot tree starts at its own first row, where the page drawer puts the table's
+      // first cell: its top stays.
+      const bool ownTree = table->rootTrode == c->rootTrode;
+      if (ownTree && tw.wTop == 0 && reaches(r.top - t.top, own.wTop)) r.top = t.top;
+      if (tw.wRight == 0 && reaches(t.right - r.right, own.wRight)) r.right = t.right;
+      if (tw.wBottom == 0 && reaches(t.bottom - r.bottom, own.wBottom)) r.bottom = t.bottom;
+      c->ndNodeRect = r;
+      for (TRect& one : c->Rects) {
+        if (one.left == before.left) one.left = r.left;
+        if (one.top == before.top) one.top = r.top;
+        if (one.right == before.right) one.right = r.right;
+        if (one.bottom == before.bottom) one.bottom = r.bottom;
+      }
+    }
+    fitCollapsedEdgeCells(c);
+  }
+}
+
 }  // namespace
 
 void ReadElementClientRects(TPRNTrode* node, const json& element) {
@@ -788,8 +826,10 @@ std::unique_ptr<TPRNTrode> CreateRootTrode(zvo::gdi::Canvas* canvas, const TreeS
     if (!cutTag.isEmpty())
       if (const json* cut = FindShallowestByTag(*treeElement, cutTag)) cutBottom = boundsOf(cut).bottom;
 
+    // Measured from the body's box, as the tree's tops are: the body's own margin is no part of
+    // the item (a table laid out at the body's left edge prints at the item's left edge).
     const TRect rootBounds = boundsOf(rootElement);
-    r->pBodyBoundingLeft = rootBounds.left;
+    r->pBodyBoundingLeft = rootBounds.left - boundsOf(body).left;
     // The progress total is read only while the wait window shows.
     const bool waitShown = form.ZvoWeb && form.ZvoWeb->WtMessage && form.ZvoWeb->WtMessage->Visible();
     r->pAllNodesCount = waitShown ? countElements(*rootElement) : 0;
@@ -816,9 +856,9 @@ std::unique_ptr<TPRNTrode> CreateRootTrode(zvo::gdi::Canvas* canvas, const TreeS
     if (mainRoot && (r->ndIsHeadFamily || r->ndIsFootFamily)) {
       r->pOffsetLeft = mainRoot->pOffsetLeft;
     } else {
-      const int left = r->ndNodeRect.left;
-      const int border = r->ndStyleBorderBD.wLeft;
-      r->pOffsetLeft = form.blDocType ? -(left + int(std::trunc(border / 2.0))) : -(left + border);
+      // The browser's box holds the whole left border in both modes, collapsed or not, and the
+      // page drawer adds that border back: x 0 is the border's inner edge.
+      r->pOffsetLeft = -(r->ndNodeRect.left + r->ndStyleBorderBD.wLeft);
     }
     if (r->ndIsHeadFamily && mainRoot) mainRoot->firstTDtrode = nullptr;
     r->pOffsetTop = cutBottom >= 1 ? -cutBottom : -r->ndNodeRect.top;
@@ -835,6 +875,7 @@ std::unique_ptr<TPRNTrode> CreateRootTrode(zvo::gdi::Canvas* canvas, const TreeS
     } scope{tDistinct};
     tDistinct = &distinct;
     BuildChildTrodes(r, form);
+    fitCollapsedEdgeCells(r);
     if (TPRNTrode* table = r->tableTrode; table && table->firstTDtrode) {
       // Page pixels: each rectangle less its tree's shift.
       const TPRNTrode* first = table->firstTDtrode;

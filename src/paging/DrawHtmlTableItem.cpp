@@ -57,9 +57,16 @@ TRect frameBox(const TPRNTrode* table, const TRect& rect) {
   const int x1 = rect.left + table->ndNodeRect.left;
   const int x2 = x1 + table->ndNodeRect.width();
   const int halfTop = RoundInt(bt / 2.0);
-  int e = standards ? (collapse ? bt - halfTop : cp + cs - halfTop) : (collapse ? bt + cs : bt + cs + 2);
+  const int recorded = table->iTopOfFirstTDbyTable;
+  if (collapse) {
+    // The browser lays a collapsed table out alike in both modes: the first cells' boxes begin
+    // in the middle of the border above them, and the last ones end in the middle of the border
+    // below.
+    const int e = bt - halfTop;
+    return TRect{x1, rect.top - (recorded >= 0 ? recorded : e), x2, e + rect.bottom + bb - bt};
+  }
   // With separate borders the first cell lies its recorded distance below the table's top.
-  if (!collapse && table->iTopOfFirstTDbyTable >= 0) e = table->iTopOfFirstTDbyTable;
+  const int e = recorded >= 0 ? recorded : standards ? cp + cs - halfTop : bt + cs + 2;
   return TRect{x1, rect.top - e, x2, e + rect.bottom + bb - bt};
 }
 
@@ -69,21 +76,16 @@ void DrawTableFrame(zvo::gdi::Canvas& canvas, TPRNTrode* table, const TRect& rec
   if (!table) return;
   const TDPBound& b = table->ndStyleBorderBD;
   const int bl = b.wLeft, bt = b.wTop, br = b.wRight, bb = b.wBottom;
-  const bool collapse = table->ndBorderCollapse;
   const int L = rect.left, T = rect.top, R = rect.right, B = rect.bottom;
   const TRect box = frameBox(table, rect);
   const int x1 = box.left, y1 = box.top, x2 = box.right, y2 = box.bottom;
   const TColor colour = table->ndNodeBkColor;
-  if (collapse) {
-    if (bl > 0) FillRectByPolygon(&canvas, colour, TRect{x1, y1, L + 1, y2});
-    if (bt > 0) FillRectByPolygon(&canvas, colour, TRect{x1, y1, x2, T + 1});
-    if (bb > 0) FillRectByPolygon(&canvas, colour, TRect{x1, B + 1, x2, y2 + 1});
-  } else {
-    // The band ends where the first cells begin: drawn after them, it must leave their tops.
-    if (bl > 0) FillRectByPolygon(&canvas, colour, TRect{x1, y1, L, y2});
-    if (bt > 0) FillRectByPolygon(&canvas, colour, TRect{x1, y1, x2, T});
-    if (bb > 0) FillRectByPolygon(&canvas, colour, TRect{x1, B + 1, x2, y2});
-  }
+  // The bands end where the cells begin: drawn after them, they must leave the cells' edges (a
+  // collapsed band one pixel wider painted over the first column and row), and the bottom band
+  // stays inside the table's box.
+  if (bl > 0) FillRectByPolygon(&canvas, colour, TRect{x1, y1, L, y2});
+  if (bt > 0) FillRectByPolygon(&canvas, colour, TRect{x1, y1, x2, T});
+  if (bb > 0) FillRectByPolygon(&canvas, colour, TRect{x1, B + 1, x2, y2});
   if (br > 0) FillRectByPolygon(&canvas, colour, TRect{R, y1, x2, y2});
   DrawTrodeBorders(&canvas, TRect{x1, y1, x2, y2}, table, nullptr, nullptr, MakeBorderDrawOptions(false, false, 0, 1),
                    false, false);
