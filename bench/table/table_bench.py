@@ -4,7 +4,7 @@ whole `zelvo run`, against `chromium --headless --print-to-pdf` of the same HTML
 in one call (Z C Z C ..., the sizes interleaved too), the ratios taken pair by pair since the
 machine drifts between calls.
 
-  table_bench.py [--build DIR] [--sizes 5000,20000] [--reps 3] [--no-chromium] [--no-zelvo] [--keep]
+  table_bench.py [--build DIR] [--sizes 5000,20000] [--reps 3] [--no-chromium] [--no-zelvo] [--keep] [--perf]
 
 Per run: wall seconds, CPU seconds, the peak PSS summed over the process tree (sampled from /proc;
 Chromium's renderers and zelvo's browser children included) and GNU time's largest resident set.
@@ -14,10 +14,13 @@ row first, the foot row of totals last, and all body rows, each once and in orde
 growth from the smallest to the largest size (goal for 5,000 to 20,000 rows: at most 4.4).
 
 --no-zelvo runs only the Chromium side and the checks (a dry run of the harness); --no-chromium
-runs only zelvo and compares its page counts with the anchor figures of Chromium.
+runs only zelvo and compares its page counts with the anchor figures of Chromium; --perf then runs
+zelvo once more on the largest size under `perf record -g` (zelvo.perf.data in the current folder)
+and prints the functions that take the most time.
 """
 import argparse
 import os
+import re
 import shutil
 import statistics
 import subprocess
@@ -30,7 +33,7 @@ sys.path.insert(0, os.path.dirname(HERE))
 sys.path.insert(0, HERE)
 
 import make_table  # noqa: E402
-from peer_run import run_chromium, run_zelvo_print  # noqa: E402
+from peer_run import run_chromium, run_zelvo_print, zelvo_env  # noqa: E402
 
 # Chromium's page counts for the anchor table, for runs without Chromium.
 ANCHOR_PAGES = {5000: 100, 20000: 400}
@@ -80,6 +83,33 @@ def check_pages(label, pdf, rows):
     return len(pages), not problems
 
 
+def placement(pdf):
+    """The first page's size and where its first word (the head's "No") starts, in mm."""
+    info = subprocess.run(["pdfinfo", "-f", "1", "-l", "1", pdf], capture_output=True, text=True, check=True).stdout
+    m = re.search(r"Page\s+1 size:\s+([0-9.]+) x ([0-9.]+) pts", info)
+    box = subprocess.run(["pdftotext", "-bbox", "-f", "1", "-l", "1", pdf, "-"], capture_output=True, text=True,
+                         check=True).stdout
+    w = re.search(r'<word xMin="([0-9.]+)" yMin="([0-9.]+)"', box)
+    mm = 25.4 / 72
+    size = (float(m.group(1)) * mm, float(m.group(2)) * mm) if m else (0, 0)
+    first = (float(w.group(1)) * mm, float(w.group(2)) * mm) if w else (0, 0)
+    return f"page {size[0]:.1f} x {size[1]:.1f} mm, first word at ({first[0]:.1f}, {first[1]:.1f}) mm"
+
+
+def profile(zelvo, work, out):
+    """One more zelvo run under perf with call graphs; prints where its time goes."""
+    data = os.path.join(out, "zelvo.perf.data")
+    root = tempfile.mkdtemp(prefix="zpf-", dir=work)
+    subprocess.run(["perf", "record", "-g", "-o", data, "--", zelvo, "run", os.path.join(work, "table.js"),
+                    "--headless"], env=zelvo_env(root), cwd=work, capture_output=True, check=True)
+    report = subprocess.run(["perf", "report", "-i", data, "--stdio", "--no-children", "--percent-limit", "1.5",
+                             "-g", "none", "--sort", "dso,symbol"], capture_output=True, text=True).stdout
+    print(f"== perf of one zelvo run ({data}); self time by function:")
+    for line in report.splitlines():
+        if line.strip() and not line.startswith("#"):
+            print("  " + line.rstrip()[:150])
+
+
 def fmt_ratios(values):
     return " ".join(f"{v:.2f}" for v in values)
 
@@ -92,6 +122,7 @@ def main():
     ap.add_argument("--no-chromium", action="store_true")
     ap.add_argument("--no-zelvo", action="store_true", help="Chromium and the checks only")
     ap.add_argument("--keep", action="store_true", help="keep the work folder and the PDFs")
+    ap.add_argument("--perf", action="store_true", help="then profile one zelvo run of the largest size")
     a = ap.parse_args()
     if a.no_chromium and a.no_zelvo:
         raise SystemExit("nothing to run")
@@ -119,6 +150,7 @@ def main():
                     if rep == 0:
                         z_pages[n], good = check_pages("zelvo", zpdf, n)
                         failures += not good
+                        print(f"    zelvo: {placement(zpdf)}")
                         said = [ln for ln in zr.output.splitlines() if ln.startswith("pages ")]
                         if said != [f"pages {z_pages[n]}"]:
                             print(f"    zelvo: the script counted {said}, the PDF has {z_pages[n]} pages")
@@ -136,19 +168,20 @@ def main():
                     if rep == 0:
                         c_pages[n], good = check_pages("chromium", cpdf, n)
                         failures += not good
+                        print(f"    chromium: {placement(cpdf)}")
                     if not a.keep:
                         os.remove(cpdf)
 
         print("== summary (median over the runs; ratios pair by pair)")
         for n in sizes:
-            parts = [f"{n} rows:"]
+            parts = []
             if z[n]:
                 parts.append(f"zelvo {statistics.median(r.secs for r in z[n]):.2f} s, "
                              f"{max(r.peak_pss_kb for r in z[n]) / 1024:.0f} MB")
             if c[n]:
                 parts.append(f"chromium {statistics.median(r.secs for r in c[n]):.2f} s, "
                              f"{max(r.peak_pss_kb for r in c[n]) / 1024:.0f} MB")
-            print("  " + "; ".join(parts))
+            print(f"  {n} rows: " + "; ".join(parts))
             if z[n] and c[n]:
                 times = [zr.secs / cr.secs for zr, cr in zip(z[n], c[n])]
                 mems = [zr.peak_pss_kb / max(cr.peak_pss_kb, 1) for zr, cr in zip(z[n], c[n])]
@@ -176,6 +209,8 @@ def main():
                         if label == "zelvo" and (lo, hi) == (5000, 20000) else ""
                     print(f"  growth {label}: {hi} rows take {g:.2f} x the {lo}-row time "
                           f"(runs {fmt_ratios(pairs)}{goal})")
+        if a.perf and not a.no_zelvo:
+            profile(zelvo, os.path.join(base, f"rows{max(sizes)}"), os.getcwd())
     finally:
         if a.keep:
             print("work folder:", base)
