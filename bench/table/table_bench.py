@@ -15,7 +15,7 @@ growth from the smallest to the largest size (goal for 5,000 to 20,000 rows: at 
 
 --no-zelvo runs only the Chromium side and the checks (a dry run of the harness); --no-chromium
 runs only zelvo and compares its page counts with the anchor figures of Chromium; --perf then runs
-zelvo once more on the largest size under `perf record -g` (zelvo.perf.data in the current folder)
+zelvo once more on the largest size under `perf record` (zelvo.perf.data in the current folder)
 and prints the functions that take the most time.
 """
 import argparse
@@ -100,14 +100,17 @@ def profile(zelvo, work, out):
     """One more zelvo run under perf with call graphs; prints where its time goes."""
     data = os.path.join(out, "zelvo.perf.data")
     root = tempfile.mkdtemp(prefix="zpf-", dir=work)
-    subprocess.run(["perf", "record", "-g", "-o", data, "--", zelvo, "run", os.path.join(work, "table.js"),
+    # The build keeps no frame pointers: the call graphs unwind from DWARF, sampled sparsely to
+    # keep the file small.
+    subprocess.run(["perf", "record", "--call-graph", "dwarf", "-F", "250", "-o", data, "--", zelvo, "run", os.path.join(work, "table.js"),
                     "--headless"], env=zelvo_env(root), cwd=work, capture_output=True, check=True)
-    report = subprocess.run(["perf", "report", "-i", data, "--stdio", "--no-children", "--percent-limit", "1.5",
-                             "-g", "none", "--sort", "dso,symbol"], capture_output=True, text=True).stdout
-    print(f"== perf of one zelvo run ({data}); self time by function:")
-    for line in report.splitlines():
-        if line.strip() and not line.startswith("#"):
-            print("  " + line.rstrip()[:150])
+    for title, how, limit in (("self time", "--no-children", "1.5"), ("time with callees", "--children", "5")):
+        report = subprocess.run(["perf", "report", "-i", data, "--stdio", how, "--percent-limit", limit, "-g", "none",
+                                 "--sort", "dso,symbol"], capture_output=True, text=True).stdout
+        print(f"== perf of one zelvo run ({data}): {title} by function")
+        for line in report.splitlines():
+            if line.strip() and not line.startswith("#"):
+                print("  " + " ".join(line.split())[:160])
 
 
 def fmt_ratios(values):
