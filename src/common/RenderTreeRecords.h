@@ -116,6 +116,9 @@ class TPRNTrode {
   bool blSelectNodeMul = false;
   bool blTextOverflowEllips = false;
   bool blPrinted = false;
+  // The first child a table body walk still has to look at in this pass: those before it are
+  // drawn, invisible or missing. Cleared with the drawn marks.
+  int32_t firstUndrawnChild = 0;
   bool blExistTBPageCount = false;
   bool blPageBreakAfter = false, blPageBreakBefore = false;
   bool blLegendFamily = false;
@@ -175,6 +178,14 @@ class TPRNTrode {
   QString strNDSumData;
   QString strTDataCellValue;
   std::vector<int32_t> iToTrIDarry, iFromTrIDDarry;
+};
+
+// What a table's page loop knows of the page it is on.
+struct TTablePageInfo {
+  int32_t iFromTrID = -1;      // the page's first body row; -1 while not yet known
+  int32_t iToTrID = -1;        // the page's last body row; -1 while not yet known
+  int32_t iTablePageNO = 1;    // the table's page number, from 1
+  int32_t iTablePageCount = 0; // the table's number of pages
 };
 
 // What loading leaves in an item.

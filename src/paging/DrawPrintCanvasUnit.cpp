@@ -130,9 +130,6 @@ namespace {
 [[noreturn]] void PaintHtmlTreePage(TModiControl&) {
   throw NotAvailable(QStringLiteral("HTML content painting (PaintTrodePage)"));
 }
-[[noreturn]] void DrawHtmlTableParts(TModiControl&) {
-  throw NotAvailable(QStringLiteral("HTML table drawing (DrawTableHeadFoot / DrawTableBodyRows)"));
-}
 
 }  // namespace
 
@@ -171,16 +168,6 @@ bool DrawHtmlItem(zvo::gdi::Canvas&, TModiControl& item, int page, int, int boxH
   PlaceOnPage(item, boxHeight, true, item.intPrintedBottom > 0);
   if (!item.WEBFormData.MainTrode) return true;
   PaintHtmlTreePage(item);
-}
-
-bool DrawHtmlTableItem(zvo::gdi::Canvas&, TModiControl& item, int page, int boxHeight, bool) {
-  item.rtPrintedRectBypage = QRect();
-  if (item.intPrnHeight <= 0) return true;
-  if (LiesOnLaterPage(item, page, boxHeight, item.intPrnTop)) return false;
-  const PagePlace p = PlaceOnPage(item, boxHeight, true, item.intPrintedBottom > 0 || item.blPrevPageNothing);
-  SetPrintedRect(item, p.left, p.top, p.left, p.top);
-  if (!item.WEBFormData.MainTrode) return true;
-  DrawHtmlTableParts(item);
 }
 
 // The chart draws itself into its rectangle; tiled copies step by twice its size.

@@ -28,6 +28,9 @@ bool DrawHtmlPictureItem(zvo::gdi::Canvas& canvas, TModiControl& item, int page,
 bool DrawHtmlItem(zvo::gdi::Canvas& canvas, TModiControl& item, int page, int pageCount, int boxHeight,
                   bool draw, bool contentHeight);
 bool DrawHtmlTableItem(zvo::gdi::Canvas& canvas, TModiControl& item, int page, int boxHeight, bool draw);
+// The table's border bands in its background colour and its borders around its part on this
+// page, rect being that part inside the table's borders (from the first cell to the last).
+void DrawTableFrame(zvo::gdi::Canvas& canvas, TPRNTrode* table, const TRect& rect);
 bool DrawChartItem(zvo::gdi::Canvas& canvas, TModiControl& item, int page, int boxHeight, int boxWidth,
                    bool draw);
 // Drawn on the page canvas itself, at the item's place times the rate.

@@ -27,8 +27,16 @@ bool TPrevStringForm::PageCountNeeded(const TModiControl& m) const {
     if (m.ptPageType() == cptPageNo)
       if (auto* edit = m.TextControl(); edit && edit->Text.contains(QLatin1Char('&'))) return true;
   }
-  return m.strPageIndex.toLower().contains(QLatin1String("last")) ||
-         m.strPageUnIndex.toLower().contains(QLatin1String("last"));
+  if (m.strPageIndex.toLower().contains(QLatin1String("last")) ||
+      m.strPageUnIndex.toLower().contains(QLatin1String("last")))
+    return true;
+  // HTML content whose cells show the page count.
+  const TWEBFormData& w = m.WEBFormData;
+  const auto counts = [](const std::unique_ptr<TPRNTrode>& tree) { return tree && tree->blExistTBPageCount; };
+  const TPRNClassType kind = m.ObjectType();
+  if (kind == cdtTable || kind == cdtTBUrl)
+    return w.blExistData && (counts(w.HeadTrode) || counts(w.MainTrode) || counts(w.FootTrode));
+  return kind == cdtHtmText && counts(w.MainTrode);
 }
 
 bool TPrevStringForm::BuildPages(bool forPrint) {
