@@ -63,6 +63,8 @@ def script(html_text):
         'ZELVO.SET_PRINT_PAGESIZE(1, 0, 0, "A4");',
         # The very text of table.html, so both sides lay out the same document.
         f'ZELVO.ADD_PRINT_TABLE("0mm", "0mm", "190mm", "277mm", {json.dumps(html_text)});',
+        # The page's 277 mm hold the head and the foot too, as on Chromium's page.
+        'ZELVO.SET_PRINT_STYLEA(0, "TableHeightScope", 1);',
         'check(ZELVO.PRINT() === true, "PRINT");',
         'console.log("pages " + ZELVO.GET_VALUE("printsetup_page_count"));',
     ]) + "\n"
