@@ -32,8 +32,11 @@ def _adopt_orphans():
 _adopt_orphans()
 
 
-def _parents():
-    """pid -> parent pid of every process now running."""
+TICKS = os.sysconf("SC_CLK_TCK")
+
+
+def _processes():
+    """pid -> (parent pid, CPU seconds used so far) of every process now running."""
     out = {}
     for name in os.listdir("/proc"):
         if not name.isdigit():
@@ -45,14 +48,14 @@ def _parents():
             continue
         # The command name may hold spaces and parentheses: the fields start after the last ")".
         fields = stat[stat.rfind(b")") + 2:].split()
-        out[int(name)] = int(fields[1])
+        out[int(name)] = (int(fields[1]), (int(fields[11]) + int(fields[12])) / TICKS)
     return out
 
 
-def descendants(root):
+def descendants(root, processes=None):
     """Every process below root (root excluded)."""
     children = {}
-    for pid, ppid in _parents().items():
+    for pid, (ppid, _) in (processes if processes is not None else _processes()).items():
         children.setdefault(ppid, []).append(pid)
     found, todo = [], list(children.get(root, []))
     while todo:
@@ -85,24 +88,29 @@ def _reap_adopted():
 
 
 class TreeSampler(threading.Thread):
-    """Samples the PSS summed over every process below this one until stopped; keeps the peak
-    and the most processes seen at once. Only one command runs at a time under the benchmarks,
-    so the tree below this process is that command's tree."""
+    """Samples the processes below this one until stopped: the peak of their PSS summed, the
+    most processes at once, and the CPU time of each as last seen (a browser's helpers are not
+    always waited for, so GNU time misses theirs). Only one command runs at a time under the
+    benchmarks, so the tree below this process is that command's tree."""
 
     def __init__(self, interval=0.1):
         super().__init__(daemon=True)
         self.interval = interval
         self.peak_kb = 0
         self.most_processes = 0
+        self.cpu = {}
         self._stop_event = threading.Event()
 
     def run(self):
         me = os.getpid()
         while not self._stop_event.is_set():
-            pids = descendants(me)
+            processes = _processes()
+            pids = descendants(me, processes)
             total = sum(pss_kb(p) for p in pids)
             self.peak_kb = max(self.peak_kb, total)
             self.most_processes = max(self.most_processes, len(pids))
+            for p in pids:
+                self.cpu[p] = processes[p][1]
             self._stop_event.wait(self.interval)
 
     def stop(self):
@@ -111,16 +119,17 @@ class TreeSampler(threading.Thread):
 
 
 class Run:
-    """One timed command: wall seconds, user and system CPU seconds, GNU time's largest resident
-    set of one process, the sampled peak PSS of the tree, and the command's output."""
+    """One timed command: wall seconds; user and system CPU seconds of the processes GNU time
+    accounts (the command and the children it waited for); the sampled CPU seconds, peak PSS and
+    most processes of its tree; GNU time's largest resident set of one process; its output."""
 
-    def __init__(self, secs, user, system, max_rss_kb, peak_pss_kb, processes, output):
-        self.secs, self.user, self.system = secs, user, system
+    def __init__(self, secs, user, system, tree_cpu, max_rss_kb, peak_pss_kb, processes, output):
+        self.secs, self.user, self.system, self.tree_cpu = secs, user, system, tree_cpu
         self.max_rss_kb, self.peak_pss_kb, self.processes = max_rss_kb, peak_pss_kb, processes
         self.output = output
 
     def line(self, label):
-        return (f"{label:8s} {self.secs:8.2f} s  cpu {self.user + self.system:7.2f} s  "
+        return (f"{label:8s} {self.secs:8.2f} s  cpu {self.tree_cpu:7.2f} s  "
                 f"peak PSS {self.peak_pss_kb / 1024:8.1f} MB over {self.processes:2d} processes  "
                 f"(largest RSS {self.max_rss_kb / 1024:7.1f} MB)")
 
@@ -150,7 +159,9 @@ def timed(cmd, env=None, cwd=None, timeout=3600):
         m = re.search(re.escape(name) + r": ([0-9.]+)", p.stderr)
         return conv(m.group(1)) if m else conv(0)
 
-    return Run(secs, field("User time (seconds)"), field("System time (seconds)"),
+    # The last samples miss at most an interval of each process; the command's own total is exact.
+    tree_cpu = max(sum(sampler.cpu.values()), field("User time (seconds)") + field("System time (seconds)"))
+    return Run(secs, field("User time (seconds)"), field("System time (seconds)"), tree_cpu,
                field("Maximum resident set size (kbytes)", int), sampler.peak_kb, sampler.most_processes,
                p.stdout + p.stderr)
 
