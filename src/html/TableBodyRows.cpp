@@ -190,7 +190,9 @@ TTablePartState DrawTableBodyRows(zvo::gdi::Canvas* canvas, TPRNTrode* tree, con
   }
 
   if (depth == 0) {
-    if (!result.blComplete && result.rcBounds.bottom <= state.rcBounds.bottom) {
+    // A row without cells adds nothing to the bounds, yet it moves the bottom on.
+    const bool progress = result.rcBounds.bottom > state.rcBounds.bottom || result.iPageTop > state.iPageTop;
+    if (!result.blComplete && !progress) {
       // Nothing fitted on this page.
       if (state.blLinked && !state.blPrevPageNothing) {
         result.blPrevPageNothing = true;
@@ -203,7 +205,7 @@ TTablePartState DrawTableBodyRows(zvo::gdi::Canvas* canvas, TPRNTrode* tree, con
                                  lastOnPage, inCaption, pageInfo, webData, headTree);
       }
       result.blComplete = true;
-    } else if (result.rcBounds.bottom > state.rcBounds.bottom) {
+    } else if (progress) {
       result.blPrevPageNothing = false;
     }
   }

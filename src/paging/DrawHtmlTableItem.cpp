@@ -102,8 +102,6 @@ bool DrawHtmlTableItem(zvo::gdi::Canvas& canvas, TModiControl& item, int page, i
   }
   const int32_t off = item.pSecondOffUnit2.iTopOffValue;
   if (continuation && off < a) a -= off;
-  if (p.top + headH + a + footH > boxHeight) a = boxHeight - p.top - headH - footH;
-  a = std::max(a, 1);
 
   // A table starts again from its first row on the item's first page of every build and after
   // it has finished (a page list or an every-page role draws it whole again).
@@ -125,6 +123,9 @@ bool DrawHtmlTableItem(zvo::gdi::Canvas& canvas, TModiControl& item, int page, i
   const int32_t firstCell =
       main->iTopOfFirstTDbyTable >= 0 ? main->iTopOfFirstTDbyTable : main->ndNodeCellspacing + border.wTop;
   const int32_t y = p.top + firstCell;
+  // Head, body and foot from the first cell's place down stay on the page.
+  if (y + headH + a + footH > boxHeight) a = boxHeight - y - headH - footH;
+  a = std::max(a, 1);
   // Without a head the main tree starts at the table's top: its first row lands at y.
   const int32_t s = item.intPrintedBottom > 0 ? item.intPrintedBottom : hasHead ? 0 : firstCell;
   const int32_t bodyY = y + headH;
@@ -201,7 +202,9 @@ bool DrawHtmlTableItem(zvo::gdi::Canvas& canvas, TModiControl& item, int page, i
   record(main->iToTrIDarry, item.iTablePageNO - 1, lastRow);
   item.iPrintedTrID = lastRow;
 
-  const int32_t footY = bodyY + (res.iPageTop - s);
+  // Below the last row; rows that run past the page's end have the foot over their cut part,
+  // so that the foot stays on the page.
+  const int32_t footY = std::max(bodyY, std::min(bodyY + (res.iPageTop - s), boxHeight - footH));
   TTablePageInfo footInfo = bodyInfo;
   footInfo.iFromTrID = firstRow;
   footInfo.iToTrID = lastRow;

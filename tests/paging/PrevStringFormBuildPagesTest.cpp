@@ -11,6 +11,7 @@
 #include "platform/emf/MetafilePlayer.h"
 #include "platform/gdi/PainterCanvas.h"
 #include "support/BuilderTestTask.h"
+#include "support/RecordedTables.h"
 #include "paging/PrevStringFormUnit.h"
 
 namespace zvox {
@@ -163,6 +164,28 @@ TEST(BuildPagesNumbers, TheCountComesFromADryRunOfTheSameBuild) {
   ASSERT_TRUE(t.form.BuildPages(true));
   EXPECT_EQ(t.form.PageCountOfDryRun(), 5);
   EXPECT_EQ(t.form.ZVPrinter()->PageCount(), 5);
+}
+
+// A table whose head shows the page count is counted by a dry run first; without counting
+// cells there is no dry run.
+TEST(BuildPagesNumbers, ATableThatShowsItsPageCountIsCountedFirst) {
+  for (bool counts : {true, false}) {
+    SCOPED_TRACE(counts);
+    Task t;
+    zvo::test::RecordedTable table(QStringLiteral("table-pages"));
+    ASSERT_TRUE(table.head());
+    if (!counts)
+      for (TPRNTrode* tree : {table.main(), table.head(), table.foot()}) tree->blExistTBPageCount = false;
+    TModiControl* item = t.Add(cdtTable, 20, 20, 400, 60, cptPageData);  // three 20-px rows a page
+    item->WEBFormData = std::move(table.web);
+    ASSERT_TRUE(t.form.BuildPages(true));
+    const int pages = t.form.ZVPrinter()->PageCount();
+    EXPECT_EQ(pages, 4);
+    EXPECT_EQ(t.form.PageCountOfDryRun(), counts ? pages : 0);
+    TPRNTrode* cell = zvo::test::findTrodeById(item->WEBFormData.HeadTrode.get(), QStringLiteral("hc"));
+    ASSERT_TRUE(cell && !cell->Childs.empty());
+    EXPECT_EQ(cell->Childs[0]->strTDataCellValue, counts ? QStringLiteral("4") : QStringLiteral("0"));
+  }
 }
 
 // ---- multi-page texts

@@ -15,7 +15,8 @@ QString pathOf(const QString& name, const char* suffix) {
 
 QStringList recordedSnapshotNames() {
   return {QStringLiteral("table-spans"), QStringLiteral("borders"), QStringLiteral("lists"),
-          QStringLiteral("listbox"), QStringLiteral("cjk")};
+          QStringLiteral("listbox"), QStringLiteral("cjk"),
+          QStringLiteral("table-pages"), QStringLiteral("table-odd"), QStringLiteral("table-norows")};
 }
 
 QString treeFixtureHtml(const QString& name) {
