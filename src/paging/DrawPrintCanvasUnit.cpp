@@ -7,7 +7,6 @@
 #include <cmath>
 
 #include "common/BaseProcUnit.h"
-#include "common/NotAvailable.h"
 #include "paging/DrawItemFrame.h"
 #include "common/TextFont.h"
 
@@ -123,15 +122,7 @@ int TextAlignOffset(zvo::gdi::Canvas* canvas, const QString& text, TAlignment al
   return std::max(0, off);
 }
 
-// ---- drawers whose content comes from engines not built yet ----
-
-namespace {
-
-[[noreturn]] void PaintHtmlTreePage(TModiControl&) {
-  throw NotAvailable(QStringLiteral("HTML content painting (PaintTrodePage)"));
-}
-
-}  // namespace
+// ---- what the builder reads of a drawer before it runs ----
 
 int StripTopOf(const TModiControl& item) {
   return item.ObjectType() == cdtShape ? RoundInt(item.intPrn10Top / 10.0) : item.intPrnTop;
@@ -159,15 +150,6 @@ DrawerOutlook DrawerOutlookOf(const TModiControl& item, int page, int boxHeight)
   }
   if (!sound) return DrawerOutlook::Finished;
   return LiesOnLaterPage(item, page, boxHeight, StripTopOf(item)) ? DrawerOutlook::LaterPage : DrawerOutlook::Draws;
-}
-
-bool DrawHtmlItem(zvo::gdi::Canvas&, TModiControl& item, int page, int, int boxHeight, bool, bool) {
-  item.rtPrintedRectBypage = QRect();
-  if (item.intPrnHeight <= 0) return true;
-  if (LiesOnLaterPage(item, page, boxHeight, item.intPrnTop)) return false;
-  PlaceOnPage(item, boxHeight, true, item.intPrintedBottom > 0);
-  if (!item.WEBFormData.MainTrode) return true;
-  PaintHtmlTreePage(item);
 }
 
 // The chart draws itself into its rectangle; tiled copies step by twice its size.

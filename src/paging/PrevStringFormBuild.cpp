@@ -36,7 +36,8 @@ bool TPrevStringForm::PageCountNeeded(const TModiControl& m) const {
   const TPRNClassType kind = m.ObjectType();
   if (kind == cdtTable || kind == cdtTBUrl)
     return w.blExistData && (counts(w.HeadTrode) || counts(w.MainTrode) || counts(w.FootTrode));
-  return kind == cdtHtmText && counts(w.MainTrode);
+  // Address items paint the same body trees as HTML text items.
+  return (kind == cdtHtmText || kind == cdtUrl) && counts(w.MainTrode);
 }
 
 bool TPrevStringForm::BuildPages(bool forPrint) {

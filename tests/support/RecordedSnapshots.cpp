@@ -15,8 +15,9 @@ QString pathOf(const QString& name, const char* suffix) {
 
 QStringList recordedSnapshotNames() {
   return {QStringLiteral("table-spans"), QStringLiteral("borders"), QStringLiteral("lists"),
-          QStringLiteral("listbox"), QStringLiteral("cjk"),
-          QStringLiteral("table-pages"), QStringLiteral("table-odd"), QStringLiteral("table-norows")};
+          QStringLiteral("listbox"), QStringLiteral("cjk"), QStringLiteral("page-content"),
+          QStringLiteral("page-breaks"), QStringLiteral("page-tall"), QStringLiteral("table-pages"),
+          QStringLiteral("table-odd"), QStringLiteral("table-norows")};
 }
 
 QString treeFixtureHtml(const QString& name) {
