@@ -3,12 +3,12 @@
 // a metafile for the preview.
 #include <QStringList>
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "common/BaseProcUnit.h"
 #include "paging/DrawPrintCanvasUnit.h"
 #include "common/Messages.h"
-#include "common/NotAvailable.h"
 #include "paging/PrevStringFormBuild.h"
 #include "common/TextFont.h"
 
@@ -99,9 +99,71 @@ void InsertSorted(std::vector<TTextPcon>& list, TTextPcon rec, int32_t dataH) {
   list.insert(at, std::move(rec));
 }
 
-// The line boxes of HTML content come from the HTML engine's render tree.
-[[noreturn]] void AddTextCellsSorted(TModiControl&) {
-  throw NotAvailable(QStringLiteral("reading the text cells of HTML content (AddTextCellsSorted)"));
+// The forced page breaks met so far in a walk of a render tree.
+struct TreeBreaks {
+  int32_t count = 0;
+  int32_t offset = 0;  // the last break's top (break before) or bottom (break after)
+};
+
+void AddTreeLines(const TModiControl& m, const TPRNTrode& node, TreeBreaks& breaks, std::vector<TTextPcon>& recs,
+                  int32_t dataH) {
+  if (!node.ndVisible) return;
+  // The root's field counts the tree's breaks; below it the field is a break's ordinal.
+  if (&node != node.rootTrode && node.ndBreakPages > breaks.count) {
+    breaks.count = node.ndBreakPages;
+    if (node.blPageBreakBefore) breaks.offset = node.ndNodeRect.top;
+    else if (node.blPageBreakAfter) breaks.offset = node.ndNodeRect.bottom;
+  }
+  for (const TLineText& line : node.Texts) {
+    TTextPcon r;
+    r.texts = QStringList{line.ovLineText};
+    r.txtFontdata.blIsFont = true;
+    r.txtFontdata.textFontCharset = line.intPreCharset;
+    r.txtFontdata.textFontName = line.strPreFontName;
+    r.txtFontdata.textFontSize = node.ftFontSize;
+    r.txtFontdata.textFontColor = node.ftFontColor;
+    r.txtFontdata.textFontStyle = node.ftFontStyle;
+    r.strPageUnIndex = m.strPageUnIndex;
+    r.strPageIndex = m.strPageIndex;
+    r.iPageType = cptPageData;
+    r.intNumberStartPage = m.intNumberStartPage;
+    r.intStartNumberValue = m.intStartNumberValue;
+    r.iSecond2TopOffValue = m.pSecondOffUnit2.iTopOffValue;
+    r.iSecond2LeftOffValue = m.pSecondOffUnit2.iLeftOffValue;
+    int64_t top = int64_t(m.intPrnTop) + line.lineTxtRect.top;
+    r.intPrnLeft = m.intPrnLeft + line.lineTxtRect.left;
+    r.intPrnHeight = line.lineTxtRect.height();
+    r.intBeginPageA = m.intBeginPageA;
+    // A tree item continued from an earlier page starts that many pages later.
+    const int64_t begun = int64_t(m.intBeginPage) * dataH;
+    if (begun > 0 && begun < top) {
+      top -= begun;
+      r.intBeginPageA = m.intBeginPage + m.intBeginPageA;
+    }
+    // Only lines at or below the break go past it: the text of a node that breaks after
+    // itself stays before its break.
+    if (breaks.count > 0 && line.lineTxtRect.top >= breaks.offset) {
+      top -= breaks.offset;
+      r.intBeginPageA += breaks.count;
+    }
+    // Lines below the item's height go to the pages that follow, one item height each.
+    const int32_t h = std::max(m.intPrnHeight, std::abs(line.intTextHeight));
+    const int32_t k = h > 0 ? line.lineTxtRect.bottom / h : 0;
+    if (k > 0) {
+      top -= int64_t(h) * k + 1;
+      r.intBeginPageA += k;
+    }
+    r.intPrnTop = int32_t(std::clamp<int64_t>(top, INT32_MIN, INT32_MAX));
+    InsertSorted(recs, std::move(r), dataH);
+  }
+  for (const auto& child : node.Childs)
+    if (child) AddTreeLines(m, *child, breaks, recs, dataH);
+}
+
+// One data record per text line box of the item's main render tree, in reading order.
+void AddTextCellsSorted(const TModiControl& m, std::vector<TTextPcon>& recs, int32_t dataH) {
+  TreeBreaks breaks;
+  if (m.WEBFormData.MainTrode) AddTreeLines(m, *m.WEBFormData.MainTrode, breaks, recs, dataH);
 }
 
 TTextPcon TextItemRecord(TModiControl& m, const TRichMemoEdit& edit, const TextGrid& g, int32_t dataH) {
@@ -402,7 +464,7 @@ bool TPrevStringForm::BuildTextModePages(TZVPrinter& p, int32_t countNeeded) {
   for (TModiControl* m : PrwItems) {
     if (!m->Visible()) continue;
     if (IsHtmlKind(m->ObjectType())) {
-      if (m->WEBFormData.MainTrode) AddTextCellsSorted(*m);
+      if (m->WEBFormData.MainTrode) AddTextCellsSorted(*m, recs, dataH);
       continue;
     }
     if (const TRichMemoEdit* edit = m->TextControl()) InsertSorted(recs, TextItemRecord(*m, *edit, g, dataH), dataH);

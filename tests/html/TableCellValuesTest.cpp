@@ -8,6 +8,7 @@
 
 #include "html/NodeStyle.h"
 #include "platform/com/Variant.h"
+#include "support/RecordedTables.h"
 
 namespace zvox {
 namespace {
@@ -264,6 +265,37 @@ TEST(TableCellValuesTest, AnIdIsFoundBelowFirstWithoutCaseAndOnlyANumberIsItsVal
   EXPECT_EQ(FindCellValueByName(nullptr, QStringLiteral("total")), QString());
   // The node itself is not among its children.
   EXPECT_EQ(FindCellValueByName(root.Childs[1].get(), QStringLiteral("label")), QString());
+}
+
+// The same rules on a table as the browser lays it out and the builder reads it: its texts
+// with thousands commas, an ideographic space and two lines, its tdata, tclass, tindex and
+// format attributes, and a cell found by its id.
+TEST(TableCellValuesTest, ARecordedTablesFootCellsShowTheirValues) {
+  zvo::test::RecordedTable t(QStringLiteral("table-values"));
+  ASSERT_NE(t.main(), nullptr);
+  ASSERT_NE(t.foot(), nullptr);
+  ASSERT_EQ(t.main()->TBCells.size(), 6u);  // four body rows, then the two foot rows
+  TTablePageInfo info;
+  info.iFromTrID = 0;
+  info.iToTrID = 3;
+  const struct {
+    int n;
+    const char* id;
+    const char* want;
+  } cases[] = {
+      {1, "s1", "2271.5"},    // 1,234.50 + 1 000 + 7 + (10 and 20)
+      {2, "a2", "2.666667"},  // (3 + x + 5) / 3; the empty cell does not count
+      {3, "m3", "-1"},        // the largest of -4, -1, -9
+      {4, "ta", "1241.5"},    // the rows of tclass a
+      {5, "ix", "2271.50"},   // the first column from the third, as 0.00
+      {6, "f", "2460"},       // price * 2 + the smallest of its own column
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.n);
+    const TPRNTrode* cell = zvo::test::findTrodeById(t.foot(), QString::fromUtf8(k.id));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(FormatCellValue(cell, &t.web, 3, info).toStdString(), k.want);
+  }
 }
 
 }  // namespace
