@@ -13,8 +13,10 @@ are read from src/platform/browser/BrowserPage.cpp of the working tree. --profil
 browser's CPU profile of each variant's last run (A.cpuprofile, B.cpuprofile) for DevTools.
 
 Figures (a shared machine at load 15 to 25; 5,000 rows, 35,023 elements, 4.4 MB of snapshot):
-  script A (75d0948) vs B: ratios 0.99 1.07 0.78 0.88 0.85 0.93, median 0.90; the same output
-  on the table and on every tree fixture.
+  script A (e8a87c0) vs B (fb65b76), four runs of six pairs: medians 0.90 0.89 0.91 0.92 (pairs
+  from 0.61 to 1.39); the same snapshot on the table, on every tree fixture and on the geometry
+  fixtures. The whole `zelvo run` (table_bench.py, two pairs each, load 25 to 48): 5,000 rows
+  0.75 of Chromium's time before, 0.72 after; the change is 3 % of the run, below the noise.
   Where A's time went (timed phases, 2.6 s): computed style reads 1.23 s (50 getPropertyValue
   calls an element, about 0.7 us each, flat over the properties), text line boxes 0.34 s, the
   offsets 0.27 s, client rectangles 0.21 s, JSON text 0.05 s.
