@@ -6,74 +6,30 @@ at once and page by page.
 
   invoice_bench.py [--build DIR] [--sizes 100,1000,2000] [--reps 2] [--save-pages 100] [--no-chromium]
 
-Prints per run: seconds, pages per second, peak memory (GNU time's maximum
-resident set); per pair the ratio Chromium / Zelvo. Every PDF is checked with
-poppler: N pages, and the same words on a sampled page.
+Prints per run: seconds, pages per second, peak memory (the PSS summed over the
+process tree, sampled from /proc, and GNU time's largest resident set); per pair
+the ratio Chromium / Zelvo. Every PDF is checked with poppler: N pages, and the
+same words on a sampled page.
 """
 import argparse
 import collections
-import glob
 import os
-import re
 import shutil
 import subprocess
 import sys
 import tempfile
-import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 TOP = os.path.dirname(os.path.dirname(HERE))
+sys.path.insert(0, os.path.dirname(HERE))
 
-
-def timed(cmd, env=None, cwd=None, timeout=3600):
-    """(seconds, peak resident KB, stdout+stderr) of one command under GNU time."""
-    t0 = time.monotonic()
-    p = subprocess.run(["/usr/bin/time", "-v"] + cmd, env=env, cwd=cwd, capture_output=True, text=True,
-                       timeout=timeout)
-    secs = time.monotonic() - t0
-    m = re.search(r"Maximum resident set size \(kbytes\): (\d+)", p.stderr)
-    if p.returncode != 0:
-        sys.stderr.write(p.stdout[-2000:] + p.stderr[-4000:])
-        raise SystemExit(f"failed ({p.returncode}): {' '.join(cmd)}")
-    return secs, int(m.group(1)) if m else 0, p.stdout + p.stderr
-
-
-def pdf_pages(path):
-    out = subprocess.run(["pdfinfo", path], capture_output=True, text=True, check=True).stdout
-    return int(re.search(r"^Pages:\s+(\d+)", out, re.M).group(1))
+from peer_run import pdf_pages, run_chromium, run_zelvo_print, timed, zelvo_env  # noqa: E402
 
 
 def page_words(path, page):
     out = subprocess.run(["pdftotext", "-f", str(page), "-l", str(page), path, "-"], capture_output=True,
                          text=True, check=True).stdout
     return collections.Counter(out.split())
-
-
-def zelvo_env(root):
-    env = dict(os.environ, ZELVO_PROGRAM_FILES=root, ZELVO_SPOOLER="local", QT_QPA_PLATFORM="offscreen",
-               TMPDIR=root)
-    env.pop("CUPS_SERVER", None)
-    return env
-
-
-def run_zelvo_print(zelvo, work, n):
-    root = tempfile.mkdtemp(prefix="zpf-", dir=work)
-    secs, kb, out = timed([zelvo, "run", os.path.join(work, "invoice.js"), "--headless"], env=zelvo_env(root),
-                          cwd=work)
-    pdfs = sorted(glob.glob(os.path.join(root, "Quillmarsh/Zelvo/spooler/spool/**/*.pdf"), recursive=True))
-    if len(pdfs) != 1:
-        raise SystemExit(f"zelvo: expected one PDF in the spool folder, found {pdfs}\n{out}")
-    return secs, kb, pdfs[0]
-
-
-def run_chromium(work, n):
-    pdf = os.path.join(work, f"chromium-{time.monotonic_ns()}.pdf")
-    profile = tempfile.mkdtemp(prefix="chr-", dir=work)
-    secs, kb, _ = timed(["chromium", "--headless", "--no-sandbox", "--disable-gpu", "--no-pdf-header-footer",
-                         f"--user-data-dir={profile}", f"--print-to-pdf={pdf}",
-                         "file://" + os.path.join(work, "invoice.html")])
-    shutil.rmtree(profile, ignore_errors=True)
-    return secs, kb, pdf
 
 
 def check_pdf(label, pdf, n, sample, reference_words):
@@ -124,9 +80,10 @@ def main():
             zt, ct = [], []
             reference = None
             for rep in range(a.reps):
-                secs, kb, pdf = run_zelvo_print(zelvo, work, n)
+                zr, pdf = run_zelvo_print(zelvo, work, "invoice.js")
+                secs = zr.secs
                 zt.append(secs)
-                print(f"  zelvo    {secs:8.2f} s  {n / secs:8.1f} pages/s  peak {kb / 1024:7.1f} MB", flush=True)
+                print(f"  {zr.line('zelvo')}  {n / secs:8.1f} pages/s", flush=True)
                 good, reference = check_pdf("zelvo", pdf, n, sample, reference)
                 if not order_ok(pdf, n):
                     print("    zelvo: pages missing or out of order")
@@ -134,10 +91,11 @@ def main():
                 failures += not good
                 if a.no_chromium:
                     continue
-                csecs, ckb, cpdf = run_chromium(work, n)
+                cr, cpdf = run_chromium(work, "invoice.html")
+                csecs = cr.secs
                 ct.append(csecs)
-                print(f"  chromium {csecs:8.2f} s  {n / csecs:8.1f} pages/s  peak {ckb / 1024:7.1f} MB"
-                      f"  ratio chromium/zelvo {csecs / secs:6.1f}", flush=True)
+                print(f"  {cr.line('chromium')}  {n / csecs:8.1f} pages/s  ratio chromium/zelvo {csecs / secs:6.1f}",
+                      flush=True)
                 good, _ = check_pdf("chromium", cpdf, n, sample, reference)
                 failures += not good
                 os.remove(cpdf)
@@ -158,12 +116,12 @@ def main():
                     subprocess.run([sys.executable, gen, str(n), work, "--action",
                                     f"{mode}:{os.path.join(out, 'invoice.' + ext)}"], check=True)
                     root = tempfile.mkdtemp(prefix="zpf-", dir=work)
-                    secs, kb, _ = timed([zelvo, "run", os.path.join(work, "invoice.js"), "--headless", "--answer",
-                                         "yes"], env=zelvo_env(root), cwd=work)
+                    r = timed([zelvo, "run", os.path.join(work, "invoice.js"), "--headless", "--answer", "yes"],
+                              env=zelvo_env(root), cwd=work)
                     files = len(os.listdir(out))
-                    rates[mode] = n / secs
-                    print(f"  {ext} {mode:10s} {secs:8.2f} s  {n / secs:8.1f} pages/s  peak {kb / 1024:7.1f} MB"
-                          f"  files {files}", flush=True)
+                    rates[mode] = n / r.secs
+                    print(f"  {ext} {mode:10s} {r.secs:8.2f} s  {n / r.secs:8.1f} pages/s  "
+                          f"peak PSS {r.peak_pss_kb / 1024:7.1f} MB  files {files}", flush=True)
                     want_files = n if mode == "save-pages" else None
                     if want_files is not None and files != want_files:
                         print(f"    expected {want_files} files")

@@ -31,11 +31,13 @@ const char* snapshotScript() {
     if (v === 'vertical-lr' || v === 'sideways-lr') return 'tb-lr';
     return 'lr-tb';
   }
-  function textAlign(v, rtl) {
+  // The direction is read only for the values that depend on it.
+  function textAlign(v, cs) {
     if (v === 'justify') return v;
     if (v.indexOf('center') >= 0) return 'center';
     if (v.indexOf('right') >= 0) return 'right';
     if (v.indexOf('left') >= 0) return 'left';
+    const rtl = cs.direction === 'rtl';
     if (v === 'end') return rtl ? 'left' : 'right';
     return rtl ? 'right' : 'left';
   }
@@ -117,13 +119,28 @@ const char* snapshotScript() {
     if (c === undefined) { c = colour(v); colourCache.set(v, c); }
     return c;
   }
+  // A side whose border style is none or hidden has the computed width 0px, so that width is
+  // not asked for; the decoration is the walk's own. Every other property is read.
+  const widthStyle = PROPS.map(p => {
+    const m = /^border-(top|right|bottom|left)-width$/.exec(p);
+    return m ? PROPS.indexOf('border-' + m[1] + '-style') : -1;
+  });
+  const READ = [], WIDTHS = [];
+  for (let k = 0; k < NP; ++k) {
+    if (widthStyle[k] >= 0) WIDTHS.push(k);
+    else if (k !== iDeco) READ.push(k);
+  }
   // Styles repeat: the table holds each once, keyed by its values.
   function styleOf(cs, deco) {
     const vals = new Array(NP);
-    for (let k = 0; k < NP; ++k) vals[k] = cs.getPropertyValue(PROPS[k]);
+    for (const k of READ) vals[k] = cs.getPropertyValue(PROPS[k]);
+    for (const k of WIDTHS) {
+      const st = vals[widthStyle[k]];
+      vals[k] = st === 'none' || st === 'hidden' ? '0px' : cs.getPropertyValue(PROPS[k]);
+    }
     for (const k of iColours) vals[k] = colourOf(vals[k]);
     if (iWriting >= 0) vals[iWriting] = writingMode(vals[iWriting]);
-    if (iAlign >= 0) vals[iAlign] = textAlign(vals[iAlign], cs.direction === 'rtl');
+    if (iAlign >= 0) vals[iAlign] = textAlign(vals[iAlign], cs);
     if (iDeco >= 0) vals[iDeco] = deco;
     const key = vals.join('\u0001');
     let i = styleIndex.get(key);
@@ -145,16 +162,19 @@ const char* snapshotScript() {
     const cs = getComputedStyle(el);
     const deco = decoration(parentDeco, cs.textDecorationLine);
     const o = {t: 1, n: el.nodeName.toLowerCase(), s: styleOf(cs, deco)};
-    if (el.style && el.style.length) {
+    // An inline style is kept in the style attribute, so an element without attributes has none
+    // and its style object is not made.
+    const names = el.hasAttributes() ? el.getAttributeNames() : null;
+    if (names && el.style && el.style.length) {
       const inl = {};
       let any = false;
       for (const p of INLINE) { const v = el.style.getPropertyValue(p); if (v !== '') { inl[p] = v; any = true; } }
       if (any) o.i = intern(inl);
     }
-    if (el.hasAttributes()) {
+    if (names) {
       const a = {};
       let any = false;
-      for (const n of el.getAttributeNames()) {
+      for (const n of names) {
         const l = n.toLowerCase();
         if (ATTRS.has(l)) { a[l] = el.getAttribute(n); any = true; }
       }
@@ -169,7 +189,9 @@ const char* snapshotScript() {
       o.cr = [];
       for (const r of cr) o.cr.push(box(r));
     }
-    if (el.offsetLeft || el.offsetTop) o.o = [el.offsetLeft, el.offsetTop];
+    // Each offset read is a layout query of its own: once each.
+    const ol = el.offsetLeft, ot = el.offsetTop;
+    if (ol || ot) o.o = [ol, ot];
     const name = o.n;
     if (name === 'input') { o.type = el.type; o.value = el.value; }
     else if (name === 'textarea') { o.value = el.value; o.rows = el.rows; }

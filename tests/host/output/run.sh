@@ -132,6 +132,16 @@ echo "$codes" | grep -qx "QR-Code:https://shop.example/item/NB-A5-R" || fail "la
 (cd "$tmp/out" && "$zelvo" run "$examples/chart.js" --headless --answer yes) >"$tmp/chartex.out" 2>&1 ||
   { cat "$tmp/chartex.out" >&2; fail "examples/chart.js"; }
 identify "$tmp/out/chart.png" | grep -q "PNG 794x1123" || fail "examples/chart.js made no page"
+(cd "$tmp/out" && "$zelvo" run "$examples/table.js" --headless --answer yes) >"$tmp/tableex.out" 2>&1 ||
+  { cat "$tmp/tableex.out" >&2; fail "examples/table.js"; }
+# 120 lines of about 23 px under a head and a foot of two rows each, in 263 mm: three or more pages,
+# each saved.
+pages=$(sed -n 's/^pages: //p' "$tmp/tableex.out")
+[ "${pages:-0}" -ge 3 ] || { cat "$tmp/tableex.out" >&2; fail "examples/table.js: ${pages:-no} pages"; }
+for n in $(seq "$pages"); do
+  identify "$tmp/out/table-page$n.png" | grep -q "PNG 794x1123" || fail "examples/table.js page $n"
+done
+[ ! -e "$tmp/out/table-page$((pages + 1)).png" ] || fail "examples/table.js saved more pages than it counted"
 (cd "$tmp/out" && "$zelvo" run "$examples/design.js" --headless) >"$tmp/design.out" 2>&1 ||
   { cat "$tmp/design.out" >&2; fail "examples/design.js"; }
 # The layout as code: the task and every item, which a run replays.

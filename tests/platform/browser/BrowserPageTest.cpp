@@ -16,6 +16,7 @@
 #include <cmath>
 #include <csignal>
 #include <thread>
+#include <set>
 #include <vector>
 
 #include "support/LocalServer.h"
@@ -156,6 +157,59 @@ TEST_F(BrowserPageTest, RectanglesOfVisibleElementsMatchTheirLayoutAndTheirPixel
   EXPECT_FALSE(inlineA.contains("margin-top"));
   EXPECT_EQ(snap.doc["doc"].at("compatMode"), "CSS1Compat");
   EXPECT_EQ(snap.doc["doc"].at("dpi"), 96);
+}
+
+// The snapshot's styles are the browser's computed values, also where the script takes a value
+// without asking for it (the width of a side without a border, the direction of the text).
+TEST_F(BrowserPageTest, SnapshotStylesAreTheBrowsersComputedValues) {
+  auto page = openPage();
+  page->setViewport(QSize(800, 600));
+  ASSERT_TRUE(loadHtml(*page, QStringLiteral(
+      "<!DOCTYPE html><html><head><style>#s3 { border: 6px solid; border-right-style: hidden; }</style></head><body>"
+      "<div id=s1 style='border: 5px hidden red'>a</div>"
+      "<div id=s2 style='border-top: 3px none; border-left: thick solid blue'>b</div>"
+      "<div id=s3>c</div>"
+      "<span id=s4 style='border-style: dotted hidden double none; border-width: 1px 2px 3px 4px'>d</span>"
+      "<div id=s5 dir=rtl style='text-align: start'>e</div>"
+      "<div id=s6 dir=rtl style='text-align: end'>f</div>"
+      "<div id=s7 dir=rtl>g</div>"
+      "<div id=s8 style='text-align: end'>h</div>"
+      "<table style='border-collapse: collapse'><tr><td id=s9 style='border: 2px hidden'>i</td>"
+      "<td id=s10 style='border: 3px solid'>j</td></tr></table>"
+      "</body></html>")).complete());
+  const Snapshot snap = page->snapshot();
+  struct Row {
+    int row;
+    const char* id;
+    const char* align;  // the normalised text-align
+  } rows[] = {
+      {1, "s1", "left"}, {2, "s2", "left"}, {3, "s3", "left"}, {4, "s4", "left"}, {5, "s5", "right"},
+      {6, "s6", "left"}, {7, "s7", "right"}, {8, "s8", "right"}, {9, "s9", "left"}, {10, "s10", "left"},
+  };
+  // Normalised by the script: compared by their own rules above and in the geometry test.
+  const std::set<std::string> normalised = {"background-color", "color", "border-top-color", "border-right-color",
+                                            "border-bottom-color", "border-left-color", "writing-mode",
+                                            "text-align", "text-decoration"};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.row);
+    const json* node = findById(snap.doc["root"], row.id);
+    ASSERT_NE(node, nullptr);
+    const json& style = styleOf(snap, *node);
+    const json computed = page->evaluate(
+        QStringLiteral("function (id, names) { const cs = getComputedStyle(document.getElementById(id));"
+                       " const o = {}; for (const n of names) o[n] = cs.getPropertyValue(n); return o; }"),
+        json::array({row.id, BrowserPage::snapshotStyleNames()}));
+    for (const std::string& name : BrowserPage::snapshotStyleNames()) {
+      if (normalised.count(name)) continue;
+      EXPECT_EQ(style.at(name), computed.at(name)) << name;
+    }
+    EXPECT_EQ(style.at("text-align"), row.align);
+  }
+  const json& s4 = styleOf(snap, *findById(snap.doc["root"], "s4"));
+  EXPECT_EQ(s4.at("border-top-width"), "1px");
+  EXPECT_EQ(s4.at("border-right-width"), "0px");
+  EXPECT_EQ(s4.at("border-bottom-width"), "3px");
+  EXPECT_EQ(s4.at("border-left-width"), "0px");
 }
 
 TEST_F(BrowserPageTest, LineBoxesOfAWrappedTextHoldTheirCharacters) {
