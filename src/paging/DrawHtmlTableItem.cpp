@@ -46,29 +46,42 @@ void record(std::vector<int32_t>& rows, int32_t index, int32_t value) {
   rows[size_t(index)] = value;
 }
 
+// The table's outer box on the page, around its part rect (see DrawTableFrame).
+TRect frameBox(const TPRNTrode* table, const TRect& rect) {
+  const TDPBound& b = table->ndStyleBorderBD;
+  const int bt = b.wTop, bb = b.wBottom;
+  const int cs = table->ndNodeCellspacing, cp = table->noNodeCellpadding;
+  const bool standards = table->blDocType, collapse = table->ndBorderCollapse;
+  // The table's box from its own rectangle: the rect's left is where the tree's x 0 lies.
+  // (Taking the cell spacing off as well put a spaced table's frame that far left of its cells.)
+  const int x1 = rect.left + table->ndNodeRect.left;
+  const int x2 = x1 + table->ndNodeRect.width();
+  const int halfTop = RoundInt(bt / 2.0);
+  int e = standards ? (collapse ? bt - halfTop : cp + cs - halfTop) : (collapse ? bt + cs : bt + cs + 2);
+  // With separate borders the first cell lies its recorded distance below the table's top.
+  if (!collapse && table->iTopOfFirstTDbyTable >= 0) e = table->iTopOfFirstTDbyTable;
+  return TRect{x1, rect.top - e, x2, e + rect.bottom + bb - bt};
+}
+
 }  // namespace
 
 void DrawTableFrame(zvo::gdi::Canvas& canvas, TPRNTrode* table, const TRect& rect) {
   if (!table) return;
   const TDPBound& b = table->ndStyleBorderBD;
   const int bl = b.wLeft, bt = b.wTop, br = b.wRight, bb = b.wBottom;
-  const int cs = table->ndNodeCellspacing, cp = table->noNodeCellpadding;
-  const bool standards = table->blDocType, collapse = table->ndBorderCollapse;
+  const bool collapse = table->ndBorderCollapse;
   const int L = rect.left, T = rect.top, R = rect.right, B = rect.bottom;
-  const int halfLeft = int(std::trunc(bl / 2.0));
-  const int x1 = !standards ? L - cs - bl : collapse ? L - halfLeft : L - cs - halfLeft;
-  const int x2 = x1 + table->ndNodeRect.width();
-  const int halfTop = RoundInt(bt / 2.0);
-  const int e = standards ? (collapse ? bt - halfTop : cp + cs - halfTop) : (collapse ? bt + cs : bt + cs + 2);
-  const int y1 = T - e, y2 = e + B + bb - bt;
+  const TRect box = frameBox(table, rect);
+  const int x1 = box.left, y1 = box.top, x2 = box.right, y2 = box.bottom;
   const TColor colour = table->ndNodeBkColor;
   if (collapse) {
     if (bl > 0) FillRectByPolygon(&canvas, colour, TRect{x1, y1, L + 1, y2});
     if (bt > 0) FillRectByPolygon(&canvas, colour, TRect{x1, y1, x2, T + 1});
     if (bb > 0) FillRectByPolygon(&canvas, colour, TRect{x1, B + 1, x2, y2 + 1});
   } else {
+    // The band ends where the first cells begin: drawn after them, it must leave their tops.
     if (bl > 0) FillRectByPolygon(&canvas, colour, TRect{x1, y1, L, y2});
-    if (bt > 0) FillRectByPolygon(&canvas, colour, TRect{x1, y1, x2, T + 1});
+    if (bt > 0) FillRectByPolygon(&canvas, colour, TRect{x1, y1, x2, T});
     if (bb > 0) FillRectByPolygon(&canvas, colour, TRect{x1, B + 1, x2, y2});
   }
   if (br > 0) FillRectByPolygon(&canvas, colour, TRect{R, y1, x2, y2});
@@ -204,7 +217,9 @@ bool DrawHtmlTableItem(zvo::gdi::Canvas& canvas, TModiControl& item, int page, i
 
   // Below the last row; rows that run past the page's end have the foot over their cut part,
   // so that the foot stays on the page.
-  const int32_t footY = std::max(bodyY, std::min(bodyY + (res.iPageTop - s), boxHeight - footH));
+  const int32_t spacing = main->ndBorderCollapse ? 0 : main->ndNodeCellspacing;
+  const int32_t footY =
+      std::max(bodyY, std::min(bodyY + (res.iPageTop - s) + (hasFoot ? spacing : 0), boxHeight - footH));
   TTablePageInfo footInfo = bodyInfo;
   footInfo.iFromTrID = firstRow;
   footInfo.iToTrID = lastRow;
@@ -227,7 +242,8 @@ bool DrawHtmlTableItem(zvo::gdi::Canvas& canvas, TModiControl& item, int page, i
   // The table's part on this page: from its first cell to the foot's bottom.
   const int32_t bottom = hasFoot ? footY + footH : footY;
   const int32_t innerLeft = x, innerRight = x + main->ndNodeRect.width() - border.wLeft - border.wRight;
-  if (draw) DrawTableFrame(canvas, main, TRect{innerLeft, y, innerRight, bottom});
+  const TRect part{innerLeft, y, innerRight, bottom};
+  if (draw) DrawTableFrame(canvas, main, part);
 
   if (hasHead)
     forPositiveLayers(head, [&](int32_t z) {
@@ -244,7 +260,7 @@ bool DrawHtmlTableItem(zvo::gdi::Canvas& canvas, TModiControl& item, int page, i
 
   // What follows a linked item starts below the foot and the table's bottom border.
   const int32_t right = std::max({res.rcBounds.right, headState.rcBounds.right, footState.rcBounds.right});
-  const int32_t printedBottom = std::max({res.rcBounds.bottom, bottom + border.wBottom, headState.rcBounds.bottom});
+  const int32_t printedBottom = std::max({res.rcBounds.bottom, frameBox(main, part).bottom, headState.rcBounds.bottom});
   SetPrintedRect(item, p.left, p.top, std::max(right, p.left), printedBottom);
 
   if (res.blComplete) {

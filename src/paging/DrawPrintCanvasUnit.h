@@ -29,7 +29,8 @@ bool DrawHtmlItem(zvo::gdi::Canvas& canvas, TModiControl& item, int page, int pa
                   bool draw, bool contentHeight);
 bool DrawHtmlTableItem(zvo::gdi::Canvas& canvas, TModiControl& item, int page, int boxHeight, bool draw);
 // The table's border bands in its background colour and its borders around its part on this
-// page, rect being that part inside the table's borders (from the first cell to the last).
+// page: rect runs from the tree's x 0 and the first cell's top to the inner right and the last
+// cell's bottom on the page.
 void DrawTableFrame(zvo::gdi::Canvas& canvas, TPRNTrode* table, const TRect& rect);
 bool DrawChartItem(zvo::gdi::Canvas& canvas, TModiControl& item, int page, int boxHeight, int boxWidth,
                    bool draw);

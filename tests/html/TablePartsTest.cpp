@@ -42,12 +42,14 @@ struct Walk {
 
 // The body over pages of the given height, as the table page loop walks it.
 Walk walkBody(TPRNTrode* main, const TWEBFormData& web, int height, bool draw, bool linked,
-              zvo::gdi::Canvas* canvas = nullptr, int maxPages = 60) {
+              zvo::gdi::Canvas* canvas = nullptr, int maxPages = 60, bool walkFromFirstChild = false) {
   Walk w;
   int32_t top = 0, lastRow = -1;
   bool nothing = false;
   std::vector<bool> before = drawnRows(main);
   for (int page = 1; page <= maxPages; ++page) {
+    // Every child looked at again, as if the walk kept no start of its own.
+    if (walkFromFirstChild) forEachNode(main, [](TPRNTrode* n) { n->firstUndrawnChild = 0; });
     TTablePartState s;
     s.iPageTop = top;
     s.iPageLimit = top + height;
@@ -119,6 +121,30 @@ TEST(TableBodyRowsTest, EachRowOnceInOrderOnTheFirstPageWhereItFits) {
     for (size_t p = 0; p < w.pages.size(); ++p) {
       EXPECT_EQ(w.states[p].iMaxRowID, w.pages[p].back());
       EXPECT_EQ(w.states[p].iPageTop, 20 * (w.pages[p].back() + 1));
+    }
+  }
+}
+
+TEST(TableBodyRowsTest, StartingAtTheFirstUndrawnChildChangesNothing) {
+  struct Case {
+    int row;
+    const char* fixture;
+    int height;
+  } cases[] = {{1, "table-pages", 100}, {2, "table-pages", 5}, {3, "table-odd", 50}, {4, "table-odd", 10},
+               {5, "table-odd", 30}, {6, "table-norows", 10}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    RecordedTable a(QString::fromLatin1(c.fixture)), b(QString::fromLatin1(c.fixture));
+    const Walk quick = walkBody(a.main(), a.web, c.height, true, false);
+    const Walk whole = walkBody(b.main(), b.web, c.height, true, false, nullptr, 60, true);
+    EXPECT_EQ(quick.pages, whole.pages);
+    ASSERT_EQ(quick.states.size(), whole.states.size());
+    for (size_t i = 0; i < quick.states.size(); ++i) {
+      EXPECT_EQ(quick.states[i].iPageTop, whole.states[i].iPageTop);
+      EXPECT_EQ(quick.states[i].iMaxRowID, whole.states[i].iMaxRowID);
+      EXPECT_EQ(quick.states[i].iMinRowBottom, whole.states[i].iMinRowBottom);
+      EXPECT_EQ(quick.states[i].blComplete, whole.states[i].blComplete);
+      EXPECT_EQ(quick.states[i].rcBounds, whole.states[i].rcBounds);
     }
   }
 }

@@ -133,6 +133,54 @@ TEST(DrawHtmlTableItemTest, AnItemDrawnFromItsStartOnEveryPageShowsItsFirstRowsE
   }
 }
 
+// Dark runs along a pixel row: (first x, last x) each.
+std::vector<std::pair<int, int>> darkRuns(const QImage& img, int y) {
+  std::vector<std::pair<int, int>> runs;
+  for (int x = 0; x < img.width(); ++x) {
+    if (qGray(img.pixel(x, y)) >= 128) continue;
+    if (!runs.empty() && runs.back().second == x - 1) runs.back().second = x;
+    else runs.push_back({x, x});
+  }
+  return runs;
+}
+
+TEST(DrawHtmlTableItemTest, ASpacedTablesFrameKeepsTheSpacingOnEverySide) {
+  // 3-px table border, 4-px cell spacing, 1-px cell borders.
+  TableItem t(QStringLiteral("table-spaced"));
+  QImage img(200, kBox, QImage::Format_RGB32);
+  img.fill(Qt::white);
+  zvo::gdi::PainterCanvas canvas(img);
+  EXPECT_TRUE(DrawHtmlTableItem(canvas, t.item, 1, kBox, true));
+  TPRNTrode* cell = findTrodeById(t.main(), QStringLiteral("c1"));
+  ASSERT_TRUE(cell);
+  // Across the first body row: the frame, the two cells, the frame again.
+  const std::vector<std::pair<int, int>> across = darkRuns(img, t.item.rtPrintedRectBypage.top() + 40);
+  ASSERT_GE(across.size(), 4u);
+  const auto& left = across.front();
+  const auto& right = across.back();
+  EXPECT_EQ(left.second - left.first + 1, 3);
+  EXPECT_EQ(right.second - right.first + 1, 3);
+  const int leftGap = across[1].first - left.second - 1, rightGap = right.first - across[across.size() - 2].second - 1;
+  EXPECT_EQ(leftGap, 4);
+  EXPECT_EQ(rightGap, 4);
+  // Down the first cell's middle: the frame, the head cell 4 px below it, the body cells and
+  // the foot's, 4 px apart, and the frame 4 px below the foot.
+  const int x = across[1].first + 3;
+  std::vector<std::pair<int, int>> down;
+  for (int y = 0; y < img.height(); ++y) {
+    if (qGray(img.pixel(x, y)) >= 128) continue;
+    if (!down.empty() && down.back().second == y - 1) down.back().second = y;
+    else down.push_back({y, y});
+  }
+  // Each box's top and bottom border: the frame's is one run of 3 px, each cell's two runs.
+  ASSERT_EQ(down.size(), 10u);
+  EXPECT_EQ(down[0].first, t.item.rtPrintedRectBypage.top());
+  EXPECT_EQ(down[0].second - down[0].first + 1, 3);
+  EXPECT_EQ(down[9].second - down[9].first + 1, 3);
+  EXPECT_EQ(down[9].second, t.item.rtPrintedRectBypage.bottom());
+  for (size_t k = 0; k < 5; ++k) EXPECT_EQ(down[2 * k + 1].first - down[2 * k].second - 1, 4) << k;
+}
+
 TEST(DrawHtmlTableItemTest, BadTablesEndWithinBoundedPages) {
   struct Case {
     int row;

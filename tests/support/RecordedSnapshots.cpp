@@ -17,7 +17,8 @@ QStringList recordedSnapshotNames() {
   return {QStringLiteral("table-spans"), QStringLiteral("borders"), QStringLiteral("lists"),
           QStringLiteral("listbox"), QStringLiteral("cjk"), QStringLiteral("page-content"),
           QStringLiteral("page-breaks"), QStringLiteral("page-tall"), QStringLiteral("table-pages"),
-          QStringLiteral("table-odd"), QStringLiteral("table-norows"), QStringLiteral("table-values")};
+          QStringLiteral("table-odd"), QStringLiteral("table-norows"), QStringLiteral("table-values"),
+          QStringLiteral("table-spaced")};
 }
 
 QString treeFixtureHtml(const QString& name) {
