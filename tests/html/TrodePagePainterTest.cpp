@@ -397,23 +397,33 @@ TEST(FormatPageNoText, FormulasOverPageNumberAndCount) {
 }
 
 TEST(PaintTrodePage, WithoutDrawingNothingIsPaintedAndEverythingElseIsTheSame) {
-  Tree drawn(QStringLiteral("page-content")), measured(QStringLiteral("page-content"));
-  std::vector<int> calls;
-  const Pages a = paintAll(drawn.root.get(), 130, 3, true);
-  const Pages b = paintAll(measured.root.get(), 130, 3, false, 200, &calls);
-  EXPECT_EQ(a.results, b.results);
-  EXPECT_EQ(a.breaks, b.breaks);
-  EXPECT_EQ(calls, std::vector<int>(calls.size(), 0));
-  std::vector<int32_t> passesA, passesB;
-  auto collect = [](std::vector<int32_t>& out) {
-    return [&out](TPRNTrode& n) {
-      out.push_back(n.intOutTimes);
-      for (const TLineText& l : n.Texts) out.push_back(l.intOutTimes);
+  // Rows: cut boxes and pictures; lines forced out in parts.
+  struct Case {
+    int row;
+    const char* fixture;
+    int32_t height;
+  } cases[] = {{1, "page-content", 130}, {2, "page-tall", 60}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    Tree drawn(QString::fromLatin1(c.fixture)), measured(QString::fromLatin1(c.fixture));
+    std::vector<int> calls;
+    const Pages a = paintAll(drawn.root.get(), c.height, 3, true);
+    const Pages b = paintAll(measured.root.get(), c.height, 3, false, 200, &calls);
+    EXPECT_GT(a.results.size(), 2u);
+    EXPECT_EQ(a.results, b.results);
+    EXPECT_EQ(a.breaks, b.breaks);
+    EXPECT_EQ(calls, std::vector<int>(calls.size(), 0));
+    std::vector<int32_t> passesA, passesB;
+    auto collect = [](std::vector<int32_t>& out) {
+      return [&out](TPRNTrode& n) {
+        out.push_back(n.intOutTimes);
+        for (const TLineText& l : n.Texts) out.push_back(l.intOutTimes);
+      };
     };
-  };
-  forEachNode(drawn.root.get(), collect(passesA));
-  forEachNode(measured.root.get(), collect(passesB));
-  EXPECT_EQ(passesA, passesB);
+    forEachNode(drawn.root.get(), collect(passesA));
+    forEachNode(measured.root.get(), collect(passesB));
+    EXPECT_EQ(passesA, passesB);
+  }
 }
 
 TEST(PaintTrodePage, AnOverflowingTextEndsInAnEllipsisAtTheBoxsRightEdge) {
