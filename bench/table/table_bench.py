@@ -17,6 +17,14 @@ growth from the smallest to the largest size (goal for 5,000 to 20,000 rows: at 
 runs only zelvo and compares its page counts with the anchor figures of Chromium; --perf then runs
 zelvo once more on the largest size under `perf record` (zelvo.perf.data in the current folder)
 and prints the functions that take the most time.
+
+Figures (a shared machine at load 30 to 46, three alternating pairs per size, medians):
+  rows     zelvo    chromium  time ratio          PSS zelvo / chromium      pages
+  5,000    10.9 s   14.7 s    0.74 (0.74 0.77 0.67)  0.94 / 1.38 GB = 0.68   100 / 100
+  20,000   40.5 s   80.1 s    0.53 (0.54 0.53 0.51)  2.64 / 6.15 GB = 0.42   400 / 400
+Growth from 5,000 to 20,000 rows: zelvo 4.21, Chromium 5.79. Most of zelvo's 5,000-row time is
+the hidden browser's snapshot of the document (about 4.7 s; see content_load_bench); the table
+drawing is about 7 % of zelvo's own CPU and the PDF writing about 27 %.
 """
 import argparse
 import os
