@@ -4,13 +4,8 @@
 #   run.sh ZELVO SCRIPT_DIR
 set -euo pipefail
 zelvo=$1 dir=$2
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-export QT_QPA_PLATFORM=offscreen ZELVO_PROGRAM_FILES="$tmp/programs" XDG_CONFIG_HOME="$tmp/config" \
-  XDG_DATA_HOME="$tmp/data" HOME="$tmp/home" XDG_RUNTIME_DIR="$tmp/runtime" ZELVO_SPOOLER=local
-mkdir -p "$ZELVO_PROGRAM_FILES" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$HOME" "$tmp/out"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-fail() { echo "FAIL: $*" >&2; [ -n "${ZELVO_KEEP:-}" ] && cp -r "$tmp" "$ZELVO_KEEP"; exit 1; }
+. "$(dirname "$0")/../host_env.sh"
+export ZELVO_SPOOLER=local
 
 convert -size 30x30 xc:'#ffff00' "$tmp/ground.png"
 convert -size 80x60 xc:'#00ff00' "$tmp/green.png"

@@ -5,13 +5,7 @@
 #   run.sh ZELVO SCRIPTS_DIR local|cups [CUPSD_DIR]
 set -euo pipefail
 zelvo=$1 dir=$2 mode=$3 cupsd=${4:-}
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-export QT_QPA_PLATFORM=offscreen ZELVO_PROGRAM_FILES="$tmp/programs" XDG_CONFIG_HOME="$tmp/config" \
-  XDG_DATA_HOME="$tmp/data" HOME="$tmp/home" XDG_RUNTIME_DIR="$tmp/runtime"
-mkdir -p "$ZELVO_PROGRAM_FILES" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$HOME" "$tmp/out"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-fail() { echo "FAIL: $*" >&2; exit 1; }
+. "$(dirname "$0")/../host_env.sh"
 run() { (cd "$tmp/out" && "$zelvo" run "$dir/$1" --headless --answer yes) >"$tmp/$1.out" 2>"$tmp/$1.err" ||
   { cat "$tmp/$1.out" "$tmp/$1.err" >&2; fail "$1"; }; cat "$tmp/$1.out"; }
 
