@@ -24,6 +24,7 @@
 #include "platform/emf/RecordingCanvas.h"
 #include "platform/ini/IniFile.h"
 #include "support/DesignFixture.h"
+#include "support/HostReplay.h"
 #include "support/KeyInput.h"
 
 using namespace zvox;
@@ -447,25 +448,8 @@ TEST_F(DesignWindowCommandsTest, TheCodeOfAnEditedTaskReplaysThroughTheHost) {
                            "\"ChartBottomTitle\",\"month\"", "\"LeftWallColor\",\"#0000FF\""})
     EXPECT_TRUE(code.contains(QString::fromLatin1(line))) << line << "\n" << code.toStdString();
 
-  QTemporaryDir dir;
-  const QString path = dir.filePath(QStringLiteral("replay.js"));
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write((code + QStringLiteral("console.log(\"CODE \" + JSON.stringify(ZELVO.GET_VALUE(\"programcodes\")));\n")).toUtf8());
-  f.close();
-  QProcess p;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-  env.insert(QStringLiteral("ZELVO_PROGRAM_FILES"), dir.filePath(QStringLiteral("pf")));
-  p.setProcessEnvironment(env);
-  p.start(QStringLiteral(ZELVO_HOST_BIN), {QStringLiteral("run"), path, QStringLiteral("--headless")});
-  ASSERT_TRUE(p.waitForFinished(60000));
-  const QString out = QString::fromUtf8(p.readAllStandardOutput());
-  QString replayed;
-  for (const QString& line : out.split(QLatin1Char('\n')))
-    if (line.startsWith(QLatin1String("CODE ")))
-      replayed = QJsonDocument::fromJson("[" + line.mid(5).toUtf8() + "]").array().at(0).toString();
-  EXPECT_EQ(replayed.toStdString(), code.toStdString()) << QString::fromUtf8(p.readAllStandardError()).toStdString();
+  const zvo::test::HostReplay replay = zvo::test::replayThroughHost(QStringLiteral(ZELVO_HOST_BIN), code);
+  EXPECT_EQ(replay.code.toStdString(), code.toStdString()) << replay.errors.toStdString();
 }
 
 }  // namespace
