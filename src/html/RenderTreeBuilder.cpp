@@ -550,9 +550,9 @@ void fitCollapsedEdgeCells(TPRNTrode* node) {
       TRect r = c->ndNodeRect;
       const TRect before = r;
       if (tw.wLeft == 0 && reaches(r.left - t.left, own.wLeft)) r.left = t.left;
-      // A head or foot tree starts at its own first row, where the page drawer puts the table's
-      // first cell: its top stays.
-      const bool ownTree = table->rootTrode == c->rootTrode;
+      // A foot tree starts at its own first row, below the body: its top stays. A head's first
+      // row is the table's first row.
+      const bool ownTree = table->rootTrode == c->rootTrode || (c->rootTrode && c->rootTrode->ndIsHeadFamily);
       if (ownTree && tw.wTop == 0 && reaches(r.top - t.top, own.wTop)) r.top = t.top;
       if (tw.wRight == 0 && reaches(t.right - r.right, own.wRight)) r.right = t.right;
       if (tw.wBottom == 0 && reaches(t.bottom - r.bottom, own.wBottom)) r.bottom = t.bottom;
@@ -875,13 +875,20 @@ std::unique_ptr<TPRNTrode> CreateRootTrode(zvo::gdi::Canvas* canvas, const TreeS
     } scope{tDistinct};
     tDistinct = &distinct;
     BuildChildTrodes(r, form);
+    const auto recordFirstCell = [r] {
+      if (TPRNTrode* table = r->tableTrode; table && table->firstTDtrode) {
+        // Page pixels: each rectangle less its tree's shift.
+        const TPRNTrode* first = table->firstTDtrode;
+        table->iTopOfFirstTDbyTable =
+            (first->ndNodeRect.top - first->pOffsetTop) - (table->ndNodeRect.top - table->pOffsetTop);
+      }
+    };
+    // The page drawer puts a head tree's x 0 where its first cell's box begins, so its place
+    // is taken before that cell reaches up to the table's edge; a foot tree's cells are none
+    // of the table's first.
+    if (r->ndIsHeadFamily) recordFirstCell();
     fitCollapsedEdgeCells(r);
-    if (TPRNTrode* table = r->tableTrode; table && table->firstTDtrode) {
-      // Page pixels: each rectangle less its tree's shift.
-      const TPRNTrode* first = table->firstTDtrode;
-      table->iTopOfFirstTDbyTable =
-          (first->ndNodeRect.top - first->pOffsetTop) - (table->ndNodeRect.top - table->pOffsetTop);
-    }
+    if (!r->ndIsHeadFamily && !r->ndIsFootFamily) recordFirstCell();
     // The snapshot is only valid while building.
     std::function<void(TPRNTrode*)> forget = [&](TPRNTrode* n) {
       n->ndNode = n->ndNodeCurStyle = n->ndNodeCurStyle2 = n->ndNodeCurStyle3 = n->ndNodeStyle = nullptr;

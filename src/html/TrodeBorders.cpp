@@ -167,7 +167,10 @@ void DrawTrodeBorders(Canvas* canvas, TRect R, TPRNTrode* node, TPRNTrode* borde
       R.left -= bd.wLeft / 2;
       drawn.left = true;
     }
-    if (!edge.top && bd.wTop > 1) {
+    // The body's first row meets a closed head on such a line too: the head's lower half
+    // lies in this cell's box.
+    const bool belowHead = kind == 0 && options.blHasHead && edge.top && !headLastRowBottomOpen(node, headTree);
+    if ((!edge.top || belowHead) && bd.wTop > 1) {
       R.top -= bd.wTop / 2;
       drawn.top = true;
     }

@@ -70,6 +70,23 @@ TRect frameBox(const TPRNTrode* table, const TRect& rect) {
   return TRect{x1, rect.top - e, x2, e + rect.bottom + bb - bt};
 }
 
+// The first body row not drawn yet: the first row of the main tree ending below the page's
+// start (head rows end above it). Cells are not walked: their rows belong to nested tables.
+const TPRNTrode* firstPendingRow(const TPRNTrode* tree, int32_t start) {
+  for (const auto& one : tree->Childs) {
+    const TPRNTrode* child = one.get();
+    if (!child || !child->ndVisible) continue;
+    const QString& name = child->ndNodeName;
+    if (name == QLatin1String("tr")) {
+      if (child->ndNodeRect.bottom > start) return child;
+      continue;
+    }
+    if (name == QLatin1String("td") || name == QLatin1String("th") || name == QLatin1String("tfoot")) continue;
+    if (const TPRNTrode* row = firstPendingRow(child, start)) return row;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 void DrawTableFrame(zvo::gdi::Canvas& canvas, TPRNTrode* table, const TRect& rect) {
@@ -103,8 +120,8 @@ bool DrawHtmlTableItem(zvo::gdi::Canvas& canvas, TModiControl& item, int page, i
   if (!main) return true;
   TPRNTrode* head = web.HeadTrode.get();
   TPRNTrode* foot = web.FootTrode.get();
-  const int32_t headH = treeHeight(head), footH = treeHeight(foot);
-  const bool hasHead = headH > 0, hasFoot = footH > 0;
+  int32_t headH = treeHeight(head), footH = treeHeight(foot);
+  bool hasHead = headH > 0, hasFoot = footH > 0;
   // Only the counting pass sets the page count and starts the row record: a page a page list skips is
   // measured too, and would lower the count shown on the pages after it.
   const bool counting = !draw && !skipped;
@@ -141,11 +158,28 @@ bool DrawHtmlTableItem(zvo::gdi::Canvas& canvas, TModiControl& item, int page, i
   const int32_t firstCell =
       main->iTopOfFirstTDbyTable >= 0 ? main->iTopOfFirstTDbyTable : main->ndNodeCellspacing + border.wTop;
   const int32_t y = p.top + firstCell;
+  // Without a head the main tree starts at the table's top: its first row lands at y.
+  const int32_t s = item.intPrintedBottom > 0 ? item.intPrintedBottom : hasHead ? 0 : firstCell;
+  // An item that keeps its place on every page may leave its body no room between head and
+  // foot at the page's end; the next page leaves as little, and rows drawn there would lie
+  // below the page. The row waiting first then takes the foot's place, and the head's too
+  // when it needs it; a row taller than the page from here only takes them when there would
+  // be no room at all. A linked table that has drawn no row waits for the next page instead.
+  if ((hasHead || hasFoot) && !(item.linkedCon != nullptr && item.iPrintedTrID < 0)) {
+    const int32_t room = boxHeight - y - headH - footH;
+    if (const TPRNTrode* row = firstPendingRow(main, s)) {
+      const int32_t rowH = row->ndNodeRect.bottom - s;
+      // Taller than the page from here: drawn alone and cut, as on any page.
+      const bool oversized = rowH > boxHeight - y;
+      if (rowH > room && (!oversized || room < 1)) {
+        hasFoot = false, footH = 0;
+        if (oversized ? boxHeight - y - headH < 1 : rowH > boxHeight - y - headH) hasHead = false, headH = 0;
+      }
+    }
+  }
   // Head, body and foot from the first cell's place down stay on the page.
   if (y + headH + a + footH > boxHeight) a = boxHeight - y - headH - footH;
   a = std::max(a, 1);
-  // Without a head the main tree starts at the table's top: its first row lands at y.
-  const int32_t s = item.intPrintedBottom > 0 ? item.intPrintedBottom : hasHead ? 0 : firstCell;
   const int32_t bodyY = y + headH;
   const TColor background = main->ndNodeBkColor;
   const bool transparent = isTransparentText(main->ndStrBackGroundColor);

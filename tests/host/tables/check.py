@@ -27,12 +27,13 @@ for pdf in sorted(pathlib.Path(root).rglob("*.pdf")):
     n = page_count(pdf)
     pages = [page_lines(pdf, p) for p in range(1, n + 1)]
     first = " ".join(pages[0]) if pages else ""
-    for name in ("head page", "tall-head", "span-head", "the text above", "text line 1"):
+    for name in ("head page", "tall-head", "span-head", "the text above", "text line 1", "edge-head", "brink-1"):
         if name in first:
             jobs.setdefault(name, []).append(pages)
 if sorted((k, len(v)) for k, v in jobs.items()) != sorted(
-        [("head page", 2), ("tall-head", 1), ("span-head", 1), ("the text above", 1), ("text line 1", 1)]):
-    fail("expected the head and foot table twice and four other table jobs, found %s" %
+        [("head page", 2), ("tall-head", 1), ("span-head", 1), ("the text above", 1), ("text line 1", 1),
+         ("edge-head", 1), ("brink-1", 1)]):
+    fail("expected the head and foot table twice and six other table jobs, found %s" %
          {k: len(v) for k, v in jobs.items()})
 # The kept task's second print is its first again.
 printed = jobs.get("head page", [])
@@ -131,6 +132,22 @@ if low:
         fail("low: the table does not follow whole from page 2: %s" % rest)
     if str(len(low)) != built.get("low"):
         fail("low: built %s pages, the job has %d" % (built.get("low"), len(low)))
+
+# 5. Tables placed so low that no body row fits between their head and foot on any page: each
+#    page gives a row the room the foot (and, for brink, the head) would take, so that every row
+#    prints once, whole, in order, and no page is empty.
+for key, prefix, head in (("edge-head", "edge", True), ("brink-1", "brink", False)):
+    low_pages = jobs.get(key, [])
+    order = []
+    for p, lines in enumerate(low_pages, 1):
+        words = names(lines, prefix)
+        if words != (["head"] if head else []) + [str(p)]:
+            fail("%s page %d is not %s row %d: %s" % (prefix, p, "head and" if head else "just", p, words))
+        order += [w for w in words if w != "head"]
+    if order != ["1", "2", "3"]:
+        fail("%s: the rows are %s, not 1, 2, 3 once each" % (prefix, order))
+    if str(len(low_pages)) != built.get(prefix):
+        fail("%s: built %s pages, the job has %d" % (prefix, built.get(prefix), len(low_pages)))
 
 for f in failures:
     print("FAIL:", f, file=sys.stderr)
