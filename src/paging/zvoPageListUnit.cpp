@@ -184,12 +184,6 @@ std::optional<quint32> EmfLength(const char* header) {
 
 [[noreturn]] void Damaged(const QString& what) { Fail(QStringLiteral("the page store is damaged: ") + what); }
 
-void WriteInt(TzvoStream& s, int32_t value) {
-  char b[4];
-  qToLittleEndian(value, b);
-  s.Write(b, 4);
-}
-
 int32_t ReadInt(TzvoStream& s) {
   char b[4];
   if (s.Read(b, 4) != 4) Damaged(QStringLiteral("it ends inside a page record"));
