@@ -5,6 +5,7 @@
 #include <QImage>
 #include <gtest/gtest.h>
 #include <functional>
+#include <set>
 #include <vector>
 
 #include "platform/gdi/PainterCanvas.h"
@@ -21,6 +22,25 @@ void forEachNode(TPRNTrode* node, const std::function<void(TPRNTrode*)>& f) {
   if (!node) return;
   f(node);
   for (auto& c : node->Childs) forEachNode(c.get(), f);
+}
+
+// A spoiled tree has lost nodes that others still point at: the links and grid entries
+// to nodes no longer in the tree are dropped, as a tree built without them would have none.
+void dropLinksToRemovedNodes(TPRNTrode* main) {
+  std::set<const TPRNTrode*> live;
+  forEachNode(main, [&](TPRNTrode* n) { live.insert(n); });
+  auto keep = [&](TPRNTrode*& p) {
+    if (p && !live.count(p)) p = nullptr;
+  };
+  forEachNode(main, [&](TPRNTrode* n) {
+    keep(n->leftTrode);
+    keep(n->topTrode);
+    keep(n->bottomTrode);
+    keep(n->firstTDtrode);
+    keep(n->nearOverHiddenTrode);
+    for (auto& row : n->TBCells)
+      for (TtableCell& cell : row) keep(cell.prnTrode);
+  });
 }
 
 // The grid rows of the cells marked drawn.
@@ -276,6 +296,7 @@ TEST(TableBodyRowsTest, BadTablesEndWithinBoundedPages) {
     SCOPED_TRACE(c.row);
     RecordedTable t(QString::fromLatin1(c.fixture));
     c.spoil(t);
+    dropLinksToRemovedNodes(t.main());
     const Walk w = walkBody(t.main(), t.web, 10, true, false);
     EXPECT_TRUE(w.ended);
     EXPECT_LE(w.pages.size(), c.maxPages);
