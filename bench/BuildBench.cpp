@@ -6,18 +6,14 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
-#include <QApplication>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <unistd.h>
 #include <cstdio>
-#include <memory>
 #include <vector>
 
-#include "platform/gdi/FontSubstitutes.h"
-#include "platform/ui/MessageService.h"
 #include "support/BuilderTestTask.h"
+#include "HeadlessBenchMain.h"
 
 namespace {
 
@@ -104,17 +100,4 @@ BENCHMARK(BM_BuildLongTask)->Arg(10000)->Arg(100000)->Unit(benchmark::kSecond)->
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  zvo::gdi::installFontSubstitutes();
-  QTemporaryDir settings;  // the embedded spooler and the page store's files live here
-  qputenv("ZELVO_PROGRAM_FILES", settings.path().toLocal8Bit());
-  qputenv("ZELVO_SPOOLER", "local");
-  QApplication app(argc, argv);
-  // Nobody answers boxes in a benchmark: warnings go to standard error.
-  zvo::ui::setMessageService(std::make_unique<zvo::ui::HeadlessMessageService>(false));
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return runHeadlessBenchmarks(argc, argv); }

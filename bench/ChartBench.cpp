@@ -6,15 +6,12 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
-#include <QApplication>
-#include <QTemporaryDir>
 
 #include "support/BuilderTestTask.h"
 #include "codes/ChartUnit.h"
-#include "platform/gdi/FontSubstitutes.h"
 #include "platform/chart/Chart.h"
 #include "platform/emf/RecordingCanvas.h"
-#include "platform/ui/MessageService.h"
+#include "HeadlessBenchMain.h"
 
 namespace {
 
@@ -103,17 +100,4 @@ BENCHMARK(BM_TaskOfChartPages)->Arg(500)->Unit(benchmark::kSecond)->Iterations(1
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  gdi::installFontSubstitutes();
-  QTemporaryDir settings;  // the embedded spooler and the page store's files live here
-  qputenv("ZELVO_PROGRAM_FILES", settings.path().toLocal8Bit());
-  qputenv("ZELVO_SPOOLER", "local");
-  QApplication app(argc, argv);
-  // Nobody answers boxes in a benchmark: warnings go to standard error.
-  zvo::ui::setMessageService(std::make_unique<zvo::ui::HeadlessMessageService>(false));
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return runHeadlessBenchmarks(argc, argv); }

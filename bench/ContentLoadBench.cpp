@@ -16,7 +16,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -28,8 +27,8 @@
 #include "html/WebFormUnit.h"
 #include "platform/gdi/PainterCanvas.h"
 #include "platform/browser/BrowserProcess.h"
-#include "platform/gdi/FontSubstitutes.h"
 #include "RowsTable.h"
+#include "BrowserBenchMain.h"
 
 using namespace zvox;
 using zvo::browser::BrowserProcess;
@@ -115,13 +114,4 @@ BENCHMARK(BM_LoadTable)->Arg(5000)->Arg(20000)->Iterations(3)->Unit(benchmark::k
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  zvo::gdi::installFontSubstitutes();
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  BrowserProcess::instance().stop();
-  return 0;
-}
+int main(int argc, char** argv) { return runBrowserBenchmarks(argc, argv); }

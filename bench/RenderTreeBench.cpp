@@ -16,7 +16,6 @@
 // Qt 25 % (string copies, lower case, list search), libc 11 %, page faults 10 %, nlohmann 8 %.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QFile>
 #include <QImage>
 #include <nlohmann/json.hpp>
@@ -25,10 +24,9 @@
 #include "html/RenderTree.h"
 #include "html/RenderTreeBuilder.h"
 #include "platform/browser/BrowserPage.h"
-#include "platform/browser/BrowserProcess.h"
-#include "platform/gdi/FontSubstitutes.h"
 #include "platform/gdi/PainterCanvas.h"
 #include "RowsTable.h"
+#include "BrowserBenchMain.h"
 
 namespace {
 
@@ -87,13 +85,4 @@ BENCHMARK(BM_TableTrees)->Arg(5000)->Arg(20000)->Iterations(3)->Unit(benchmark::
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  zvo::gdi::installFontSubstitutes();
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  zvo::browser::BrowserProcess::instance().stop();
-  return 0;
-}
+int main(int argc, char** argv) { return runBrowserBenchmarks(argc, argv); }

@@ -20,17 +20,15 @@
 // template contents).
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QString>
 #include <cstdio>
 
-#include "platform/gdi/FontSubstitutes.h"
 #include "platform/browser/BrowserPage.h"
-#include "platform/browser/BrowserProcess.h"
 #include "platform/browser/ChromiumPage.h"
 #include "NativeSnapshot.h"
 #include "RowsTable.h"
+#include "BrowserBenchMain.h"
 
 using namespace zvo::browser;
 
@@ -119,13 +117,4 @@ BENCHMARK(BM_SnapshotWays)->Arg(5000)->Iterations(5)->Unit(benchmark::kMilliseco
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  zvo::gdi::installFontSubstitutes();
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  BrowserProcess::instance().stop();
-  return 0;
-}
+int main(int argc, char** argv) { return runBrowserBenchmarks(argc, argv); }
