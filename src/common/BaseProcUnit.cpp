@@ -165,11 +165,20 @@ double integerAsDouble(const Variant& v) {
   return v.type() == zvo::com::VarType::UI8 ? static_cast<double>(static_cast<uint64_t>(v.integerValue()))
                                              : static_cast<double>(v.integerValue());
 }
+
+// A value's text: a text value's own (no copy), else its conversion kept in holder.
+const QString& textOf(const Variant& v, QString& holder) {
+  if (v.isText()) return v.textValue();
+  holder = v.toText();
+  return holder;
+}
+
 }  // namespace
 
 int32_t GetValueUnitType(const Variant& v) {
   if (v.isInteger()) return luPx;
-  if (const std::optional<PlainLength> p = PlainLength::of(v.toText())) {
+  QString holder;
+  if (const std::optional<PlainLength> p = PlainLength::of(textOf(v, holder))) {
     if (p->contains("%")) return luPercent;
     if (p->contains("in")) return luIn;
     if (p->contains("cm")) return luCm;
@@ -194,7 +203,8 @@ double ValueToInches(const Variant& v) {
     ShowWarning(QStringLiteral("Invalid Parameter(unit):") + v.toText());
     return 1.0;
   }
-  const QString original = v.toText();
+  QString holder;
+  const QString& original = textOf(v, holder);
   double n = 0;
   bool read = false, found = false;
   double perInch = kScriptPixelsPerInch;  // no unit
@@ -271,6 +281,10 @@ void SwapFarEdgeArgs(Variant& a, Variant& b) {
   if (a.isEmptyOrNull()) a = Variant(QString());
   if (b.isEmptyOrNull()) b = Variant(QString());
   if (!a.isText() && !b.isText()) return;  // only a text names a margin
+  // Both markers end in a colon: without one in either text nothing moves.
+  if (!(a.isText() && a.textValue().contains(QLatin1Char(':'))) &&
+      !(b.isText() && b.textValue().contains(QLatin1Char(':'))))
+    return;
   if (a.toText().toLower().contains(kBottom) && b.toText().toLower().contains(kBottom))
     a = Variant(a.toText().toLower().remove(kBottom));
   if (a.toText().toLower().contains(kRight) && b.toText().toLower().contains(kRight))

@@ -205,12 +205,23 @@ void TModiControl::SetSelected(bool v) {
   if (OnSelect) OnSelect(this, v);
 }
 
+std::array<DragPointPlace, 8>& TModiControl::points() {
+  if (!FPoints) FPoints = std::make_unique<std::array<DragPointPlace, 8>>();
+  return *FPoints;
+}
+
+const std::array<DragPointPlace, 8>& TModiControl::Points() const {
+  static const std::array<DragPointPlace, 8> kNone{};
+  return FPoints ? *FPoints : kNone;
+}
+
 void TModiControl::SetPermitDrag(bool v) {
   FPermitDrag = v;
   static constexpr Qt::CursorShape kResize[8] = {Qt::SizeFDiagCursor, Qt::SizeHorCursor, Qt::SizeBDiagCursor,
                                                  Qt::SizeBDiagCursor, Qt::SizeHorCursor, Qt::SizeFDiagCursor,
                                                  Qt::SizeVerCursor,   Qt::SizeVerCursor};
-  for (int i = 0; i < 8; ++i) FPoints[i].Cursor = v ? Qt::ArrowCursor : kResize[i];
+  std::array<DragPointPlace, 8>& places = points();
+  for (int i = 0; i < 8; ++i) places[i].Cursor = v ? Qt::ArrowCursor : kResize[i];
 }
 
 void TModiControl::SetEReadOnly(bool v) {
@@ -549,9 +560,9 @@ void TModiControl::PaintPoints() {
   const QPoint places[8] = {{L - w, T - w}, {L - w, midY}, {L - w, T + H}, {L + W, T - w},
                             {L + W, midY},  {L + W, T + H}, {midX, T - w}, {midX, T + H}};
   for (int i = 0; i < 8; ++i) {
-    FPoints[i].Left = places[i].x();
-    FPoints[i].Top = places[i].y();
-    FPoints[i].Visible = Fselected;
+    points()[i].Left = places[i].x();
+    points()[i].Top = places[i].y();
+    points()[i].Visible = Fselected;
   }
 }
 
