@@ -166,6 +166,43 @@ double integerAsDouble(const Variant& v) {
                                              : static_cast<double>(v.integerValue());
 }
 
+// The length as scripts mostly write it: blanks, a number of digits with at most a sign and a
+// point, then at most one unit or "px", then blanks ("20mm", " 5.5IN", "50%"). Its number and
+// unit are read in one pass over the text; for it, finding the first unit of the order and
+// taking it out, as the general reading does, leaves the same number. Anything else: no answer.
+struct SimpleLength {
+  QStringView number;
+  const UnitFactor* unit;  // null: none, or "px"
+};
+
+std::optional<SimpleLength> simpleLength(const QString& text) {
+  qsizetype b = 0, e = text.size();
+  while (b < e && text[b].unicode() <= ' ') ++b;
+  while (e > b && text[e - 1].unicode() <= ' ') --e;
+  qsizetype i = b;
+  while (i < e) {
+    const char16_t c = text[i].unicode();
+    if (!((c >= u'0' && c <= u'9') || c == u'.' || c == u'+' || c == u'-')) break;
+    ++i;
+  }
+  const QStringView number = QStringView(text).mid(b, i - b);
+  const qsizetype rest = e - i;
+  auto lower = [&](qsizetype k) {
+    const char16_t c = text[k].unicode();
+    return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c;
+  };
+  if (rest == 0) return SimpleLength{number, nullptr};
+  for (const auto& u : kLengthUnits) {
+    const qsizetype n = qsizetype(std::strlen(u.text));
+    if (n != rest) continue;
+    qsizetype k = 0;
+    while (k < n && lower(i + k) == char16_t(u.text[k])) ++k;
+    if (k == n) return SimpleLength{number, &u};
+  }
+  if (rest == 2 && lower(i) == u'p' && lower(i + 1) == u'x') return SimpleLength{number, nullptr};
+  return std::nullopt;
+}
+
 // A value's text: a text value's own (no copy), else its conversion kept in holder.
 const QString& textOf(const Variant& v, QString& holder) {
   if (v.isText()) return v.textValue();
@@ -178,7 +215,13 @@ const QString& textOf(const Variant& v, QString& holder) {
 int32_t GetValueUnitType(const Variant& v) {
   if (v.isInteger()) return luPx;
   QString holder;
-  if (const std::optional<PlainLength> p = PlainLength::of(textOf(v, holder))) {
+  const QString& text = textOf(v, holder);
+  if (const std::optional<SimpleLength> simple = simpleLength(text)) {
+    if (!simple->unit) return luPx;
+    static constexpr int32_t kUnits[] = {luPercent, luIn, luCm, luMm, luPt};  // in the order of kLengthUnits
+    return kUnits[simple->unit - kLengthUnits];
+  }
+  if (const std::optional<PlainLength> p = PlainLength::of(text)) {
     if (p->contains("%")) return luPercent;
     if (p->contains("in")) return luIn;
     if (p->contains("cm")) return luCm;
@@ -208,7 +251,10 @@ double ValueToInches(const Variant& v) {
   double n = 0;
   bool read = false, found = false;
   double perInch = kScriptPixelsPerInch;  // no unit
-  if (std::optional<PlainLength> p = PlainLength::of(original)) {
+  if (const std::optional<SimpleLength> simple = simpleLength(original)) {
+    if (simple->unit) perInch = simple->unit->perInch;
+    read = zvo::com::parseNumber(simple->number, &n);
+  } else if (std::optional<PlainLength> p = PlainLength::of(original)) {
     for (const auto& u : kLengthUnits) {
       if (!p->contains(u.text)) continue;
       p->removeAll(u.text);

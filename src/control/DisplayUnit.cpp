@@ -324,21 +324,22 @@ bool LeavesThePagesByName(const char* name, const std::vector<Variant>& args) {
   return false;
 }
 
-// Whether a member's name alone tells: only the two mode members depend on their arguments.
-bool DependsOnMode(const char* name) {
-  return qstrcmp(name, "SET_PRINT_MODE") == 0 || qstrcmp(name, "SET_SAVE_MODE") == 0;
-}
+enum class PagesEffect { Changes, Leaves, ByMode };
 
-// The answer for a rule of the static table, worked out from its name once: the
-// members that build a task are called a hundred thousand times in a long one.
+// The answer for a rule of the static table, worked out from its name once (only the two
+// mode members depend on their arguments): the members that build a task are called a
+// hundred thousand times in a long one.
 bool LeavesThePages(const char* name, const std::vector<Variant>& args) {
-  static QHash<const char*, bool> byName;  // the rule table's own names: compared by address
-  if (DependsOnMode(name)) return LeavesThePagesByName(name, args);
-  const auto it = byName.constFind(name);
-  if (it != byName.constEnd()) return *it;
-  const bool leaves = LeavesThePagesByName(name, args);
-  byName.insert(name, leaves);
-  return leaves;
+  static QHash<const char*, PagesEffect> byName;  // the rule table's own names: told apart by address
+  auto it = byName.constFind(name);
+  if (it == byName.constEnd()) {
+    const bool mode = qstrcmp(name, "SET_PRINT_MODE") == 0 || qstrcmp(name, "SET_SAVE_MODE") == 0;
+    const PagesEffect effect = mode ? PagesEffect::ByMode
+                               : LeavesThePagesByName(name, args) ? PagesEffect::Leaves
+                                                                  : PagesEffect::Changes;
+    it = byName.insert(name, effect);
+  }
+  return *it == PagesEffect::ByMode ? LeavesThePagesByName(name, args) : *it == PagesEffect::Leaves;
 }
 
 }  // namespace

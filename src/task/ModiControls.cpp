@@ -1,7 +1,6 @@
 #include "task/ModiControls.h"
 
 #include <type_traits>
-#include <typeinfo>
 
 #include <QFileInfo>
 #include <cmath>
@@ -76,17 +75,20 @@ int FoldAngle(int a) {
 
 TModiControl::TModiControl(TZvoRec* rec) : ZvoMCon(rec) { CalRotateBound(); }
 
-TModiControl::~TModiControl() { FreeDataTrodes(); }
+TModiControl::~TModiControl() {
+  // Most items never had trees; what else the freeing clears goes with the item anyway.
+  if (WEBFormData.MainTrode || WEBFormData.HeadTrode || WEBFormData.FootTrode) FreeDataTrodes();
+}
 
 namespace {
 
-// The data control as one of its kinds, or null. The kinds are final, so comparing the
-// exact type answers what a dynamic cast would, without its walk through the class
-// hierarchy: the accessors are asked several times per item on every page.
-template <class Kind>
-Kind* dataAs(DataControl* data) {
-  static_assert(std::is_final_v<Kind>);
-  return data && typeid(*data) == typeid(Kind) ? static_cast<Kind*>(data) : nullptr;
+// The data control as one of its kinds, or null. The kinds are final and each names itself,
+// so one comparison answers what a dynamic cast would: the accessors are asked several
+// times per item at its creation and on every page.
+template <class K>
+K* dataAs(DataControl* data) {
+  static_assert(std::is_final_v<K>);
+  return data && data->Kind == K::kKind ? static_cast<K*>(data) : nullptr;
 }
 
 }  // namespace

@@ -26,15 +26,22 @@ using zvo::com::Variant;
 
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 
+// The kinds of data control, so that asking an item for one of them is one comparison.
+enum class DataKind : uint8_t { Text, Image, Chart, Paper, Shape, BarCode };
+
 // The data controls, as models: what a window shows mirrors these.
 struct DataControl {
+  explicit DataControl(DataKind k) : Kind(k) {}
   virtual ~DataControl() = default;
   int Left = 0, Top = 0, Width = 0, Height = 0;
   bool Visible = true;
+  const DataKind Kind;
 };
 
 // A text item's edit: plain text in one font.
 struct TRichMemoEdit final : DataControl {
+  static constexpr DataKind kKind = DataKind::Text;
+  TRichMemoEdit() : DataControl(kKind) {}
   QString Text;
   QString FontName;
   int FontHeight = -12;  // negative: character height in pixels
@@ -50,6 +57,8 @@ struct TRichMemoEdit final : DataControl {
 
 // An HTML, URL, table or image item's picture.
 struct ImageData final : DataControl {
+  static constexpr DataKind kKind = DataKind::Image;
+  ImageData() : DataControl(kKind) {}
   QImage Picture;
   bool Stretch = false;
   bool Proportional = false;
@@ -60,22 +69,30 @@ struct ImageData final : DataControl {
 // A chart item's control: a live widget. Whoever shows it may parent it; a parent that goes
 // first takes the widget with it.
 struct ChartData final : DataControl {
+  static constexpr DataKind kKind = DataKind::Chart;
+  ChartData() : DataControl(kKind) {}
   QPointer<TZvoChart> Chart = new TZvoChart;
   ~ChartData() override { delete Chart.data(); }
 };
 
 // The paper: a white scroll box that holds every item.
 struct PaperArea final : DataControl {
+  static constexpr DataKind kKind = DataKind::Paper;
+  PaperArea() : DataControl(kKind) {}
   TColor Color = clWhite;
   int HorzScrollPosition = 0, VertScrollPosition = 0;
 };
 
 struct ShapeData final : DataControl {
+  static constexpr DataKind kKind = DataKind::Shape;
+  ShapeData() : DataControl(kKind) {}
   TPRNShape Shape;
 };
 
 // A barcode item's control.
 struct BarCodeData final : DataControl {
+  static constexpr DataKind kKind = DataKind::BarCode;
+  BarCodeData() : DataControl(kKind) {}
   TQBCode Code;
 };
 
