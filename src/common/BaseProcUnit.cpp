@@ -176,31 +176,28 @@ struct SimpleLength {
 };
 
 std::optional<SimpleLength> simpleLength(const QString& text) {
+  const char16_t* d = reinterpret_cast<const char16_t*>(text.constData());
   qsizetype b = 0, e = text.size();
-  while (b < e && text[b].unicode() <= ' ') ++b;
-  while (e > b && text[e - 1].unicode() <= ' ') --e;
+  while (b < e && d[b] <= u' ') ++b;
+  while (e > b && d[e - 1] <= u' ') --e;
   qsizetype i = b;
-  while (i < e) {
-    const char16_t c = text[i].unicode();
-    if (!((c >= u'0' && c <= u'9') || c == u'.' || c == u'+' || c == u'-')) break;
-    ++i;
+  while (i < e && ((d[i] >= u'0' && d[i] <= u'9') || d[i] == u'.' || d[i] == u'+' || d[i] == u'-')) ++i;
+  const QStringView number(d + b, i - b);
+  auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c; };
+  switch (e - i) {
+    case 0: return SimpleLength{number, nullptr};
+    case 1:  // "%", the one unit of one letter
+      if (d[i] == char16_t(kLengthUnits[0].text[0])) return SimpleLength{number, &kLengthUnits[0]};
+      return std::nullopt;
+    case 2: {
+      const char16_t c0 = lower(d[i]), c1 = lower(d[i + 1]);
+      for (const auto& u : kLengthUnits)
+        if (u.text[1] != 0 && c0 == char16_t(u.text[0]) && c1 == char16_t(u.text[1])) return SimpleLength{number, &u};
+      if (c0 == u'p' && c1 == u'x') return SimpleLength{number, nullptr};
+      return std::nullopt;
+    }
+    default: return std::nullopt;
   }
-  const QStringView number = QStringView(text).mid(b, i - b);
-  const qsizetype rest = e - i;
-  auto lower = [&](qsizetype k) {
-    const char16_t c = text[k].unicode();
-    return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c;
-  };
-  if (rest == 0) return SimpleLength{number, nullptr};
-  for (const auto& u : kLengthUnits) {
-    const qsizetype n = qsizetype(std::strlen(u.text));
-    if (n != rest) continue;
-    qsizetype k = 0;
-    while (k < n && lower(i + k) == char16_t(u.text[k])) ++k;
-    if (k == n) return SimpleLength{number, &u};
-  }
-  if (rest == 2 && lower(i) == u'p' && lower(i + 1) == u'x') return SimpleLength{number, nullptr};
-  return std::nullopt;
 }
 
 // A value's text: a text value's own (no copy), else its conversion kept in holder.
