@@ -368,7 +368,12 @@ void TModiControl::SetstrContent(const QString& v) {
   blNeedPrepare = true;
   FstrContent = v;
   if (FClassType == cdtImage) classifyImageContent();
-  blURLContent = FstrContent.left(4).toLower() == QLatin1String("url:");
+  // "url:" in any case, told without making the lowered copy (no other letter lowers to these).
+  auto at = [this](int k, char16_t lower) {
+    const char16_t c = FstrContent[k].unicode();
+    return c == lower || (lower >= u'a' && lower <= u'z' && c == char16_t(lower - u'a' + u'A'));
+  };
+  blURLContent = FstrContent.size() >= 4 && at(0, u'u') && at(1, u'r') && at(2, u'l') && at(3, u':');
 }
 
 void TModiControl::classifyImageContent() {

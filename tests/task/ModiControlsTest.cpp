@@ -259,3 +259,27 @@ TEST(PrintItem, HandlesAndEventsBeforeAnyDesignWindow) {
   locked->onMouseUp = std::function<void(TModiControl*)>();
   EXPECT_FALSE(locked->onMouseUp);
 }
+
+// Content that names an address starts with "url:" in any case of its letters, and nothing else does.
+TEST(PrintItem, AddressContentIsToldByItsPrefixInAnyCase) {
+  struct Row {
+    int row;
+    QString content;
+    bool address;
+  } rows[] = {
+      {1, QStringLiteral("url:http://x"), true},
+      {2, QStringLiteral("UrL:a"), true},
+      {3, QStringLiteral("URL:"), true},
+      {4, QStringLiteral("url"), false},
+      {5, QStringLiteral("url;x"), false},
+      {6, QString(), false},
+      {7, QStringLiteral(" url:x"), false},
+      {8, QStringLiteral("\uff55rl:x"), false},  // a full-width letter is not the prefix
+      {9, QStringLiteral("urL:\u540d"), true},
+  };
+  auto t = makeItem(cdtText);
+  for (const Row& r : rows) {
+    t->SetstrContent(r.content);
+    EXPECT_EQ(t->blURLContent, r.address) << "row " << r.row;
+  }
+}
