@@ -165,11 +165,60 @@ double integerAsDouble(const Variant& v) {
   return v.type() == zvo::com::VarType::UI8 ? static_cast<double>(static_cast<uint64_t>(v.integerValue()))
                                              : static_cast<double>(v.integerValue());
 }
+
+// The length as scripts mostly write it: blanks, a number of digits with at most a sign and a
+// point, then at most one unit or "px", then blanks ("20mm", " 5.5IN", "50%"). Its number and
+// unit are read in one pass over the text; for it, finding the first unit of the order and
+// taking it out, as the general reading does, leaves the same number. Anything else: no answer.
+struct SimpleLength {
+  QStringView number;
+  const UnitFactor* unit;  // null: none, or "px"
+};
+
+std::optional<SimpleLength> simpleLength(const QString& text) {
+  const char16_t* d = reinterpret_cast<const char16_t*>(text.constData());
+  qsizetype b = 0, e = text.size();
+  while (b < e && d[b] <= u' ') ++b;
+  while (e > b && d[e - 1] <= u' ') --e;
+  qsizetype i = b;
+  while (i < e && ((d[i] >= u'0' && d[i] <= u'9') || d[i] == u'.' || d[i] == u'+' || d[i] == u'-')) ++i;
+  const QStringView number(d + b, i - b);
+  auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c; };
+  switch (e - i) {
+    case 0: return SimpleLength{number, nullptr};
+    case 1:  // "%", the one unit of one letter
+      if (d[i] == char16_t(kLengthUnits[0].text[0])) return SimpleLength{number, &kLengthUnits[0]};
+      return std::nullopt;
+    case 2: {
+      const char16_t c0 = lower(d[i]), c1 = lower(d[i + 1]);
+      for (const auto& u : kLengthUnits)
+        if (u.text[1] != 0 && c0 == char16_t(u.text[0]) && c1 == char16_t(u.text[1])) return SimpleLength{number, &u};
+      if (c0 == u'p' && c1 == u'x') return SimpleLength{number, nullptr};
+      return std::nullopt;
+    }
+    default: return std::nullopt;
+  }
+}
+
+// A value's text: a text value's own (no copy), else its conversion kept in holder.
+const QString& textOf(const Variant& v, QString& holder) {
+  if (v.isText()) return v.textValue();
+  holder = v.toText();
+  return holder;
+}
+
 }  // namespace
 
 int32_t GetValueUnitType(const Variant& v) {
   if (v.isInteger()) return luPx;
-  if (const std::optional<PlainLength> p = PlainLength::of(v.toText())) {
+  QString holder;
+  const QString& text = textOf(v, holder);
+  if (const std::optional<SimpleLength> simple = simpleLength(text)) {
+    if (!simple->unit) return luPx;
+    static constexpr int32_t kUnits[] = {luPercent, luIn, luCm, luMm, luPt};  // in the order of kLengthUnits
+    return kUnits[simple->unit - kLengthUnits];
+  }
+  if (const std::optional<PlainLength> p = PlainLength::of(text)) {
     if (p->contains("%")) return luPercent;
     if (p->contains("in")) return luIn;
     if (p->contains("cm")) return luCm;
@@ -194,11 +243,15 @@ double ValueToInches(const Variant& v) {
     ShowWarning(QStringLiteral("Invalid Parameter(unit):") + v.toText());
     return 1.0;
   }
-  const QString original = v.toText();
+  QString holder;
+  const QString& original = textOf(v, holder);
   double n = 0;
   bool read = false, found = false;
   double perInch = kScriptPixelsPerInch;  // no unit
-  if (std::optional<PlainLength> p = PlainLength::of(original)) {
+  if (const std::optional<SimpleLength> simple = simpleLength(original)) {
+    if (simple->unit) perInch = simple->unit->perInch;
+    read = zvo::com::parseNumber(simple->number, &n);
+  } else if (std::optional<PlainLength> p = PlainLength::of(original)) {
     for (const auto& u : kLengthUnits) {
       if (!p->contains(u.text)) continue;
       p->removeAll(u.text);
@@ -271,6 +324,10 @@ void SwapFarEdgeArgs(Variant& a, Variant& b) {
   if (a.isEmptyOrNull()) a = Variant(QString());
   if (b.isEmptyOrNull()) b = Variant(QString());
   if (!a.isText() && !b.isText()) return;  // only a text names a margin
+  // Both markers end in a colon: without one in either text nothing moves.
+  if (!(a.isText() && a.textValue().contains(QLatin1Char(':'))) &&
+      !(b.isText() && b.textValue().contains(QLatin1Char(':'))))
+    return;
   if (a.toText().toLower().contains(kBottom) && b.toText().toLower().contains(kBottom))
     a = Variant(a.toText().toLower().remove(kBottom));
   if (a.toText().toLower().contains(kRight) && b.toText().toLower().contains(kRight))

@@ -275,9 +275,23 @@ void TZelvoX::FreeSetupForm() {
   ReleaseSetupForm(holder);
 }
 
+const TZelvoX::MemberRule* TZelvoX::ruleOf(const zvo::com::MemberInfo& member) {
+  // Every call comes with a row of the table: its place in the table finds the rule without
+  // looking the name up again.
+  static const std::vector<const MemberRule*> byPlace = [] {
+    std::vector<const MemberRule*> rules;
+    for (const auto& m : IZelvoXTable().members()) rules.push_back(ruleFor(m.name));
+    return rules;
+  }();
+  const auto& members = IZelvoXTable().members();
+  if (!members.empty() && &member >= members.data() && &member < members.data() + members.size())
+    return byPlace[size_t(&member - members.data())];
+  return ruleFor(member.name);
+}
+
 Variant TZelvoX::invokeMember(const zvo::com::MemberInfo& member, InvokeKind kind, std::vector<Variant>& args) {
   try {
-    const MemberRule* rule = ruleFor(member.name);
+    const MemberRule* rule = ruleOf(member);
     if (!rule) throw ComError(zvo::com::Disp_E_MemberNotFound, member.name + QStringLiteral(" has no body"));
     if (rule->propertyBody)
       return (this->*rule->propertyBody)(kind == InvokeKind::PropertyGet, args.empty() ? Variant() : args[0]);
@@ -293,7 +307,7 @@ namespace {
 
 // Members that leave a task's pages as they are: outputs, queries, and the
 // output range and keeping modes. Every other member call may change the pages.
-bool LeavesThePages(const char* name, const std::vector<Variant>& args) {
+bool LeavesThePagesByName(const char* name, const std::vector<Variant>& args) {
   static const char* const kOutputsAndQueries[] = {"PRINT", "SAVE_TO_FILE", "GET_VALUE", "GET_PRINTER_COUNT",
                                                    "GET_PRINTER_NAME"};
   for (const char* n : kOutputsAndQueries)
@@ -308,6 +322,24 @@ bool LeavesThePages(const char* name, const std::vector<Variant>& args) {
     return mode == QLatin1String("FILE_PROMPT") || mode == QLatin1String("RETURN_FILE_NAME");
   }
   return false;
+}
+
+enum class PagesEffect { Changes, Leaves, ByMode };
+
+// The answer for a rule of the static table, worked out from its name once (only the two
+// mode members depend on their arguments): the members that build a task are called a
+// hundred thousand times in a long one.
+bool LeavesThePages(const char* name, const std::vector<Variant>& args) {
+  static QHash<const char*, PagesEffect> byName;  // the rule table's own names: told apart by address
+  auto it = byName.constFind(name);
+  if (it == byName.constEnd()) {
+    const bool mode = qstrcmp(name, "SET_PRINT_MODE") == 0 || qstrcmp(name, "SET_SAVE_MODE") == 0;
+    const PagesEffect effect = mode ? PagesEffect::ByMode
+                               : LeavesThePagesByName(name, args) ? PagesEffect::Leaves
+                                                                  : PagesEffect::Changes;
+    it = byName.insert(name, effect);
+  }
+  return *it == PagesEffect::ByMode ? LeavesThePagesByName(name, args) : *it == PagesEffect::Leaves;
 }
 
 }  // namespace

@@ -82,6 +82,8 @@ class TZelvoX : public QWidget, public zvo::com::ActiveControl {
  private:
   struct MemberRule;
   static const MemberRule* ruleFor(const QString& name);
+  // The rule of a member of this control's own table, found once per member.
+  static const MemberRule* ruleOf(const zvo::com::MemberInfo& member);
 
   void ActiveFormCreate();
   void Initialize();

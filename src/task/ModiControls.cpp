@@ -1,7 +1,6 @@
 #include "task/ModiControls.h"
 
 #include <type_traits>
-#include <typeinfo>
 
 #include <QFileInfo>
 #include <cmath>
@@ -76,17 +75,20 @@ int FoldAngle(int a) {
 
 TModiControl::TModiControl(TZvoRec* rec) : ZvoMCon(rec) { CalRotateBound(); }
 
-TModiControl::~TModiControl() { FreeDataTrodes(); }
+TModiControl::~TModiControl() {
+  // Most items never had trees; what else the freeing clears goes with the item anyway.
+  if (WEBFormData.MainTrode || WEBFormData.HeadTrode || WEBFormData.FootTrode) FreeDataTrodes();
+}
 
 namespace {
 
-// The data control as one of its kinds, or null. The kinds are final, so comparing the
-// exact type answers what a dynamic cast would, without its walk through the class
-// hierarchy: the accessors are asked several times per item on every page.
-template <class Kind>
-Kind* dataAs(DataControl* data) {
-  static_assert(std::is_final_v<Kind>);
-  return data && typeid(*data) == typeid(Kind) ? static_cast<Kind*>(data) : nullptr;
+// The data control as one of its kinds, or null. The kinds are final and each names itself,
+// so one comparison answers what a dynamic cast would: the accessors are asked several
+// times per item at its creation and on every page.
+template <class K>
+K* dataAs(DataControl* data) {
+  static_assert(std::is_final_v<K>);
+  return data && data->Kind == K::kKind ? static_cast<K*>(data) : nullptr;
 }
 
 }  // namespace
@@ -205,12 +207,23 @@ void TModiControl::SetSelected(bool v) {
   if (OnSelect) OnSelect(this, v);
 }
 
+std::array<DragPointPlace, 8>& TModiControl::points() {
+  if (!FPoints) FPoints = std::make_unique<std::array<DragPointPlace, 8>>();
+  return *FPoints;
+}
+
+const std::array<DragPointPlace, 8>& TModiControl::Points() const {
+  static const std::array<DragPointPlace, 8> kNone{};
+  return FPoints ? *FPoints : kNone;
+}
+
 void TModiControl::SetPermitDrag(bool v) {
   FPermitDrag = v;
   static constexpr Qt::CursorShape kResize[8] = {Qt::SizeFDiagCursor, Qt::SizeHorCursor, Qt::SizeBDiagCursor,
                                                  Qt::SizeBDiagCursor, Qt::SizeHorCursor, Qt::SizeFDiagCursor,
                                                  Qt::SizeVerCursor,   Qt::SizeVerCursor};
-  for (int i = 0; i < 8; ++i) FPoints[i].Cursor = v ? Qt::ArrowCursor : kResize[i];
+  std::array<DragPointPlace, 8>& places = points();
+  for (int i = 0; i < 8; ++i) places[i].Cursor = v ? Qt::ArrowCursor : kResize[i];
 }
 
 void TModiControl::SetEReadOnly(bool v) {
@@ -355,7 +368,12 @@ void TModiControl::SetstrContent(const QString& v) {
   blNeedPrepare = true;
   FstrContent = v;
   if (FClassType == cdtImage) classifyImageContent();
-  blURLContent = FstrContent.left(4).toLower() == QLatin1String("url:");
+  // "url:" in any case, told without making the lowered copy (no other letter lowers to these).
+  auto at = [this](int k, char16_t lower) {
+    const char16_t c = FstrContent[k].unicode();
+    return c == lower || (lower >= u'a' && lower <= u'z' && c == char16_t(lower - u'a' + u'A'));
+  };
+  blURLContent = FstrContent.size() >= 4 && at(0, u'u') && at(1, u'r') && at(2, u'l') && at(3, u':');
 }
 
 void TModiControl::classifyImageContent() {
@@ -549,9 +567,9 @@ void TModiControl::PaintPoints() {
   const QPoint places[8] = {{L - w, T - w}, {L - w, midY}, {L - w, T + H}, {L + W, T - w},
                             {L + W, midY},  {L + W, T + H}, {midX, T - w}, {midX, T + H}};
   for (int i = 0; i < 8; ++i) {
-    FPoints[i].Left = places[i].x();
-    FPoints[i].Top = places[i].y();
-    FPoints[i].Visible = Fselected;
+    points()[i].Left = places[i].x();
+    points()[i].Top = places[i].y();
+    points()[i].Visible = Fselected;
   }
 }
 

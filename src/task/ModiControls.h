@@ -10,6 +10,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 #include "codes/QBCode.h"
 #include "task/PRNShape.h"
@@ -25,15 +26,22 @@ using zvo::com::Variant;
 
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 
+// The kinds of data control, so that asking an item for one of them is one comparison.
+enum class DataKind : uint8_t { Text, Image, Chart, Paper, Shape, BarCode };
+
 // The data controls, as models: what a window shows mirrors these.
 struct DataControl {
+  explicit DataControl(DataKind k) : Kind(k) {}
   virtual ~DataControl() = default;
   int Left = 0, Top = 0, Width = 0, Height = 0;
   bool Visible = true;
+  const DataKind Kind;
 };
 
 // A text item's edit: plain text in one font.
 struct TRichMemoEdit final : DataControl {
+  static constexpr DataKind kKind = DataKind::Text;
+  TRichMemoEdit() : DataControl(kKind) {}
   QString Text;
   QString FontName;
   int FontHeight = -12;  // negative: character height in pixels
@@ -49,6 +57,8 @@ struct TRichMemoEdit final : DataControl {
 
 // An HTML, URL, table or image item's picture.
 struct ImageData final : DataControl {
+  static constexpr DataKind kKind = DataKind::Image;
+  ImageData() : DataControl(kKind) {}
   QImage Picture;
   bool Stretch = false;
   bool Proportional = false;
@@ -59,22 +69,30 @@ struct ImageData final : DataControl {
 // A chart item's control: a live widget. Whoever shows it may parent it; a parent that goes
 // first takes the widget with it.
 struct ChartData final : DataControl {
+  static constexpr DataKind kKind = DataKind::Chart;
+  ChartData() : DataControl(kKind) {}
   QPointer<TZvoChart> Chart = new TZvoChart;
   ~ChartData() override { delete Chart.data(); }
 };
 
 // The paper: a white scroll box that holds every item.
 struct PaperArea final : DataControl {
+  static constexpr DataKind kKind = DataKind::Paper;
+  PaperArea() : DataControl(kKind) {}
   TColor Color = clWhite;
   int HorzScrollPosition = 0, VertScrollPosition = 0;
 };
 
 struct ShapeData final : DataControl {
+  static constexpr DataKind kKind = DataKind::Shape;
+  ShapeData() : DataControl(kKind) {}
   TPRNShape Shape;
 };
 
 // A barcode item's control.
 struct BarCodeData final : DataControl {
+  static constexpr DataKind kKind = DataKind::BarCode;
+  BarCodeData() : DataControl(kKind) {}
   TQBCode Code;
 };
 
@@ -86,6 +104,41 @@ struct DragPointPlace {
   int Left = 0, Top = 0;
   bool Visible = false;
   Qt::CursorShape Cursor = Qt::ArrowCursor;
+};
+
+// An event of an item: empty, or one function kept out of line, so an item that nobody
+// listens to carries a pointer per event instead of a whole function.
+template <class Signature>
+class ItemEvent {
+ public:
+  ItemEvent() = default;
+  ItemEvent(const ItemEvent& o) : f_(o.f_ ? std::make_unique<std::function<Signature>>(*o.f_) : nullptr) {}
+  ItemEvent& operator=(const ItemEvent& o) {
+    if (this != &o) f_ = o.f_ ? std::make_unique<std::function<Signature>>(*o.f_) : nullptr;
+    return *this;
+  }
+  ItemEvent& operator=(std::nullptr_t) {
+    f_.reset();
+    return *this;
+  }
+  template <class F, class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, ItemEvent> &&
+                                              !std::is_same_v<std::decay_t<F>, std::nullptr_t>>>
+  ItemEvent& operator=(F&& f) {
+    std::function<Signature> made(std::forward<F>(f));
+    if (made)
+      f_ = std::make_unique<std::function<Signature>>(std::move(made));
+    else
+      f_.reset();
+    return *this;
+  }
+  explicit operator bool() const { return f_ != nullptr; }
+  template <class... Args>
+  auto operator()(Args&&... args) const {
+    return (*f_)(std::forward<Args>(args)...);
+  }
+
+ private:
+  std::unique_ptr<std::function<Signature>> f_;
 };
 
 class TModiControl {
@@ -219,25 +272,43 @@ class TModiControl {
   // rebuilt. Nothing is raised; a failure is reported by the loader and the item keeps what
   // the loader left.
   void RefreshConData(int containerWidth, int containerHeight);
-  const std::array<DragPointPlace, 8>& Points() const { return FPoints; }
+  // The handles' places; all hidden with the arrow cursor before the item is first selected or locked.
+  const std::array<DragPointPlace, 8>& Points() const;
   bool PointsCreated() const { return FPointsCreated; }
 
   // The paper this item lies on (its size serves percentages and far edges).
   TModiControl* PaperItem = nullptr;
 
-  // Events.
-  std::function<void()> onMessage;
-  std::function<void(TModiControl*)> onBounds;
-  std::function<void(TModiControl*, bool)> OnSelect;
-  std::function<void(TModiControl*, int, int, int, int)> onModied;
-  std::function<void(TModiControl*)> onMouseDown, onMouseMove, onMouseUp, onDblClick;
-  // Any change of visibility: the holder's visible numbering goes out of date.
+  // Events. Only a design window sets these, so each keeps its function out of line.
+  ItemEvent<void()> onMessage;
+  ItemEvent<void(TModiControl*)> onBounds;
+  ItemEvent<void(TModiControl*, bool)> OnSelect;
+  ItemEvent<void(TModiControl*, int, int, int, int)> onModied;
+  ItemEvent<void(TModiControl*)> onMouseDown, onMouseMove, onMouseUp, onDblClick;
+  // Any change of visibility: the holder's visible numbering goes out of date (every item has it).
   std::function<void()> onVisibilityChanged;
 
-  // Identity, content, links and page settings.
+  // Identity, content, links and page settings; grouped by size, so that an item, of which a
+  // long task holds a hundred thousand, wastes nothing on padding.
   TZvoRec* ZvoMCon = nullptr;
   TzvoWebForm* WebFormHandle = nullptr;  // the task's hidden browser form (the holder's)
+  TModiControl* linkedCon = nullptr;
   TWEBFormData WEBFormData;
+  QString strDefEnCNSpace;
+  QString strItemClassName;
+  QString strPageIndex, strPageUnIndex;
+  TOffUnit2 pSecondOffUnit2;
+  TRotateBound FRotateBound;
+  TBDUnit4 p4BoundUnit4;
+  int iContentFrom = 0;
+  int intTextFrame = 0, intSpacePatch = 0;
+  int intTextLineSpacing = 0, intLetterSpacing = 0, iRichDefEditCharset = 1;
+  int iAllIndex = 0, iTmpVisibleIndex = 0;
+  int intLinkItemLevel = 0, intLinkNewpage = 0;
+  int intBeginPage = 0, intBeginPageA = 0, intBeginPageA_PageNO = 0;
+  int intNumberStartPage = 1, intStartNumberValue = 1, intTextLinesByPage = 0, intMulTextMaxHeght = 0;
+  int intTableHeightScope = 0, intWebWaitMSecs = 0, intAngleOfPageInside = 0, intTableRowThickNess = 20;
+  int intPointWidth = 7;
   bool blChanged = false;
   bool blDesignAdded = false;
   bool blDefDeleted = false;  // hidden by the script's "deleted" style
@@ -246,23 +317,8 @@ class TModiControl {
   // cleared by the preparation (so items added to a kept task are prepared too).
   bool blNeedPrepare = true;
   bool blURLContent = false;
-  int iContentFrom = 0;
   bool blDefBarTextShow = true, blBarCheckSum = false, blDefLowPrecision = false;
-  int intTextFrame = 0, intSpacePatch = 0;
-  QString strDefEnCNSpace;
-  int intTextLineSpacing = 0, intLetterSpacing = 0, iRichDefEditCharset = 1;
-  TRotateBound FRotateBound;
-  QString strItemClassName;
-  int iAllIndex = 0, iTmpVisibleIndex = 0;
-  TModiControl* linkedCon = nullptr;
-  int intLinkItemLevel = 0, intLinkNewpage = 0;
   bool blLinkSetOK = false, blSomeLinksForProgram = false, blLinkOtherForProgram = false;
-  int intBeginPage = 0, intBeginPageA = 0, intBeginPageA_PageNO = 0;
-  TBDUnit4 p4BoundUnit4;
-  TOffUnit2 pSecondOffUnit2;
-  QString strPageIndex, strPageUnIndex;
-  int intNumberStartPage = 1, intStartNumberValue = 1, intTextLinesByPage = 0, intMulTextMaxHeght = 0;
-  int intTableHeightScope = 0, intWebWaitMSecs = 0, intAngleOfPageInside = 0, intTableRowThickNess = 20;
   bool blPreviewOnly = false, blRepeat = false, blOverflowOnePage = false, blTextNeatRow = false;
   bool blPrevPageNothing = false, blNeedClearStatus = false;
   // Working fields of one page build.
@@ -273,24 +329,24 @@ class TModiControl {
   int iConSelfDataMaxBottom = 0;
   QRect rtPrintedRectBypage;
   QStringList tmpTextAreass;
-  int intPointWidth = 7;
 
  private:
   void layDataControl();
   void classifyImageContent();
   int paperWidth10() const;
   int paperHeight10() const;
+  std::array<DragPointPlace, 8>& points();
 
-  int FLeft = 0, FTop = 0, FWidth = 100, FHeight = 100;
-  bool FVisible = true;
-  TPRNClassType FClassType = cdtPanel;
-  bool FClassSet = false;
   std::unique_ptr<DataControl> FDataObject;
-  std::array<DragPointPlace, 8> FPoints{};
-  bool FPointsCreated = false;
-  int FDragSender = dsNone;
+  // The handles exist once a design window selects or locks the item.
+  std::unique_ptr<std::array<DragPointPlace, 8>> FPoints;
+  QString FstrDefFontName;
+  QString FstrContent, FstrContentVPName;
+  double FDefTextSize = 0, FTextSize = 0;
   QPoint ptPrevP, ptNextP;
-  bool Fselected = false, FPermitDrag = false, FReadOnly = true;
+  int FLeft = 0, FTop = 0, FWidth = 100, FHeight = 100;
+  TPRNClassType FClassType = cdtPanel;
+  int FDragSender = dsNone;
   int F10DefLeft = 0, F10DefTop = 0, F10DefWidth = 0, F10DefHeight = 0;
   int F10Left = 0, F10Top = 0, F10Width = 0, F10Height = 0;
   int FDefLeft = 0, FDefTop = 0, FDefWidth = 0, FDefHeight = 0;
@@ -299,8 +355,6 @@ class TModiControl {
   TPRNVertOrient FhnDefVertOrnt = cvnTop, FhnVertOrnt = cvnTop;
   TPRNImgMode FhnDefImgMode = cstCrop, FhnImgMode = cstCrop;
   int FintDefAngle = 0, FintAngle = 0;
-  double FDefTextSize = 0, FTextSize = 0;
-  QString FstrDefFontName;
   TColor FfcDefFontColor = 0;
   TFontStyles FfsDefFontStyle = 0;
   TAlignment FalDefAlignment = taLeftJustify;
@@ -309,8 +363,11 @@ class TModiControl {
   TPRNShapeType FstDefShapeType = cstUpLine;
   int FintAlignJustify = 0;
   TColor FclTransColor = clDefault;
+  bool FVisible = true;
+  bool FClassSet = false;
+  bool FPointsCreated = false;
+  bool Fselected = false, FPermitDrag = false, FReadOnly = true;
   bool FblTransColorImg = false;
-  QString FstrContent, FstrContentVPName;
 };
 
 // Converters from a script value to a setting; anything unreadable gives the first value.

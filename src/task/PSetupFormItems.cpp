@@ -1,6 +1,7 @@
 // Item creation: every item of a task is made here, with the holder's default
 // style and the task's start-page counters.
 #include <QRegularExpression>
+#include <cstdio>
 
 #include "common/BaseProcUnit.h"
 #include "common/Color.h"
@@ -104,16 +105,19 @@ void TPSetupForm::setCreatedBounds(TModiControl* m, const TBDUnit4& b, const TPo
 std::unique_ptr<TModiControl> TPSetupForm::newItem(TPRNClassType kind, const TBDUnit4& bound, const TPoSize& size) {
   auto item = std::make_unique<TModiControl>(ZvoMain);
   TModiControl* m = item.get();
-  setConStyleDefault(m);
   m->PaperItem = PaperControl.get();
   m->WebFormHandle = WebForm;
-  m->SetObjectType(kind);
-  // The data control now exists: it shows the default style before any output too
-  // (a barcode's type is set by its own member, not by the default font name).
-  if (kind == cdtBarCode)
-    m->SetfcDefFontColor(pDefaultFontColor);
-  else
+  // The data control shows the default style before any output too. A barcode takes the
+  // style before its control exists (its type is set by its own member, not by the default
+  // font name) and then only the colour; every other kind takes it once its control exists.
+  if (kind == cdtBarCode) {
     setConStyleDefault(m);
+    m->SetObjectType(kind);
+    m->SetfcDefFontColor(pDefaultFontColor);
+  } else {
+    m->SetObjectType(kind);
+    setConStyleDefault(m);
+  }
   m->onVisibilityChanged = [this] { MarkVisibleIndexStale(); };
   m->p4BoundUnit4 = bound;
   setCreatedBounds(m, bound, size);
@@ -131,7 +135,14 @@ TModiControl* TPSetupForm::appendItem(std::unique_ptr<TModiControl> item, const 
   m->intBeginPageA = ZvoMain->SData.intBeginPageA;
   m->iAllIndex = ItemCount();
   const QString trimmed = name.trimmed();
-  m->strItemClassName = trimmed.isEmpty() ? QStringLiteral("ITEM") + QString::number(m->iAllIndex) : trimmed;
+  if (trimmed.isEmpty()) {
+    // The name most items get, made in one piece.
+    char made[16];
+    const int length = std::snprintf(made, sizeof made, "ITEM%d", m->iAllIndex);
+    m->strItemClassName = QString::fromLatin1(made, length);
+  } else {
+    m->strItemClassName = trimmed;
+  }
   ItemControls.push_back(std::move(item));
   ItemListAddRemove(true, m);
   if (blOnLineDesign && showNow) ShowNewItem(m, designAdd);

@@ -88,6 +88,16 @@ TEST(Lengths, UnitsAreFoundAndTakenOutAlikeOnEveryText) {
       {18, QStringLiteral("12.5"), 12.5 / 96, luPx},
       {19, QStringLiteral("pxmm12"), 0, luMm},
       {20, QStringLiteral("12%%"), 12, luPercent},
+      {21, QStringLiteral("+5mm"), 5 / 25.4, luMm},
+      {22, QStringLiteral(".5in"), 0.5, luIn},
+      {23, QStringLiteral("5.MM"), 5 / 25.4, luMm},
+      {24, QStringLiteral("-.5cm"), -0.5 / 2.54, luCm},
+      {25, QStringLiteral("5..5mm"), 0, luMm},
+      {26, QStringLiteral("+-5mm"), 0, luMm},
+      {27, QStringLiteral("5pX"), 5 / 96.0, luPx},
+      {28, QStringLiteral("5mmpx"), 0, luMm},
+      {29, QStringLiteral("\t-2pt "), -2 / 72.0, luPt},
+      {30, QStringLiteral("%"), 0, luPercent},
   };
   for (const Row& r : rows) {
     messages->calls.clear();

@@ -224,3 +224,62 @@ TEST(PrintItem, Converters) {
   EXPECT_EQ(ImgModeOf(Variant(int32_t{2})), cstProport);
   EXPECT_EQ(ImgModeOf(Variant("z")), cstCrop);
 }
+
+// The handles and the events exist only once something asks for them; until then an item
+// answers as one whose handles were never shown and whose events nobody set.
+TEST(PrintItem, HandlesAndEventsBeforeAnyDesignWindow) {
+  auto fresh = makeItem(cdtText);
+  EXPECT_FALSE(fresh->PointsCreated());
+  for (const DragPointPlace& p : fresh->Points()) {
+    EXPECT_FALSE(p.Visible);
+    EXPECT_EQ(p.Cursor, Qt::ArrowCursor);
+    EXPECT_EQ(p.Left, 0);
+  }
+  EXPECT_FALSE(fresh->onBounds);
+  fresh->SetBounds(1, 2, 3, 4);  // no listener: nothing to call
+
+  // Locked before it was ever selected: the handles keep the resize cursors for later.
+  auto locked = makeItem(cdtShape);
+  locked->SetPermitDrag(false);
+  EXPECT_EQ(locked->Points()[0].Cursor, Qt::SizeFDiagCursor);
+  EXPECT_EQ(locked->Points()[6].Cursor, Qt::SizeVerCursor);
+  locked->SetSelected(true);
+  EXPECT_EQ(locked->Points()[0].Cursor, Qt::SizeFDiagCursor);
+  EXPECT_TRUE(locked->Points()[0].Visible);
+
+  // One event copied into another calls the same function; clearing one leaves the other.
+  int calls = 0;
+  locked->onMouseDown = [&](TModiControl*) { ++calls; };
+  locked->onMouseUp = locked->onMouseDown;
+  locked->onMouseDown = nullptr;
+  EXPECT_FALSE(locked->onMouseDown);
+  locked->MouseUp(0);
+  EXPECT_EQ(calls, 1);
+  // An empty function is no listener.
+  locked->onMouseUp = std::function<void(TModiControl*)>();
+  EXPECT_FALSE(locked->onMouseUp);
+}
+
+// Content that names an address starts with "url:" in any case of its letters, and nothing else does.
+TEST(PrintItem, AddressContentIsToldByItsPrefixInAnyCase) {
+  struct Row {
+    int row;
+    QString content;
+    bool address;
+  } rows[] = {
+      {1, QStringLiteral("url:http://x"), true},
+      {2, QStringLiteral("UrL:a"), true},
+      {3, QStringLiteral("URL:"), true},
+      {4, QStringLiteral("url"), false},
+      {5, QStringLiteral("url;x"), false},
+      {6, QString(), false},
+      {7, QStringLiteral(" url:x"), false},
+      {8, QStringLiteral("\uff55rl:x"), false},  // a full-width letter is not the prefix
+      {9, QStringLiteral("urL:\u540d"), true},
+  };
+  auto t = makeItem(cdtText);
+  for (const Row& r : rows) {
+    t->SetstrContent(r.content);
+    EXPECT_EQ(t->blURLContent, r.address) << "row " << r.row;
+  }
+}

@@ -24,8 +24,9 @@ class CountedControl : public ActiveControl {
 
  protected:
   Variant invokeMember(const MemberInfo& m, InvokeKind kind, std::vector<Variant>& args) override {
-    // The inner object has already had its arguments checked by this wrapper.
-    return inner_->invoke(m.dispid, kind, std::move(args));
+    // The table is the inner object's own and this wrapper's invoke() has checked and coerced
+    // the arguments against it: the inner body runs at once, without a second look-up.
+    return invokeChecked(*inner_, m, kind, args);
   }
   void onSiteStateChanged() override { inner_->siteStateChanged(); }
 

@@ -51,18 +51,18 @@ Variant Dispatch::invoke(const QString& name, InvokeKind kind, std::vector<Varia
 
 namespace {
 
-Variant coerce(const Variant& v, ParamKind kind, const MemberInfo& m, const ParamInfo& p) {
+// The argument takes its declared kind in place: a VARIANT parameter takes it as it is.
+void coerce(Variant& v, ParamKind kind, const MemberInfo& m, const ParamInfo& p) {
   try {
     switch (kind) {
-      case ParamKind::Variant: return v;
-      case ParamKind::I4: return v.changeType(VarType::I4);
-      case ParamKind::BSTR: return v.changeType(VarType::BSTR);
-      case ParamKind::I2Ref: return v.changeType(VarType::I2);
+      case ParamKind::Variant: return;
+      case ParamKind::I4: v = v.changeType(VarType::I4); return;
+      case ParamKind::BSTR: v = v.changeType(VarType::BSTR); return;
+      case ParamKind::I2Ref: v = v.changeType(VarType::I2); return;
     }
   } catch (const ComError& e) {
     throw ComError(e.code(), QStringLiteral("%1 (%2, parameter %3)").arg(e.description(), m.name, p.name));
   }
-  return v;
 }
 
 }  // namespace
@@ -80,7 +80,7 @@ Variant Dispatch::invoke(int dispid, InvokeKind kind, std::vector<Variant> args)
     throw ComError(Disp_E_BadParamCount, QStringLiteral("Invalid number of parameters: %1 takes %2, got %3")
                                              .arg(m->name).arg(declared).arg(args.size()));
   args.resize(declared);
-  for (size_t i = 0; i < declared; ++i) args[i] = coerce(args[i], m->params[i].kind, *m, m->params[i]);
+  for (size_t i = 0; i < declared; ++i) coerce(args[i], m->params[i].kind, *m, m->params[i]);
 
   Variant result = invokeMember(*m, kind, args);
   return (property && kind == InvokeKind::PropertyGet) || m->hasResult ? result : Variant();

@@ -63,6 +63,11 @@ class Dispatch {
 
  protected:
   virtual Variant invokeMember(const MemberInfo& member, InvokeKind kind, std::vector<Variant>& args) = 0;
+  // For a wrapper that answers with another object's table: runs that object's member with
+  // arguments this wrapper's invoke() has already checked and coerced against the same table.
+  static Variant invokeChecked(Dispatch& inner, const MemberInfo& member, InvokeKind kind, std::vector<Variant>& args) {
+    return inner.invokeMember(member, kind, args);
+  }
 };
 
 }  // namespace zvo::com

@@ -201,7 +201,20 @@ Variant Variant::fromInteger(VarType t, int64_t v) {
 
 Variant Variant::fromR4(float v) { return Variant(VarType::R4, static_cast<double>(v)); }
 
-bool Variant::isInteger() const { return intRange(type_) != nullptr; }
+bool Variant::isInteger() const {
+  // Asked of every argument of every member call: a switch, not a walk through the ranges.
+  switch (type_) {
+    case VarType::I1:
+    case VarType::UI1:
+    case VarType::I2:
+    case VarType::UI2:
+    case VarType::I4:
+    case VarType::UI4:
+    case VarType::I8:
+    case VarType::UI8: return true;
+    default: return false;
+  }
+}
 
 bool Variant::isNumber() const {
   return isInteger() || isFloat() || type_ == VarType::BOOL || type_ == VarType::CY;
