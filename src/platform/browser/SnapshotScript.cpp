@@ -37,7 +37,7 @@ const char* snapshotScript() {
     if (v.indexOf('center') >= 0) return 'center';
     if (v.indexOf('right') >= 0) return 'right';
     if (v.indexOf('left') >= 0) return 'left';
-    const rtl = cs.direction === 'rtl';
+    const rtl = cs.getPropertyValue('direction') === 'rtl';
     if (v === 'end') return rtl ? 'left' : 'right';
     return rtl ? 'right' : 'left';
   }
@@ -147,6 +147,7 @@ const char* snapshotScript() {
   // Words of a computed value, spaces inside brackets (colours, calc, url) and quoted strings kept.
   function words(v) {
     if (v.indexOf(' ') < 0) return [v];
+    if (!/[("']/.test(v)) return v.split(' ');
     const out = [];
     let depth = 0, start = 0, quote = 0;
     for (let i = 0; i < v.length; ++i) {

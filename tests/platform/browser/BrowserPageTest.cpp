@@ -160,7 +160,9 @@ TEST_F(BrowserPageTest, RectanglesOfVisibleElementsMatchTheirLayoutAndTheirPixel
 }
 
 // The snapshot's styles are the browser's computed values, also where the script takes a value
-// without asking for it (the width of a side without a border, the direction of the text).
+// without asking for it (the width of a side without a border, the direction of the text) or
+// splits one answer into four sides (colours and calc() with spaces, one to four values, sides
+// that differ) and the list style into its parts (quoted marker, address with a space).
 TEST_F(BrowserPageTest, SnapshotStylesAreTheBrowsersComputedValues) {
   auto page = openPage();
   page->setViewport(QSize(800, 600));
@@ -176,6 +178,12 @@ TEST_F(BrowserPageTest, SnapshotStylesAreTheBrowsersComputedValues) {
       "<div id=s8 style='text-align: end'>h</div>"
       "<table style='border-collapse: collapse'><tr><td id=s9 style='border: 2px hidden'>i</td>"
       "<td id=s10 style='border: 3px solid'>j</td></tr></table>"
+      "<div id=s11 style='border-top: 2px dashed rgba(255,0,0,0.5); border-left: 3px double color(srgb 1 0 0);"
+      " margin: 1px 2px 3px; padding: 5%'>k</div>"
+      "<div id=s12 style='display: none; margin: calc(10% + 5px) auto; padding: 1em 2em'>l</div>"
+      "<ul id=s13 style=\"list-style: inside '- a b' url('x y.png'); margin: 0 0 0 -3.5px\"><li>m</li></ul>"
+      "<div id=s14 style='border-style: solid; border-color: transparent red currentcolor blue;"
+      " border-width: 1px 2px 3px'>n</div>"
       "</body></html>")).complete());
   const Snapshot snap = page->snapshot();
   struct Row {
@@ -185,6 +193,7 @@ TEST_F(BrowserPageTest, SnapshotStylesAreTheBrowsersComputedValues) {
   } rows[] = {
       {1, "s1", "left"}, {2, "s2", "left"}, {3, "s3", "left"}, {4, "s4", "left"}, {5, "s5", "right"},
       {6, "s6", "left"}, {7, "s7", "right"}, {8, "s8", "right"}, {9, "s9", "left"}, {10, "s10", "left"},
+      {11, "s11", "left"}, {12, "s12", "left"}, {13, "s13", "left"}, {14, "s14", "left"},
   };
   // Normalised by the script: compared by their own rules above and in the geometry test.
   const std::set<std::string> normalised = {"background-color", "color", "border-top-color", "border-right-color",
@@ -210,6 +219,22 @@ TEST_F(BrowserPageTest, SnapshotStylesAreTheBrowsersComputedValues) {
   EXPECT_EQ(s4.at("border-right-width"), "0px");
   EXPECT_EQ(s4.at("border-bottom-width"), "3px");
   EXPECT_EQ(s4.at("border-left-width"), "0px");
+  // Colours of sides that differ, each the side's own.
+  struct Colour {
+    int row;
+    const char* id;
+    const char* side;
+    const char* colour;
+  } colours[] = {
+      {1, "s11", "border-top-color", "#ff0000"},   {2, "s11", "border-right-color", "#000000"},
+      {3, "s11", "border-left-color", "color(srgb 1 0 0)"}, {4, "s14", "border-top-color", "transparent"},
+      {5, "s14", "border-right-color", "#ff0000"}, {6, "s14", "border-bottom-color", "#000000"},
+      {7, "s14", "border-left-color", "#0000ff"},
+  };
+  for (const Colour& c : colours) {
+    SCOPED_TRACE(c.row);
+    EXPECT_EQ(styleOf(snap, *findById(snap.doc["root"], c.id)).at(c.side), c.colour);
+  }
 }
 
 TEST_F(BrowserPageTest, LineBoxesOfAWrappedTextHoldTheirCharacters) {
