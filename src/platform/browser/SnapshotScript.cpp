@@ -183,7 +183,7 @@ const char* snapshotScript() {
     return 0;
   }
   // Styles repeat: the table holds each once, keyed by its values.
-  function styleOf(cs, deco) {
+  function valuesOf(cs, deco) {
     const vals = new Array(NP);
     for (const k of READ) vals[k] = cs.getPropertyValue(PROPS[k]);
     for (let j = BORDER ? readBorder(cs, vals) : 0; j < GROUPS.length; ++j) readSides(cs, GROUPS[j], vals);
@@ -200,6 +200,9 @@ const char* snapshotScript() {
     if (iWriting >= 0) vals[iWriting] = writingMode(vals[iWriting]);
     if (iAlign >= 0) vals[iAlign] = textAlign(vals[iAlign], cs);
     if (iDeco >= 0) vals[iDeco] = deco;
+    return vals;
+  }
+  function indexOf(vals) {
     const key = vals.join('\u0001');
     let i = styleIndex.get(key);
     if (i === undefined) {
@@ -209,6 +212,80 @@ const char* snapshotScript() {
     }
     return i;
   }
+  // Elements of one name and the same attributes whose parents share a style (or are one parent)
+  // match the same rules and inherit the same values, so their computed styles agree; only a rule
+  // that looks at an element's place among its siblings, its state or its content, or an
+  // animation, tells them apart. A document with such a rule, or with a sheet that cannot be read,
+  // shares nothing. Margins and paddings are still read for every element: their answers are used
+  // lengths, which follow the element's own box.
+  const SHAREABLE = new Set(['TD', 'TH', 'TR', 'LI', 'P', 'DIV', 'SPAN', 'FONT', 'B', 'I', 'U', 'EM', 'STRONG',
+                             'SMALL', 'BIG', 'DT', 'DD']);
+  const HARMLESS = /::?(?:before|after|marker|selection|first-letter|first-line|placeholder|backdrop|root|link|visited|-webkit-[a-z-]+)(?![a-z-(])/g;
+  function sharingAllowed() {
+    try {
+      const lists = [];
+      for (const sheet of document.styleSheets) lists.push(sheet.cssRules);  // throws for another origin's sheet
+      for (const sheet of document.adoptedStyleSheets || []) lists.push(sheet.cssRules);
+      while (lists.length) {
+        for (const rule of lists.pop()) {
+          if (rule.cssRules && rule.cssRules.length) lists.push(rule.cssRules);
+          if (rule.styleSheet) lists.push(rule.styleSheet.cssRules);
+          if (rule.type === CSSRule.KEYFRAMES_RULE) return false;
+          if (rule.selectorText !== undefined) {
+            if (/[:+~]/.test(rule.selectorText.replace(HARMLESS, ''))) return false;
+            if (/animation|transition/i.test(rule.style.cssText)) return false;
+          }
+        }
+      }
+      return true;
+    } catch (e) {
+      return false;
+    }
+  }
+  const SHARE = sharingAllowed();
+  const OWN = GROUPS.filter(g => g[0] === 'margin' || g[0] === 'padding');
+  const OWN_READ = [];
+  for (const p of ['margin-top', 'margin-right', 'margin-bottom', 'margin-left',
+                   'padding-top', 'padding-right', 'padding-bottom', 'padding-left']) {
+    const k = PROPS.indexOf(p);
+    if (k >= 0 && !OWN.some(g => g[1].indexOf(k) >= 0)) OWN_READ.push(k);
+  }
+  // The key of an element's own part in its share class; null where it shares with none.
+  function shareKey(el) {
+    if (!SHARE || !SHAREABLE.has(el.tagName)) return null;
+    let key = el.tagName;
+    for (const a of el.attributes) {
+      if (a.name === 'dir' && a.value.toLowerCase() === 'auto') return null;  // set by the text
+      key += '\u0001' + a.name + '\u0002' + a.value;
+    }
+    return key;
+  }
+  // Share classes are numbered: an element that shares with none has a class of its own, so its
+  // children can still share among themselves.
+  const classIds = new Map(), classes = [];
+  function styleOf(el, cs, parentDeco, parentClass) {
+    const key = shareKey(el);
+    let id;
+    if (key === null) id = classes.length;
+    else {
+      const name = parentClass + '\u0003' + key;
+      id = classIds.get(name);
+      if (id === undefined) { id = classes.length; classIds.set(name, id); }
+    }
+    let vals, deco;
+    const known = id < classes.length ? classes[id] : null;
+    if (known) {
+      deco = known.deco;
+      vals = known.vals.slice();
+      for (const g of OWN) readSides(cs, g, vals);
+      for (const k of OWN_READ) vals[k] = cs.getPropertyValue(PROPS[k]);
+    } else {
+      deco = decoration(parentDeco, cs.getPropertyValue('text-decoration-line'));
+      vals = valuesOf(cs, deco);
+      classes.push(key === null ? null : {deco: deco, vals: vals});
+    }
+    return [indexOf(vals), deco, id];
+  }
   // The decoration lines of an element and its ancestors, sorted, as one text.
   function decoration(parentDeco, own) {
     if (own === 'none' || own === '') return parentDeco;
@@ -216,10 +293,10 @@ const char* snapshotScript() {
     for (const d of own.split(' ')) if (d !== 'none' && d !== '') set.add(d);
     return [...set].sort().join(' ');
   }
-  function element(el, parentDeco) {
+  function element(el, parentDeco, parentClass) {
     const cs = getComputedStyle(el);
-    const deco = decoration(parentDeco, cs.getPropertyValue('text-decoration-line'));
-    const o = {t: 1, n: el.nodeName.toLowerCase(), s: styleOf(cs, deco)};
+    const [s, deco, shareClass] = styleOf(el, cs, parentDeco, parentClass);
+    const o = {t: 1, n: el.nodeName.toLowerCase(), s: s};
     // An inline style is kept in the style attribute, so an element without that attribute has
     // none and its style object is not made.
     const names = el.hasAttributes() ? el.getAttributeNames() : null;
@@ -263,7 +340,7 @@ const char* snapshotScript() {
       o.c = [];
       for (let child = el.firstChild; child; child = child.nextSibling) {
         let r;
-        if (child.nodeType === 1) r = element(child, deco);
+        if (child.nodeType === 1) r = element(child, deco, shareClass);
         else if (child.nodeType === 3) r = textNode(child, styles[o.s]);
         else r = [{t: child.nodeType}, false];
         o.c.push(r[0]);
@@ -281,7 +358,7 @@ const char* snapshotScript() {
           bodyScroll: body ? [body.scrollWidth, body.scrollHeight] : [0, 0],
           htmlScroll: root ? [root.scrollWidth, root.scrollHeight] : [0, 0]},
     styles: styles,
-    root: root ? element(root, 'none')[0] : null,
+    root: root ? element(root, 'none', -1)[0] : null,
   };
   globalThis.__zelvoSnapshot = JSON.stringify(result);
   return globalThis.__zelvoSnapshot.length;
