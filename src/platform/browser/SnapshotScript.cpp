@@ -37,7 +37,7 @@ const char* snapshotScript() {
     if (v.indexOf('center') >= 0) return 'center';
     if (v.indexOf('right') >= 0) return 'right';
     if (v.indexOf('left') >= 0) return 'left';
-    const rtl = cs.direction === 'rtl';
+    const rtl = cs.getPropertyValue('direction') === 'rtl';
     if (v === 'end') return rtl ? 'left' : 'right';
     return rtl ? 'right' : 'left';
   }
@@ -119,29 +119,90 @@ const char* snapshotScript() {
     if (c === undefined) { c = colour(v); colourCache.set(v, c); }
     return c;
   }
-  // A side whose border style is none or hidden has the computed width 0px, so that width is
-  // not asked for; the decoration is the walk's own. Every other property is read.
+  // A side whose border style is none or hidden has the computed width 0px; the decoration is the
+  // walk's own.
   const widthStyle = PROPS.map(p => {
     const m = /^border-(top|right|bottom|left)-width$/.exec(p);
     return m ? PROPS.indexOf('border-' + m[1] + '-style') : -1;
   });
-  const READ = [], WIDTHS = [];
-  for (let k = 0; k < NP; ++k) {
-    if (widthStyle[k] >= 0) WIDTHS.push(k);
-    else if (k !== iDeco) READ.push(k);
+  const WIDTHS = [];
+  for (let k = 0; k < NP; ++k) if (widthStyle[k] >= 0) WIDTHS.push(k);
+  // Each read costs about the same, so four sides come from one read of their computed shorthand,
+  // which lists one to four values as CSS does; split back, they are the longhands' own texts.
+  // 'border' answers width, style and colour when all four sides agree, and nothing otherwise.
+  function sides(pattern) {
+    const ix = ['top', 'right', 'bottom', 'left'].map(s => PROPS.indexOf(pattern.replace('*', s)));
+    return ix.every(i => i >= 0) ? ix : null;
+  }
+  const GROUPS = [['border-width', sides('border-*-width')], ['border-style', sides('border-*-style')],
+                  ['border-color', sides('border-*-color')], ['margin', sides('margin-*')],
+                  ['padding', sides('padding-*')]].filter(g => g[1]);
+  const BORDER = GROUPS.length >= 3 && GROUPS[0][0] === 'border-width' && GROUPS[2][0] === 'border-color';
+  // 'list-style' lists position, image and type, always all three.
+  const LIST = ['list-style-position', 'list-style-image', 'list-style-type'].map(p => PROPS.indexOf(p));
+  const hasList = LIST.every(i => i >= 0);
+  const grouped = new Set(hasList ? LIST : []), READ = [];
+  for (const g of GROUPS) for (const k of g[1]) grouped.add(k);
+  for (let k = 0; k < NP; ++k) if (k !== iDeco && !grouped.has(k)) READ.push(k);
+  // Words of a computed value, spaces inside brackets (colours, calc, url) and quoted strings kept.
+  function words(v) {
+    if (v.indexOf(' ') < 0) return [v];
+    if (!/[("']/.test(v)) return v.split(' ');
+    const out = [];
+    let depth = 0, start = 0, quote = 0;
+    for (let i = 0; i < v.length; ++i) {
+      const c = v.charCodeAt(i);
+      if (quote) {
+        if (c === 92) ++i;
+        else if (c === quote) quote = 0;
+      } else if (c === 34 || c === 39) quote = c;
+      else if (c === 40) ++depth;
+      else if (c === 41) --depth;
+      else if (c === 32 && depth === 0) { out.push(v.substring(start, i)); start = i + 1; }
+    }
+    out.push(v.substring(start));
+    return out;
+  }
+  function spread(w, ix, vals) {
+    const n = w.length;
+    vals[ix[0]] = w[0]; vals[ix[1]] = w[n > 1 ? 1 : 0]; vals[ix[2]] = w[n > 2 ? 2 : 0];
+    vals[ix[3]] = w[n > 3 ? 3 : n > 1 ? 1 : 0];
+  }
+  function readSides(cs, g, vals) {
+    const v = cs.getPropertyValue(g[0]);
+    const w = v === '' ? [] : words(v);
+    if (w.length >= 1 && w.length <= 4) spread(w, g[1], vals);
+    else for (const k of g[1]) vals[k] = cs.getPropertyValue(PROPS[k]);
+  }
+  function readBorder(cs, vals) {
+    const w = words(cs.getPropertyValue('border'));
+    if (w.length === 3) {
+      for (let j = 0; j < 3; ++j) for (const k of GROUPS[j][1]) vals[k] = w[j];
+      return 3;
+    }
+    return 0;
   }
   // Styles repeat: the table holds each once, keyed by its values.
-  function styleOf(cs, deco) {
+  function valuesOf(cs, deco) {
     const vals = new Array(NP);
     for (const k of READ) vals[k] = cs.getPropertyValue(PROPS[k]);
+    for (let j = BORDER ? readBorder(cs, vals) : 0; j < GROUPS.length; ++j) readSides(cs, GROUPS[j], vals);
+    if (hasList) {
+      const w = words(cs.getPropertyValue('list-style'));
+      if (w.length === 3) for (let j = 0; j < 3; ++j) vals[LIST[j]] = w[j];
+      else for (const k of LIST) vals[k] = cs.getPropertyValue(PROPS[k]);
+    }
     for (const k of WIDTHS) {
       const st = vals[widthStyle[k]];
-      vals[k] = st === 'none' || st === 'hidden' ? '0px' : cs.getPropertyValue(PROPS[k]);
+      if (st === 'none' || st === 'hidden') vals[k] = '0px';
     }
     for (const k of iColours) vals[k] = colourOf(vals[k]);
     if (iWriting >= 0) vals[iWriting] = writingMode(vals[iWriting]);
     if (iAlign >= 0) vals[iAlign] = textAlign(vals[iAlign], cs);
     if (iDeco >= 0) vals[iDeco] = deco;
+    return vals;
+  }
+  function indexOf(vals) {
     const key = vals.join('\u0001');
     let i = styleIndex.get(key);
     if (i === undefined) {
@@ -151,6 +212,80 @@ const char* snapshotScript() {
     }
     return i;
   }
+  // Elements of one name and the same attributes whose parents share a style (or are one parent)
+  // match the same rules and inherit the same values, so their computed styles agree; only a rule
+  // that looks at an element's place among its siblings, its state or its content, or an
+  // animation, tells them apart. A document with such a rule, or with a sheet that cannot be read,
+  // shares nothing. Margins and paddings are still read for every element: their answers are used
+  // lengths, which follow the element's own box.
+  const SHAREABLE = new Set(['TD', 'TH', 'TR', 'LI', 'P', 'DIV', 'SPAN', 'FONT', 'B', 'I', 'U', 'EM', 'STRONG',
+                             'SMALL', 'BIG', 'DT', 'DD']);
+  const HARMLESS = /::?(?:before|after|marker|selection|first-letter|first-line|placeholder|backdrop|root|link|visited|-webkit-[a-z-]+)(?![a-z-(])/g;
+  function sharingAllowed() {
+    try {
+      const lists = [];
+      for (const sheet of document.styleSheets) lists.push(sheet.cssRules);  // throws for another origin's sheet
+      for (const sheet of document.adoptedStyleSheets || []) lists.push(sheet.cssRules);
+      while (lists.length) {
+        for (const rule of lists.pop()) {
+          if (rule.cssRules && rule.cssRules.length) lists.push(rule.cssRules);
+          if (rule.styleSheet) lists.push(rule.styleSheet.cssRules);
+          if (rule.type === CSSRule.KEYFRAMES_RULE) return false;
+          if (rule.selectorText !== undefined) {
+            if (/[:+~]/.test(rule.selectorText.replace(HARMLESS, ''))) return false;
+            if (/animation|transition/i.test(rule.style.cssText)) return false;
+          }
+        }
+      }
+      return true;
+    } catch (e) {
+      return false;
+    }
+  }
+  const SHARE = sharingAllowed();
+  const OWN = GROUPS.filter(g => g[0] === 'margin' || g[0] === 'padding');
+  const OWN_READ = [];
+  for (const p of ['margin-top', 'margin-right', 'margin-bottom', 'margin-left',
+                   'padding-top', 'padding-right', 'padding-bottom', 'padding-left']) {
+    const k = PROPS.indexOf(p);
+    if (k >= 0 && !OWN.some(g => g[1].indexOf(k) >= 0)) OWN_READ.push(k);
+  }
+  // The key of an element's own part in its share class; null where it shares with none.
+  function shareKey(el) {
+    if (!SHARE || !SHAREABLE.has(el.tagName)) return null;
+    let key = el.tagName;
+    for (const a of el.attributes) {
+      if (a.name === 'dir' && a.value.toLowerCase() === 'auto') return null;  // set by the text
+      key += '\u0001' + a.name + '\u0002' + a.value;
+    }
+    return key;
+  }
+  // Share classes are numbered: an element that shares with none has a class of its own, so its
+  // children can still share among themselves.
+  const classIds = new Map(), classes = [];
+  function styleOf(el, cs, parentDeco, parentClass) {
+    const key = shareKey(el);
+    let id;
+    if (key === null) id = classes.length;
+    else {
+      const name = parentClass + '\u0003' + key;
+      id = classIds.get(name);
+      if (id === undefined) { id = classes.length; classIds.set(name, id); }
+    }
+    let vals, deco;
+    const known = id < classes.length ? classes[id] : null;
+    if (known) {
+      deco = known.deco;
+      vals = known.vals.slice();
+      for (const g of OWN) readSides(cs, g, vals);
+      for (const k of OWN_READ) vals[k] = cs.getPropertyValue(PROPS[k]);
+    } else {
+      deco = decoration(parentDeco, cs.getPropertyValue('text-decoration-line'));
+      vals = valuesOf(cs, deco);
+      classes.push(key === null ? null : {deco: deco, vals: vals});
+    }
+    return [indexOf(vals), deco, id];
+  }
   // The decoration lines of an element and its ancestors, sorted, as one text.
   function decoration(parentDeco, own) {
     if (own === 'none' || own === '') return parentDeco;
@@ -158,14 +293,14 @@ const char* snapshotScript() {
     for (const d of own.split(' ')) if (d !== 'none' && d !== '') set.add(d);
     return [...set].sort().join(' ');
   }
-  function element(el, parentDeco) {
+  function element(el, parentDeco, parentClass) {
     const cs = getComputedStyle(el);
-    const deco = decoration(parentDeco, cs.textDecorationLine);
-    const o = {t: 1, n: el.nodeName.toLowerCase(), s: styleOf(cs, deco)};
-    // An inline style is kept in the style attribute, so an element without attributes has none
-    // and its style object is not made.
+    const [s, deco, shareClass] = styleOf(el, cs, parentDeco, parentClass);
+    const o = {t: 1, n: el.nodeName.toLowerCase(), s: s};
+    // An inline style is kept in the style attribute, so an element without that attribute has
+    // none and its style object is not made.
     const names = el.hasAttributes() ? el.getAttributeNames() : null;
-    if (names && el.style && el.style.length) {
+    if (names && names.indexOf('style') >= 0 && el.style && el.style.length) {
       const inl = {};
       let any = false;
       for (const p of INLINE) { const v = el.style.getPropertyValue(p); if (v !== '') { inl[p] = v; any = true; } }
@@ -200,13 +335,12 @@ const char* snapshotScript() {
       o.options = []; for (const op of el.options) o.options.push({text: op.text, selected: op.selected});
     }
     let hasText = false;
-    const kids = el.childNodes;
-    if (kids.length) {
+    // Siblings in turn: a child list object is not made.
+    if (el.firstChild) {
       o.c = [];
-      for (let k = 0; k < kids.length; ++k) {
-        const child = kids[k];
+      for (let child = el.firstChild; child; child = child.nextSibling) {
         let r;
-        if (child.nodeType === 1) r = element(child, deco);
+        if (child.nodeType === 1) r = element(child, deco, shareClass);
         else if (child.nodeType === 3) r = textNode(child, styles[o.s]);
         else r = [{t: child.nodeType}, false];
         o.c.push(r[0]);
@@ -224,7 +358,7 @@ const char* snapshotScript() {
           bodyScroll: body ? [body.scrollWidth, body.scrollHeight] : [0, 0],
           htmlScroll: root ? [root.scrollWidth, root.scrollHeight] : [0, 0]},
     styles: styles,
-    root: root ? element(root, 'none')[0] : null,
+    root: root ? element(root, 'none', -1)[0] : null,
   };
   globalThis.__zelvoSnapshot = JSON.stringify(result);
   return globalThis.__zelvoSnapshot.length;

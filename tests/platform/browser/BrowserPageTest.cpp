@@ -50,6 +50,36 @@ const json* findById(const json& node, const std::string& id) {
 
 const json& styleOf(const Snapshot& s, const json& node) { return s.doc["styles"].at(node.at("s").get<size_t>()); }
 
+// The k-th element of the name in document order, as the snapshot walks it.
+const json* nthNamed(const json& node, const std::string& name, int& k) {
+  if (node.value("t", 0) != 1) return nullptr;
+  if (node.value("n", std::string()) == name && k-- == 0) return &node;
+  if (node.contains("c"))
+    for (const json& child : node["c"])
+      if (const json* hit = nthNamed(child, name, k)) return hit;
+  return nullptr;
+}
+
+// The snapshot's style of an element holds the browser's own computed values, but for those the
+// script normalises (compared by their own rules in the tests). element: a script expression that
+// gives the element.
+void expectComputedStyle(BrowserPage& page, const Snapshot& snap, const json* node, const QString& element) {
+  static const std::set<std::string> normalised = {"background-color", "color", "border-top-color",
+                                                   "border-right-color", "border-bottom-color", "border-left-color",
+                                                   "writing-mode", "text-align", "text-decoration"};
+  ASSERT_NE(node, nullptr) << element.toStdString();
+  const json& style = styleOf(snap, *node);
+  const json computed = page.evaluate(
+      QStringLiteral("function (names) { const cs = getComputedStyle(%1);"
+                     " const o = {}; for (const n of names) o[n] = cs.getPropertyValue(n); return o; }")
+          .arg(element),
+      json::array({BrowserPage::snapshotStyleNames()}));
+  for (const std::string& name : BrowserPage::snapshotStyleNames()) {
+    if (normalised.count(name)) continue;
+    EXPECT_EQ(style.at(name), computed.at(name)) << element.toStdString() << " " << name;
+  }
+}
+
 QRect rectOf(const json& r) {
   return QRect(QPoint(r[0].get<int>(), r[1].get<int>()), QPoint(r[2].get<int>() - 1, r[3].get<int>() - 1));
 }
@@ -160,7 +190,9 @@ TEST_F(BrowserPageTest, RectanglesOfVisibleElementsMatchTheirLayoutAndTheirPixel
 }
 
 // The snapshot's styles are the browser's computed values, also where the script takes a value
-// without asking for it (the width of a side without a border, the direction of the text).
+// without asking for it (the width of a side without a border, the direction of the text) or
+// splits one answer into four sides (colours and calc() with spaces, one to four values, sides
+// that differ) and the list style into its parts (quoted marker, address with a space).
 TEST_F(BrowserPageTest, SnapshotStylesAreTheBrowsersComputedValues) {
   auto page = openPage();
   page->setViewport(QSize(800, 600));
@@ -176,6 +208,12 @@ TEST_F(BrowserPageTest, SnapshotStylesAreTheBrowsersComputedValues) {
       "<div id=s8 style='text-align: end'>h</div>"
       "<table style='border-collapse: collapse'><tr><td id=s9 style='border: 2px hidden'>i</td>"
       "<td id=s10 style='border: 3px solid'>j</td></tr></table>"
+      "<div id=s11 style='border-top: 2px dashed rgba(255,0,0,0.5); border-left: 3px double color(srgb 1 0 0);"
+      " margin: 1px 2px 3px; padding: 5%'>k</div>"
+      "<div id=s12 style='display: none; margin: calc(10% + 5px) auto; padding: 1em 2em'>l</div>"
+      "<ul id=s13 style=\"list-style: inside '- a b' url('x y.png'); margin: 0 0 0 -3.5px\"><li>m</li></ul>"
+      "<div id=s14 style='border-style: solid; border-color: transparent red currentcolor blue;"
+      " border-width: 1px 2px 3px'>n</div>"
       "</body></html>")).complete());
   const Snapshot snap = page->snapshot();
   struct Row {
@@ -185,31 +223,97 @@ TEST_F(BrowserPageTest, SnapshotStylesAreTheBrowsersComputedValues) {
   } rows[] = {
       {1, "s1", "left"}, {2, "s2", "left"}, {3, "s3", "left"}, {4, "s4", "left"}, {5, "s5", "right"},
       {6, "s6", "left"}, {7, "s7", "right"}, {8, "s8", "right"}, {9, "s9", "left"}, {10, "s10", "left"},
+      {11, "s11", "left"}, {12, "s12", "left"}, {13, "s13", "left"}, {14, "s14", "left"},
   };
-  // Normalised by the script: compared by their own rules above and in the geometry test.
-  const std::set<std::string> normalised = {"background-color", "color", "border-top-color", "border-right-color",
-                                            "border-bottom-color", "border-left-color", "writing-mode",
-                                            "text-align", "text-decoration"};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.row);
-    const json* node = findById(snap.doc["root"], row.id);
-    ASSERT_NE(node, nullptr);
-    const json& style = styleOf(snap, *node);
-    const json computed = page->evaluate(
-        QStringLiteral("function (id, names) { const cs = getComputedStyle(document.getElementById(id));"
-                       " const o = {}; for (const n of names) o[n] = cs.getPropertyValue(n); return o; }"),
-        json::array({row.id, BrowserPage::snapshotStyleNames()}));
-    for (const std::string& name : BrowserPage::snapshotStyleNames()) {
-      if (normalised.count(name)) continue;
-      EXPECT_EQ(style.at(name), computed.at(name)) << name;
-    }
-    EXPECT_EQ(style.at("text-align"), row.align);
+    expectComputedStyle(*page, snap, findById(snap.doc["root"], row.id),
+                        QStringLiteral("document.getElementById('%1')").arg(QLatin1String(row.id)));
+    EXPECT_EQ(styleOf(snap, *findById(snap.doc["root"], row.id)).at("text-align"), row.align);
   }
   const json& s4 = styleOf(snap, *findById(snap.doc["root"], "s4"));
   EXPECT_EQ(s4.at("border-top-width"), "1px");
   EXPECT_EQ(s4.at("border-right-width"), "0px");
   EXPECT_EQ(s4.at("border-bottom-width"), "3px");
   EXPECT_EQ(s4.at("border-left-width"), "0px");
+  // Colours of sides that differ, each the side's own.
+  struct Colour {
+    int row;
+    const char* id;
+    const char* side;
+    const char* colour;
+  } colours[] = {
+      {1, "s11", "border-top-color", "#ff0000"},   {2, "s11", "border-right-color", "#000000"},
+      {3, "s11", "border-left-color", "color(srgb 1 0 0)"}, {4, "s14", "border-top-color", "transparent"},
+      {5, "s14", "border-right-color", "#ff0000"}, {6, "s14", "border-bottom-color", "#000000"},
+      {7, "s14", "border-left-color", "#0000ff"},
+  };
+  for (const Colour& c : colours) {
+    SCOPED_TRACE(c.row);
+    EXPECT_EQ(styleOf(snap, *findById(snap.doc["root"], c.id)).at(c.side), c.colour);
+  }
+}
+
+TEST_F(BrowserPageTest, ElementsOfOneKindKeepTheirOwnComputedStyles) {
+  auto page = openPage();
+  page->setViewport(QSize(800, 600));
+  // The k-th element of the name: its style in the snapshot, and one of its values.
+  const auto named = [](const Snapshot& snap, const char* name, int k) {
+    return nthNamed(snap.doc["root"], name, k);
+  };
+  const auto value = [&](const Snapshot& snap, const char* name, int k, const char* property) {
+    const json* node = named(snap, name, k);
+    return node ? styleOf(snap, *node).at(property).get<std::string>() : std::string("(none)");
+  };
+  // Nothing here looks at an element's place, so like elements are read once, but their boxes,
+  // which give their margins and paddings, each time. No element has an id, which would set it apart.
+  ASSERT_TRUE(loadHtml(*page, QStringLiteral(
+      "<!DOCTYPE html><html><head><style>td div { margin-left: 10%; padding-right: 5% }"
+      " div.c { margin: 0 auto; width: fit-content } p { text-align: start }</style></head><body>"
+      "<table style='width: 400px; border-spacing: 0'><colgroup><col style='width: 100px'><col></colgroup>"
+      "<tr><td><div>a</div></td><td><div>b</div></td></tr>"
+      "<tr><td><div>c</div></td><td><div>d</div></td></tr></table>"
+      "<div class=c>short</div><div class=c>a much longer line of text</div>"
+      "<p dir=auto>abc</p><p dir=auto>\u05d0\u05d1\u05d2</p>"
+      "</body></html>")).complete());
+  const Snapshot snap = page->snapshot();
+  for (const char* name : {"td", "div", "p"}) {
+    for (int k = 0;; ++k) {
+      const json* node = named(snap, name, k);
+      if (!node) break;
+      SCOPED_TRACE(std::string(name) + " " + std::to_string(k));
+      expectComputedStyle(*page, snap, node,
+                          QStringLiteral("document.getElementsByTagName('%1')[%2]").arg(QLatin1String(name)).arg(k));
+    }
+  }
+  EXPECT_NE(value(snap, "div", 0, "margin-left"), value(snap, "div", 1, "margin-left"));  // columns of two widths
+  EXPECT_NE(value(snap, "div", 4, "margin-left"), value(snap, "div", 5, "margin-left"));  // boxes of two widths
+  EXPECT_EQ(value(snap, "p", 0, "text-align"), "left");
+  EXPECT_EQ(value(snap, "p", 1, "text-align"), "right");
+
+  // Rules that look at an element's place among its siblings.
+  ASSERT_TRUE(loadHtml(*page, QStringLiteral(
+      "<!DOCTYPE html><html><head><style>tr:nth-child(even) td { background: #eeeeee } p + p { color: red }"
+      " li ~ li { font-size: 20px }</style></head><body>"
+      "<table><tr><td>1</td></tr><tr><td>2</td></tr><tr><td>3</td></tr></table>"
+      "<p>a</p><p>b</p><ul><li>x</li><li>y</li></ul></body></html>")).complete());
+  const Snapshot places = page->snapshot();
+  struct Row {
+    int row;
+    const char* name;
+    int k;
+    const char* property;
+    const char* value;
+  } rows[] = {
+      {1, "td", 0, "background-color", "transparent"}, {2, "td", 1, "background-color", "#eeeeee"},
+      {3, "td", 2, "background-color", "transparent"}, {4, "p", 0, "color", "#000000"},
+      {5, "p", 1, "color", "#ff0000"},                 {6, "li", 0, "font-size", "16px"},
+      {7, "li", 1, "font-size", "20px"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.row);
+    EXPECT_EQ(value(places, row.name, row.k, row.property), row.value);
+  }
 }
 
 TEST_F(BrowserPageTest, LineBoxesOfAWrappedTextHoldTheirCharacters) {
