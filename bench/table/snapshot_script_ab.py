@@ -8,18 +8,31 @@ render tree builder reads), so a faster script that changes the snapshot fails h
   snapshot_script_ab.py [--rev REV] [--rows 5000] [--reps 5] [--profile] [FILE.html ...]
 
 Per round: load (navigate to the file until its load event), the script's call, and the fetch of
-its result in slices as the browser layer does. The requested styles, inline styles and attributes
-are read from src/platform/browser/BrowserPage.cpp of the working tree. --profile writes the
-browser's CPU profile of each variant's last run (A.cpuprofile, B.cpuprofile) for DevTools.
+its result in slices as the browser layer does. The script's call is timed twice: wall seconds,
+and the CPU seconds of the browser's renderer processes over it (from /proc; all their threads,
+so the collector's helpers too), which drift less when the machine is shared. The requested
+styles, inline styles and attributes are read from src/platform/browser/BrowserPage.cpp of the
+working tree. --profile writes the browser's CPU profile of each variant's last run
+(A.cpuprofile, B.cpuprofile) for DevTools. Pass the tree fixtures (tests/fixtures/html/trees/,
+tests/fixtures/html/, tests/host/pages/) too: the table alone has few kinds of style.
 
-Figures (a shared machine at load 15 to 25; 5,000 rows, 35,023 elements, 4.4 MB of snapshot):
-  script A (e8a87c0) vs B (fb65b76), four runs of six pairs: medians 0.90 0.89 0.91 0.92 (pairs
-  from 0.61 to 1.39); the same snapshot on the table, on every tree fixture and on the geometry
-  fixtures. The whole `zelvo run` (table_bench.py, two pairs each, load 25 to 48): 5,000 rows
-  0.75 of Chromium's time before, 0.72 after; the change is 3 % of the run, below the noise.
-  Where A's time went (timed phases, 2.6 s): computed style reads 1.23 s (50 getPropertyValue
-  calls an element, about 0.7 us each, flat over the properties), text line boxes 0.34 s, the
-  offsets 0.27 s, client rectangles 0.21 s, JSON text 0.05 s.
+Figures (a shared machine at load 8 to 18; 5,000 rows, 35,023 elements, 4.6 MB of snapshot):
+  script A (ba7eb66) vs B (16be12b: four sides from one shorthand, the list style in one, the
+  children by sibling), four runs of seven to nine pairs: script B / A medians 0.77 0.88 0.94
+  0.90 (pairs from 0.63 to 1.33); renderer CPU B / A medians 0.80 and 0.90 where taken (pairs
+  0.62 to 1.31); the same snapshot on the table, the 18 fixtures and a page of shorthand edge
+  cases. Fetching in slices costs nothing measurable: 4.6 MB in one, two (4 Mi characters, the
+  layer's size) or five slices took 0.18 to 0.32 s each way, alternating.
+  Where B's time goes (timers in the walk, about 2.0 s of wall time): computed style reads 1.1 s
+  (29 single properties at 0.5 to 0.7 us, colours 1.4 to 1.6 us; the 'border' shorthand 3.2 us
+  against about 12 us for its twelve longhands on a table cell; 'margin' 1.3 against 3.4,
+  'padding' 1.7 against 3.9, 'list-style' 1.9 against 2.2), text line boxes 0.3 s, client
+  rectangles 0.2 s, offsets 0.16 s, the style table's keys 0.15 s, JSON text 0.05 s. What is left
+  is nearly all browser calls the snapshot needs; trimming the walk's own work measured as noise
+  (a cache of lower-case names 1.03, a cache keyed by the values as read 1.00, one value array and
+  no result pairs 0.97 with renderer CPU 1.11).
+  Before (A = e8a87c0, B = fb65b76): medians 0.90 0.89 0.91 0.92; A's 2.6 s then: style reads
+  1.23 s, text line boxes 0.34 s, offsets 0.27 s, client rectangles 0.21 s, JSON text 0.05 s.
 """
 import argparse
 import json
@@ -119,7 +132,7 @@ class Browser:
         return r["result"].get("value")
 
     def snapshot(self, path, script, request, profile=None):
-        """(load s, script s, fetch s, snapshot text)"""
+        """(load s, script s, script renderer CPU s, fetch s, snapshot text)"""
         self.events.clear()
         t0 = time.monotonic()
         self.call("Page.navigate", {"url": "file://" + os.path.abspath(path)})
@@ -127,12 +140,14 @@ class Browser:
         frame = self.call("Page.getFrameTree")["frameTree"]["frame"]["id"]
         context = self.call("Page.createIsolatedWorld", {"frameId": frame, "worldName": "zelvo"})["executionContextId"]
         self.run(context, "function () { return document.documentElement.offsetHeight; }")  # the layout, before the clock
+        c1 = self.renderer_cpu()
         t1 = time.monotonic()
         if profile:
             self.call("Profiler.enable")
             self.call("Profiler.start")
         length = self.run(context, script, request)
         t2 = time.monotonic()
+        c2 = self.renderer_cpu()
         if profile:
             with open(profile, "w") as f:
                 json.dump(self.call("Profiler.stop")["profile"], f)
@@ -142,7 +157,37 @@ class Browser:
             text += part
             taken += n
         self.run(context, DROP)
-        return t1 - t0, t2 - t1, time.monotonic() - t2, text
+        return t1 - t0, t2 - t1, c2 - c1, time.monotonic() - t2, text
+
+    def renderer_cpu(self):
+        """CPU seconds of the browser's renderer processes so far (user and system, all threads)."""
+        total, ticks = 0.0, os.sysconf("SC_CLK_TCK")
+        for pid in os.listdir("/proc"):
+            if not pid.isdigit():
+                continue
+            try:
+                with open(f"/proc/{pid}/cmdline", "rb") as f:
+                    cmd = f.read()
+                if b"--type=renderer" not in cmd or not self._ours(int(pid)):
+                    continue
+                with open(f"/proc/{pid}/stat") as f:
+                    fields = f.read().rsplit(")", 1)[1].split()
+                total += (int(fields[11]) + int(fields[12])) / ticks
+            except OSError:
+                continue
+        return total
+
+    def _ours(self, pid):
+        """Whether pid descends from this browser."""
+        while pid > 1:
+            if pid == self.proc.pid:
+                return True
+            try:
+                with open(f"/proc/{pid}/stat") as f:
+                    pid = int(f.read().rsplit(")", 1)[1].split()[1])
+            except OSError:
+                return False
+        return False
 
     def close(self):
         self.proc.kill()
@@ -172,25 +217,27 @@ def main():
     failed = False
     try:
         for path in args.files:
-            same = browser.snapshot(path, a, request)[3] == browser.snapshot(path, b, request)[3]
+            same = browser.snapshot(path, a, request)[-1] == browser.snapshot(path, b, request)[-1]
             print(f"{os.path.basename(path)}: {'same snapshot' if same else 'SNAPSHOTS DIFFER'}", flush=True)
             failed = failed or not same
-        ratios, texts = [], {}
+        ratios, cpu_ratios, texts = [], [], {}
         for rep in range(args.reps):
-            times = {}
+            times, cpus = {}, {}
             for name, script in (("A", a), ("B", b)):
                 prof = f"{name}.cpuprofile" if args.profile and rep == args.reps - 1 else None
-                load, run, fetch, text = browser.snapshot(table, script, request, prof)
-                times[name] = run
+                load, run, cpu, fetch, text = browser.snapshot(table, script, request, prof)
+                times[name], cpus[name] = run, cpu
                 texts.setdefault(name, text)
-                print(f"round {rep + 1} {name}: load {load:.2f} s  script {run:.2f} s  fetch {fetch:.2f} s  "
-                      f"{len(text) / 1e6:.1f} MB", flush=True)
+                print(f"round {rep + 1} {name}: load {load:.2f} s  script {run:.2f} s (renderer CPU {cpu:.2f} s)  "
+                      f"fetch {fetch:.2f} s  {len(text) / 1e6:.1f} MB", flush=True)
             ratios.append(times["B"] / times["A"])
+            cpu_ratios.append(cpus["B"] / cpus["A"] if cpus["A"] > 0 else float("nan"))
         same = texts["A"] == texts["B"]
         failed = failed or not same
-        ratios_sorted = sorted(ratios)
-        print(f"{args.rows} rows: script B / A by pair: {' '.join(f'{r:.2f}' for r in ratios)}; "
-              f"median {ratios_sorted[len(ratios) // 2]:.2f}; {'same snapshot' if same else 'SNAPSHOTS DIFFER'}")
+        for label, rs in (("script B / A", ratios), ("renderer CPU B / A", cpu_ratios)):
+            print(f"{args.rows} rows: {label} by pair: {' '.join(f'{r:.2f}' for r in rs)}; "
+                  f"median {sorted(rs)[len(rs) // 2]:.2f}")
+        print("same snapshot" if same else "SNAPSHOTS DIFFER")
     finally:
         browser.close()
     sys.exit(1 if failed else 0)

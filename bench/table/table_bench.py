@@ -25,6 +25,13 @@ Figures (a shared machine at load 30 to 46, three alternating pairs per size, me
 Growth from 5,000 to 20,000 rows: zelvo 4.21, Chromium 5.79. Most of zelvo's 5,000-row time is
 the hidden browser's snapshot of the document (about 4.7 s; see content_load_bench); the table
 drawing is about 7 % of zelvo's own CPU and the PDF writing about 27 %.
+The snapshot script reading four sides from one shorthand (16be12b; see snapshot_script_ab.py),
+5,000 rows, three calls of three or four pairs each, base build (ba7eb66) then this one, load 8
+to 18: time ratio before 0.65 0.66 0.63 (pairs 0.72 0.59 0.65 / 0.70 0.58 0.66 / 0.60 0.90 0.63
+0.62), after 0.52 0.65 0.63 (pairs 0.49 0.52 0.70 / 0.65 0.69 0.50 / 0.73 0.66 0.59 0.60);
+medians of all pairs 0.64 and 0.62, the same 100 pages pixel for pixel. The whole `zelvo run`
+alternating base and this build directly: 0.95 0.90 0.84 1.03 1.07 (median 0.95), as the
+script's share of the run (about 2 of 6 to 7 s) and its 10 to 20 % saving predict.
 """
 import argparse
 import os
