@@ -214,13 +214,16 @@ const char* snapshotScript() {
   }
   // Elements of one name and the same attributes whose parents share a style (or are one parent)
   // match the same rules and inherit the same values, so their computed styles agree; only a rule
-  // that looks at an element's place among its siblings, its state or its content, or an
-  // animation, tells them apart. A document with such a rule, or with a sheet that cannot be read,
-  // shares nothing. Margins and paddings are still read for every element: their answers are used
+  // that looks at an element's place among its siblings, its state or its content, a container
+  // query, or an animation, tells them apart. A document with such a rule, or with a sheet that
+  // cannot be read, shares nothing. Margins and paddings are still read for every element: their answers are used
   // lengths, which follow the element's own box.
   const SHAREABLE = new Set(['TD', 'TH', 'TR', 'LI', 'P', 'DIV', 'SPAN', 'FONT', 'B', 'I', 'U', 'EM', 'STRONG',
                              'SMALL', 'BIG', 'DT', 'DD']);
   const HARMLESS = /::?(?:before|after|marker|selection|first-letter|first-line|placeholder|backdrop|root|link|visited|-webkit-[a-z-]+)(?![a-z-(])/g;
+  // Lengths relative to a query container follow that container's box, which like elements under
+  // different parents do not share.
+  const CONTAINER_UNITS = /\dcq(?:w|h|i|b|min|max)\b/i;
   function sharingAllowed() {
     try {
       const lists = [];
@@ -230,10 +233,10 @@ const char* snapshotScript() {
         for (const rule of lists.pop()) {
           if (rule.cssRules && rule.cssRules.length) lists.push(rule.cssRules);
           if (rule.styleSheet) lists.push(rule.styleSheet.cssRules);
-          if (rule.type === CSSRule.KEYFRAMES_RULE) return false;
+          if (rule.type === CSSRule.KEYFRAMES_RULE || rule instanceof CSSContainerRule) return false;
           if (rule.selectorText !== undefined) {
             if (/[:+~]/.test(rule.selectorText.replace(HARMLESS, ''))) return false;
-            if (/animation|transition/i.test(rule.style.cssText)) return false;
+            if (/animation|transition/i.test(rule.style.cssText) || CONTAINER_UNITS.test(rule.style.cssText)) return false;
           }
         }
       }
@@ -256,6 +259,7 @@ const char* snapshotScript() {
     let key = el.tagName;
     for (const a of el.attributes) {
       if (a.name === 'dir' && a.value.toLowerCase() === 'auto') return null;  // set by the text
+      if (a.name === 'style' && CONTAINER_UNITS.test(a.value)) return null;
       key += '\u0001' + a.name + '\u0002' + a.value;
     }
     return key;

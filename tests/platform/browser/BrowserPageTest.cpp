@@ -314,6 +314,18 @@ TEST_F(BrowserPageTest, ElementsOfOneKindKeepTheirOwnComputedStyles) {
     SCOPED_TRACE(row.row);
     EXPECT_EQ(value(places, row.name, row.k, row.property), row.value);
   }
+
+  // Container queries and container units follow each container's own width: grid items alike but
+  // for the columns they fall in.
+  ASSERT_TRUE(loadHtml(*page, QStringLiteral(
+      "<!DOCTYPE html><html><head><style>.g { display: grid; grid-template-columns: 100px 300px }"
+      " .g > div { container-type: inline-size } @container (min-width: 150px) { p { color: red } }"
+      "</style></head><body><div class=g><div><p>a</p><span style='font-size: 10cqw'>x</span></div>"
+      "<div><p>b</p><span style='font-size: 10cqw'>y</span></div></div></body></html>")).complete());
+  const Snapshot queries = page->snapshot();
+  EXPECT_EQ(value(queries, "p", 0, "color"), "#000000");
+  EXPECT_EQ(value(queries, "p", 1, "color"), "#ff0000");
+  EXPECT_NE(value(queries, "span", 0, "font-size"), value(queries, "span", 1, "font-size"));
 }
 
 TEST_F(BrowserPageTest, LineBoxesOfAWrappedTextHoldTheirCharacters) {
