@@ -4,7 +4,9 @@
 #include <QPaintEngine>
 #include <QPainterPath>
 #include <QPainterPathStroker>
+#include <QVarLengthArray>
 #include <QtMath>
+#include <algorithm>
 #include <cmath>
 #include <numeric>
 
@@ -414,6 +416,14 @@ void PainterCanvas::paintText(QPoint reference, int options, const Rect* rect, c
   qsizetype first = glyphs.size();
   glyphs.reserve(first + text.size());
   positions.reserve(first + text.size());
+  // Without surrogates every unit is looked up at once, one glyph each.
+  QVarLengthArray<quint32, 128> looked;
+  if (raw.isValid() && std::none_of(text.begin(), text.end(), [](QChar c) { return c.isSurrogate(); })) {
+    looked.resize(text.size());
+    int count = int(text.size());
+    if (!raw.glyphIndexesForChars(text.constData(), int(text.size()), looked.data(), &count) || count != text.size())
+      looked.clear();
+  }
   int x = 0;
   for (qsizetype i = 0; i < text.size();) {
     qsizetype j = i + 1;
@@ -424,8 +434,14 @@ void PainterCanvas::paintText(QPoint reference, int options, const Rect* rect, c
       // A glyph index of 0 is the face's missing glyph: the character goes to the fallback.
       quint32 glyph = 0;
       int count = 1;
-      if (raw.isValid() && (j - i == 1 || (j - i == 2 && c.isHighSurrogate())) &&
-          raw.glyphIndexesForChars(text.constData() + i, int(j - i), &glyph, &count) && count == 1 && glyph != 0) {
+      const bool single = j - i == 1 || (j - i == 2 && c.isHighSurrogate());
+      if (single && !looked.isEmpty()) {
+        glyph = looked[i];
+      } else if (single && raw.isValid() &&
+                 !(raw.glyphIndexesForChars(text.constData() + i, int(j - i), &glyph, &count) && count == 1)) {
+        glyph = 0;
+      }
+      if (glyph != 0) {
         glyphs << glyph;
         positions << QPointF(at.x() + x, at.y());
       } else {
