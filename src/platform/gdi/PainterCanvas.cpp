@@ -1,9 +1,12 @@
 #include "platform/gdi/PainterCanvas.h"
 
 #include <QGlyphRun>
+#include <QPaintEngine>
 #include <QPainterPath>
 #include <QPainterPathStroker>
+#include <QVarLengthArray>
 #include <QtMath>
+#include <algorithm>
 #include <cmath>
 #include <numeric>
 
@@ -48,17 +51,26 @@ QImage opaque(const QImage& image) {
 
 }  // namespace
 
+namespace {
+// A PDF page is read only when its painter is done, so its text runs can wait to be joined;
+// an image is read while the canvas still draws on it.
+bool joinsRuns(const QPainter& painter) {
+  return painter.isActive() && painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Pdf;
+}
+}  // namespace
+
 PainterCanvas::PainterCanvas(QPaintDevice& device, const DeviceInfo& info)
-    : Canvas(info), own_(std::in_place, &device), painter_(&*own_) {}
+    : Canvas(info), own_(std::in_place, &device), painter_(&*own_), joinRuns_(joinsRuns(*own_)) {}
 
 PainterCanvas::PainterCanvas(QPainter& painter, const DeviceInfo& info)
-    : Canvas(info), painter_(&painter), base_(painter.transform()) {
+    : Canvas(info), painter_(&painter), base_(painter.transform()), joinRuns_(joinsRuns(painter)) {
   painter_->save();
 }
 
 PainterCanvas::PainterCanvas(QImage& image) : PainterCanvas(image, DeviceInfo::bitmap(image)) {}
 
 PainterCanvas::~PainterCanvas() {
+  if (painter_->isActive()) flushText();
   if (own_) {
     if (own_->isActive()) own_->end();
   } else if (painter_->isActive()) {
@@ -67,19 +79,72 @@ PainterCanvas::~PainterCanvas() {
 }
 
 // A painter writes every change of its state into a PDF page (and restarts the graphics
-// state there), so only what differs is set.
+// state there), so only what differs is set: a restored or repeated clip or transform that
+// the painter already holds costs nothing.
 void PainterCanvas::sync() {
   if (!dirty_ || !painter_->isActive()) return;
-  const QTransform target = state().world * base_;
-  if (state().clip) {
-    painter_->setTransform(base_);
-    painter_->setClipRegion(*state().clip);
-    painter_->setTransform(target);
-  } else {
-    if (painter_->hasClipping()) painter_->setClipping(false);
-    if (painter_->transform() != target) painter_->setTransform(target);
-  }
   dirty_ = false;
+  const QTransform target = state().world * base_;
+  const std::optional<QRegion>& clip = state().clip;
+  const bool clipChanges = clip ? !shownClip_ || *shownClip_ != *clip || !painter_->hasClipping()
+                                : painter_->hasClipping();
+  if (!clipChanges && painter_->transform() == target) return;
+  flushText();
+  if (clipChanges) {
+    if (clip) {
+      painter_->setTransform(base_);
+      painter_->setClipRegion(*clip);
+    } else {
+      painter_->setClipping(false);
+    }
+    shownClip_ = clip;
+  }
+  if (painter_->transform() != target) painter_->setTransform(target);
+}
+
+void PainterCanvas::flushText() {
+  if (pending_.glyphs.isEmpty()) return;
+  drawGlyphs(pending_.font, pending_.color, pending_.glyphs, pending_.positions);
+  pending_.glyphs.clear();
+  pending_.positions.clear();
+}
+
+void PainterCanvas::drawGlyphs(const QRawFont& font, const QColor& color, const QList<quint32>& glyphs,
+                               const QList<QPointF>& positions) {
+  useTextPen(color);
+  QGlyphRun run;
+  run.setRawFont(font);
+  run.setGlyphIndexes(glyphs);
+  run.setPositions(positions);
+  painter_->drawGlyphRun(QPointF(0, 0), run);
+}
+
+// Text is drawn with the pen's colour. The brush goes: a painter over a PDF writes the
+// brush again wherever the pen's kind changes, and a text draws nothing with it.
+void PainterCanvas::useTextPen(const QColor& color) {
+  setHint(QPainter::TextAntialiasing, true);
+  setHint(QPainter::Antialiasing, true);
+  if (painter_->brush().style() != Qt::NoBrush) painter_->setBrush(Qt::NoBrush);
+  painter_->setPen(color);
+}
+
+// A fill is a drawing without a pen; the brush stays for the next fill of the same colour
+// (a painter over a PDF writes each new brush into the page).
+void PainterCanvas::useFillBrush(const QBrush& brush) {
+  flushText();
+  setHint(QPainter::Antialiasing, false);
+  if (painter_->pen().style() != Qt::NoPen) painter_->setPen(Qt::NoPen);
+  if (painter_->brush() != brush) painter_->setBrush(brush);
+}
+
+void PainterCanvas::fill(const QPainterPath& path, const QBrush& brush) {
+  useFillBrush(brush);
+  painter_->drawPath(path);
+}
+
+void PainterCanvas::fill(const QRectF& rect, const QColor& color) {
+  useFillBrush(QBrush(color));
+  painter_->drawRect(rect);
 }
 
 void PainterCanvas::setHint(QPainter::RenderHint hint, bool on) {
@@ -98,10 +163,10 @@ void PainterCanvas::fillPath(const QPainterPath& path, const Brush& brush) {
   if (brush.style == BS_NULL) return;
   setHint(QPainter::Antialiasing, false);
   if (brush.style == BS_HATCHED) {
-    if (bkMode() == OPAQUE) painter_->fillPath(path, toQColor(bkColor()));
-    painter_->fillPath(path, QBrush(toQColor(brush.color), hatchStyle(brush.hatch)));
+    if (bkMode() == OPAQUE) fill(path, QBrush(toQColor(bkColor())));
+    fill(path, QBrush(toQColor(brush.color), hatchStyle(brush.hatch)));
   } else {
-    painter_->fillPath(path, toQColor(brush.color));
+    fill(path, QBrush(toQColor(brush.color)));
   }
 }
 
@@ -112,6 +177,7 @@ void PainterCanvas::strokePath(const QPainterPath& outline, bool closed, bool cu
   const Pen& p = pen();
   const int style = p.style & PS_STYLE_MASK;
   if (style == PS_NULL) return;
+  flushText();
   setHint(QPainter::Antialiasing, false);
   painter_->setBrush(Qt::NoBrush);
   const QColor color = toQColor(p.color);
@@ -314,12 +380,15 @@ void PainterCanvas::paintText(QPoint reference, int options, const Rect* rect, c
   const TextPlacement place = placeText(reference, advance);
   // A clipped or turned run changes the painter's clip or transform and puts them back
   // afterwards; a plain run is drawn at its place, leaving the painter's state as it is
-  // but for the pen, the font and the hints, which every drawing sets for itself.
+  // but for the pen, the brush and the hints, which every drawing sets for itself.
   const bool plain = place.angle == 0 && !(rect && (options & ETO_CLIPPED));
-  if (!plain) painter_->save();
-  setHint(QPainter::Antialiasing, false);
+  if (!plain) {
+    flushText();
+    painter_->save();
+    setHint(QPainter::Antialiasing, false);
+  }
   if (rect && (options & ETO_OPAQUE))
-    painter_->fillRect(QRectF(rect->left, rect->top, rect->width(), rect->height()), toQColor(bkColor()));
+    fill(QRectF(rect->left, rect->top, rect->width(), rect->height()), toQColor(bkColor()));
   if (rect && (options & ETO_CLIPPED))
     painter_->setClipRect(QRectF(rect->left, rect->top, rect->width(), rect->height()), Qt::IntersectClip);
 
@@ -331,20 +400,30 @@ void PainterCanvas::paintText(QPoint reference, int options, const Rect* rect, c
     at = QPointF(0, 0);
   }
   if (bkMode() == OPAQUE && advance != 0)
-    painter_->fillRect(QRectF(at.x() + std::min(0, advance), at.y() - m.ascent, std::abs(advance), m.height),
-                       toQColor(bkColor()));
+    fill(QRectF(at.x() + std::min(0, advance), at.y() - m.ascent, std::abs(advance), m.height),
+         toQColor(bkColor()));
 
   const QColor color = toQColor(textColor());
-  setHint(QPainter::TextAntialiasing, true);
-  setHint(QPainter::Antialiasing, true);
-  painter_->setPen(color);
-  painter_->setFont(face.font());
-  // Characters the face covers go out as one glyph run; the rest through Qt's fallback.
+  // Characters the face covers go out as one glyph run (joining the runs drawn just before
+  // in the same face and colour); the rest through Qt's fallback, in their order.
   const QRawFont& raw = face.rawFont();
-  QList<quint32> glyphs;
-  QList<QPointF> positions;
-  glyphs.reserve(text.size());
-  positions.reserve(text.size());
+  const bool join = joinRuns_ && plain && raw.isValid() && (pending_.glyphs.isEmpty() || (pending_.color == color && pending_.font == raw));
+  if (!join) flushText();
+  QList<quint32> own;
+  QList<QPointF> ownPositions;
+  QList<quint32>& glyphs = join ? pending_.glyphs : own;
+  QList<QPointF>& positions = join ? pending_.positions : ownPositions;
+  qsizetype first = glyphs.size();
+  glyphs.reserve(first + text.size());
+  positions.reserve(first + text.size());
+  // Without surrogates every unit is looked up at once, one glyph each.
+  QVarLengthArray<quint32, 128> looked;
+  if (raw.isValid() && std::none_of(text.begin(), text.end(), [](QChar c) { return c.isSurrogate(); })) {
+    looked.resize(text.size());
+    int count = int(text.size());
+    if (!raw.glyphIndexesForChars(text.constData(), int(text.size()), looked.data(), &count) || count != text.size())
+      looked.clear();
+  }
   int x = 0;
   for (qsizetype i = 0; i < text.size();) {
     qsizetype j = i + 1;
@@ -352,43 +431,63 @@ void PainterCanvas::paintText(QPoint reference, int options, const Rect* rect, c
     const QChar c = text[i];
     const bool blank = c == u' ' || c == u'\t' || c == QChar(0xA0) || c == QChar(0x3000);
     if (!blank) {
-      const char32_t code = (j - i == 2 && c.isHighSurrogate()) ? QChar::surrogateToUcs4(c, text[i + 1]) : c.unicode();
+      // A glyph index of 0 is the face's missing glyph: the character goes to the fallback.
       quint32 glyph = 0;
       int count = 1;
-      if (raw.isValid() && (j - i == 1 || (j - i == 2 && c.isHighSurrogate())) && raw.supportsCharacter(code) &&
-          raw.glyphIndexesForChars(text.constData() + i, int(j - i), &glyph, &count) && count == 1 && glyph != 0) {
+      const bool single = j - i == 1 || (j - i == 2 && c.isHighSurrogate());
+      if (single && !looked.isEmpty()) {
+        glyph = looked[i];
+      } else if (single && raw.isValid() &&
+                 !(raw.glyphIndexesForChars(text.constData() + i, int(j - i), &glyph, &count) && count == 1)) {
+        glyph = 0;
+      }
+      if (glyph != 0) {
         glyphs << glyph;
         positions << QPointF(at.x() + x, at.y());
       } else {
+        // Earlier runs come first; this run's own glyphs are drawn after its fallback characters.
+        if (join) {
+          QList<quint32> mine = glyphs.mid(first);
+          QList<QPointF> minePositions = positions.mid(first);
+          glyphs.resize(first);
+          positions.resize(first);
+          flushText();
+          glyphs = std::move(mine);
+          positions = std::move(minePositions);
+          first = 0;
+        }
+        useTextPen(color);
+        painter_->setFont(face.font());
         painter_->drawText(QPointF(at.x() + x, at.y()), text.mid(i, j - i));
       }
     }
     for (qsizetype k = i; k < j; ++k) x += dx[size_t(k)];
     i = j;
   }
-  if (!glyphs.isEmpty()) {
-    QGlyphRun run;
-    run.setRawFont(raw);
-    run.setGlyphIndexes(glyphs);
-    run.setPositions(positions);
-    painter_->drawGlyphRun(QPointF(0, 0), run);
+  if (join) {
+    pending_.font = raw;
+    pending_.color = color;
+  } else if (!glyphs.isEmpty()) {
+    drawGlyphs(raw, color, glyphs, positions);
   }
   const LogFont& lf = font();
   if ((lf.underline || lf.strikeOut) && advance != 0) {
-    setHint(QPainter::Antialiasing, false);
     const double thick = std::max(1.0, std::round(face.lineWidth()));
     const double left = at.x() + std::min(0, advance);
     if (lf.underline)
-      painter_->fillRect(QRectF(left, at.y() + std::round(face.underlinePosition()), std::abs(advance), thick), color);
+      fill(QRectF(left, at.y() + std::round(face.underlinePosition()), std::abs(advance), thick), color);
     if (lf.strikeOut)
-      painter_->fillRect(QRectF(left, at.y() - std::round(face.strikeOutPosition()), std::abs(advance), thick), color);
+      fill(QRectF(left, at.y() - std::round(face.strikeOutPosition()), std::abs(advance), thick), color);
   }
   if (!plain) painter_->restore();
 }
 
 void PainterCanvas::drawImageMapped(const QTransform& sourceToLogical, const QImage& image, const Rect& source,
                                     bool smooth) {
+  flushText();
   painter_->save();
+  // No brush: a painter over a PDF colours a one-bit image with it.
+  painter_->setBrush(Qt::NoBrush);
   painter_->setRenderHint(QPainter::SmoothPixmapTransform, smooth);
   setHint(QPainter::Antialiasing, false);
   painter_->setWorldTransform(sourceToLogical, true);

@@ -15,10 +15,16 @@ class PainterCanvas : public Canvas {
   explicit PainterCanvas(QImage& image);
   // Draws through a painter someone else holds open (a print job's), with its
   // current transform as the device's origin; the painter's state comes back after.
+  // Over a PDF, text runs in a row reach the painter together: when something else is
+  // drawn or changed, when painter() is asked for, or when the canvas ends.
   PainterCanvas(QPainter& painter, const DeviceInfo& info);
   ~PainterCanvas() override;
 
-  QPainter& painter() { return *painter_; }
+  // The painter, with every drawing made so far on it.
+  QPainter& painter() {
+    flushText();
+    return *painter_;
+  }
 
  protected:
   void paintLine(QPoint from, QPoint to) override;
@@ -38,8 +44,24 @@ class PainterCanvas : public Canvas {
   void deviceStateChanged() override { dirty_ = true; }
 
  private:
+  // Glyphs of plain runs that follow one another with nothing drawn between them, in one
+  // face and colour: drawn as one run when anything else is drawn or changed.
+  struct PendingText {
+    QRawFont font;
+    QColor color;
+    QList<quint32> glyphs;
+    QList<QPointF> positions;
+  };
+
   void sync();
+  void flushText();
+  void drawGlyphs(const QRawFont& font, const QColor& color, const QList<quint32>& glyphs,
+                  const QList<QPointF>& positions);
   void setHint(QPainter::RenderHint hint, bool on);
+  void fill(const QPainterPath& path, const QBrush& brush);
+  void fill(const QRectF& rect, const QColor& color);
+  void useFillBrush(const QBrush& brush);
+  void useTextPen(const QColor& color);
   bool penIsThin() const;
   void fillPath(const QPainterPath& path, const Brush& brush);
   void strokePath(const QPainterPath& outline, bool closed, bool curved);
@@ -50,7 +72,11 @@ class PainterCanvas : public Canvas {
   std::optional<QPainter> own_;
   QPainter* painter_;
   QTransform base_;
+  bool joinRuns_;
   bool dirty_ = true;
+  // The clip last given to the painter (device pixels); none while it does not clip.
+  std::optional<QRegion> shownClip_;
+  PendingText pending_;
 };
 
 }  // namespace zvo::gdi

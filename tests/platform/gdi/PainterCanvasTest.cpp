@@ -8,6 +8,7 @@
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QTemporaryDir>
+#include <QPainter>
 #include <functional>
 #include <vector>
 
@@ -227,6 +228,162 @@ TEST(PainterCanvasState, DrawingsInAPdfRunComeOutAsDrawnAlone) {
   for (size_t row = 0; row < kOrders.size(); ++row) {
     const QImage together = pdfPage(dir.path(), QStringLiteral("together-%1").arg(row), kOrders[row]);
     EXPECT_EQ(firstDifference(together, alone), "") << "order " << row + 1;
+  }
+}
+
+
+// ---- over a PDF the canvas gives the painter only what changes the page
+
+// Steps of a page, each setting all it draws with, so that it can also be drawn alone.
+using Step = std::function<void(Canvas&)>;
+
+Step run(int x, int y, const QString& text, int height = -24, ColorRef color = rgb(0, 0, 0)) {
+  return [=](Canvas& c) {
+    c.setFont(arial(height));
+    c.setBkMode(TRANSPARENT);
+    c.setTextColor(color);
+    c.textOut(x, y, text);
+  };
+}
+
+Step box(const Rect& r, ColorRef color) {
+  return [=](Canvas& c) { c.fillRect(r, Brush{BS_SOLID, color}); };
+}
+
+Step clipped(const QRegion& region, Step inner) {
+  return [=](Canvas& c) {
+    c.selectClipRegion(region);
+    inner(c);
+  };
+}
+
+struct PdfCase {
+  const char* what;
+  std::vector<Step> steps;
+};
+
+// The page drawn on one canvas over the job's painter, or with a canvas per step (each one
+// done before the next begins).
+void drawPage(QPainter& painter, const PdfCase& c, bool canvasPerStep) {
+  const QSize size(kColumns * kCell, kRows * kCell);
+  const DeviceInfo device = DeviceInfo::printer(size, 300, 300, size, QPoint(0, 0));
+  if (canvasPerStep) {
+    for (const Step& step : c.steps) {
+      PainterCanvas canvas(painter, device);
+      step(canvas);
+    }
+    return;
+  }
+  PainterCanvas canvas(painter, device);
+  for (const Step& step : c.steps) {
+    const int level = canvas.saveDC();
+    step(canvas);
+    canvas.restoreDC(level);
+  }
+}
+
+const std::vector<PdfCase>& pdfCases() {
+  static const std::vector<PdfCase> list = {
+      /* 1 */ {"runs in a row in one face and colour",
+               {run(10, 10, QStringLiteral("One")), run(120, 10, QStringLiteral("two")), run(10, 60, QStringLiteral("three"))}},
+      /* 2 */ {"a fill over the runs before it, then a run over the fill",
+               {run(10, 10, QStringLiteral("Under")), run(10, 50, QStringLiteral("under")), box({20, 20, 200, 70}, rgb(40, 160, 40)),
+                run(30, 30, QStringLiteral("Over"), -24, rgb(255, 255, 255))}},
+      /* 3 */ {"runs changing colour and size",
+               {run(10, 10, QStringLiteral("Red"), -24, rgb(200, 0, 0)), run(10, 50, QStringLiteral("Blue"), -24, rgb(0, 0, 200)),
+                run(10, 90, QStringLiteral("Big"), -40, rgb(0, 0, 200)), run(10, 150, QStringLiteral("Small"), -14, rgb(0, 0, 200))}},
+      /* 4 */ {"a character the face lacks between runs",
+               {run(10, 10, QStringLiteral("Before")), run(10, 60, QString::fromUtf8("A\xe4\xb8\xad" "B")), run(10, 110, QStringLiteral("After"))}},
+      /* 5 */ {"fills of one colour in a row, between runs",
+               {box({10, 10, 60, 60}, rgb(0, 0, 0)), box({70, 10, 120, 60}, rgb(0, 0, 0)), run(10, 70, QStringLiteral("Mid")),
+                box({130, 10, 180, 60}, rgb(0, 0, 0)), box({190, 10, 240, 60}, rgb(90, 90, 90)), box({250, 10, 300, 60}, rgb(0, 0, 0))}},
+      /* 6 */ {"the same clip again and a clip taken away",
+               {clipped(QRegion(0, 0, 60, 200), run(10, 10, QStringLiteral("Clipped"), -40)),
+                clipped(QRegion(0, 0, 60, 200), run(10, 80, QStringLiteral("Clipped"), -40)), run(10, 150, QStringLiteral("Whole"), -40)}},
+  };
+  return list;
+}
+
+// The two pages of a case (one canvas, a canvas per step) as poppler draws them.
+std::pair<QImage, QImage> pdfPages(const QString& folder, size_t row, QString* text = nullptr) {
+  const QString pdf = QDir(folder).filePath(QStringLiteral("case-%1.pdf").arg(row));
+  {
+    QPdfWriter writer(pdf);
+    writer.setResolution(300);
+    writer.setPageSize(QPageSize(QSizeF(kColumns * kCell / 300.0 * 25.4, kRows * kCell / 300.0 * 25.4),
+                                 QPageSize::Millimeter));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QPainter painter(&writer);
+    drawPage(painter, pdfCases()[row], false);
+    writer.newPage();
+    drawPage(painter, pdfCases()[row], true);
+  }
+  const QString stem = QDir(folder).filePath(QStringLiteral("case-%1").arg(row));
+  const ToolResult r = runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"),
+                                                            QStringLiteral("-png"), pdf, stem});
+  EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+  if (text) {
+    const ToolResult t = runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    *text = QString::fromUtf8(t.out);
+  }
+  auto page = [&](int n) { return QImage(stem + QStringLiteral("-%1.png").arg(n)).convertToFormat(QImage::Format_RGB32); };
+  return {page(1), page(2)};
+}
+
+TEST(PainterCanvasPdf, OneCanvasDrawsThePageAsACanvasPerStep) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  for (size_t row = 0; row < pdfCases().size(); ++row) {
+    QString text;
+    const auto [together, apart] = pdfPages(dir.path(), row, &text);
+    ASSERT_FALSE(together.isNull()) << row + 1;
+    EXPECT_FALSE(inkBounds(together).isNull()) << row + 1;
+    EXPECT_EQ(firstDifference(together, apart), "") << "case " << row + 1 << ": " << pdfCases()[row].what;
+    // Both pages give the same text.
+    const QStringList pages = text.split(QChar(u'\f'));
+    ASSERT_GE(pages.size(), 2) << row + 1;
+    EXPECT_EQ(pages[0], pages[1]) << "case " << row + 1;
+  }
+}
+
+// The text objects (BT ... ET) and the colours of fills (scn) written in each page's
+// content, read back by python's zlib.
+std::vector<std::pair<int, int>> contentCounts(const QString& pdf) {
+  const QString script = QStringLiteral(
+      "import re,sys,zlib\n"
+      "d=open(sys.argv[1],'rb').read()\n"
+      "for m in re.finditer(rb'stream\\r?\\n',d):\n"
+      "  e=d.find(b'endstream',m.end())\n"
+      "  try: s=zlib.decompress(d[m.end():e])\n"
+      "  except Exception: continue\n"
+      "  if b'Tm' in s or b' f' in s: print(len(re.findall(rb'^BT$',s,re.M)), len(re.findall(rb' scn$',s,re.M)))\n");
+  const ToolResult r = runTool(QStringLiteral("python3"), {QStringLiteral("-c"), script, pdf});
+  EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+  std::vector<std::pair<int, int>> out;
+  for (const QByteArray& line : r.out.split('\n')) {
+    const QList<QByteArray> f = line.split(' ');
+    if (f.size() == 2) out.emplace_back(f[0].toInt(), f[1].toInt());
+  }
+  return out;
+}
+
+TEST(PainterCanvasPdf, RunsInARowAndFillsOfOneColourAreWrittenOnce) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  struct Want {
+    size_t row;
+    int textObjects, colours;  // on the page of one canvas
+  };
+  // 1: three runs, one text object (its colour inside it). 5: of the six fills the second
+  // black one takes the colour already written; the run writes its own.
+  const Want wants[] = {{0, 1, 1}, {4, 1, 5}};
+  for (const Want& w : wants) {
+    pdfPages(dir.path(), w.row);
+    const auto counts = contentCounts(QDir(dir.path()).filePath(QStringLiteral("case-%1.pdf").arg(w.row)));
+    ASSERT_EQ(counts.size(), 2u) << w.row + 1;
+    EXPECT_EQ(counts[0].first, w.textObjects) << "case " << w.row + 1;
+    EXPECT_EQ(counts[0].second, w.colours) << "case " << w.row + 1;
+    EXPECT_LE(counts[0].first, counts[1].first) << "case " << w.row + 1;
   }
 }
 
