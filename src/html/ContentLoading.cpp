@@ -130,12 +130,14 @@ TWEBFormData GetWebFormData(TzvoWebForm& form, TPRNClassType kind, PictureContro
           wait->ShowByID(address && form.ZvoWeb ? form.ZvoWeb->ShowModeOption.strWaitURLMessage2 : QString(), 101, 2,
                          1, itemNumber);
         // 5., 6. The page's size and its picture, only where something draws it.
+        // The bitmap's size is probed only where a bitmap is made: the probe is a bitmap of the
+        // whole page.
         const bool pagePicture = kind == cdtHtml || kind == cdtImage || drawPageInPicture;
-        const QSize size = bitmapSizeFor(form.pBodyMetaFileWidth, form.pBodyMetaFileHeight);
+        const auto size = [&form] { return bitmapSizeFor(form.pBodyMetaFileWidth, form.pBodyMetaFileHeight); };
         if (pagePicture) result.BrowserMetafile = form.getBrowserMetafile();
         // 7. By kind.
         if (kind == cdtHtml || kind == cdtImage) {
-          control.Picture = form.getPageBitmap(size);
+          control.Picture = form.getPageBitmap(size());
           if (kind == cdtImage) {
             if (bodyTreeForImage) {
               // The picture is cut down to the body's content.
@@ -153,7 +155,7 @@ TWEBFormData GetWebFormData(TzvoWebForm& form, TPRNClassType kind, PictureContro
           }
         } else {
           buildTrees(form, kind, result);
-          if (drawPageInPicture) control.Picture = form.getPageBitmap(size);
+          if (drawPageInPicture) control.Picture = form.getPageBitmap(size());
         }
         // 8.
         result.blExistData = result.MainTrode != nullptr;
