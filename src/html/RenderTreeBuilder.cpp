@@ -58,8 +58,27 @@ struct BuildCache {
     size_t operator()(const PathKey& k) const { return qHash(k.parent) * 31 + qHash(k.name); }
   };
   std::unordered_map<PathKey, QString, PathKeyHash> paths;
+  // Spending the snapshot: allowed at all, the parts kept whole, how deep the walk is in them.
+  bool spend = false;
+  std::vector<const json*> keep;
+  int keptDepth = 0;
 };
 thread_local BuildCache* tBuild = nullptr;
+
+// What later walks of a spent snapshot ask of a node: its type, an element's name and children.
+void spendNode(json& node) {
+  if (!node.is_object()) return;
+  auto& o = node.get_ref<json::object_t&>();
+  const bool element = [&] {
+    const auto t = o.find(std::string_view("t"));
+    return t != o.end() && t->second.is_number() && t->second.get<int>() == 1;
+  }();
+  for (auto it = o.begin(); it != o.end();) {
+    const std::string& k = it->first;
+    const bool needed = k == "t" || (element && (k == "n" || k == "c"));
+    it = needed ? std::next(it) : o.erase(it);
+  }
+}
 
 QString textOf(const json& v) {
   if (v.is_string()) return QString::fromStdString(v.get_ref<const std::string&>());
@@ -784,9 +803,12 @@ bool BuildChildTrodes(TPRNTrode* node, const TreeSource& form) {
     if (!children) return true;
     node->Childs.reserve(children->size());
     int32_t listCounter = 0;
+    BuildCache* spending = tBuild && tBuild->spend && form.spendable ? tBuild : nullptr;
     for (const json& dom : *children) {
       auto child = std::make_unique<TPRNTrode>();
       bool ok = true;
+      const bool kept = spending && std::find(spending->keep.begin(), spending->keep.end(), &dom) != spending->keep.end();
+      if (kept) ++spending->keptDepth;
       try {
         startChild(child.get(), node, dom);
         if (child->ndNodeType == 1)
@@ -796,6 +818,9 @@ bool BuildChildTrodes(TPRNTrode* node, const TreeSource& form) {
       } catch (...) {
         ok = false;
       }
+      if (kept) --spending->keptDepth;
+      // The build owns the writable snapshot this element array lies in (TreeSource::spendable).
+      if (spending && spending->keptDepth == 0 && !kept) spendNode(const_cast<json&>(dom));
       if (!ok) {
         // The failing child is left out; its siblings are still built.
         zvo::trace::dropped(htmlTrace(), "BuildChildTrodes: a child");
@@ -840,6 +865,8 @@ std::unique_ptr<TPRNTrode> CreateRootTrode(zvo::gdi::Canvas* canvas, const TreeS
     BuildCache cache;
     cache.doc = doc;
     cache.styles = member(doc, "styles");
+    cache.spend = form.spendable == doc;
+    cache.keep = form.keep;
     struct CacheScope {
       BuildCache* previous;
       ~CacheScope() { tBuild = previous; }
@@ -972,6 +999,19 @@ std::unique_ptr<TPRNTrode> CreateRootTrode(zvo::gdi::Canvas* canvas, const TreeS
     zvo::trace::dropped(htmlTrace(), "CreateRootTrode");
     return nullptr;
   }
+}
+
+std::vector<const json*> TableHeadAndFootElements(const json& snapshot) {
+  std::vector<const json*> found;
+  // As CreateRootTrode finds a table item's tree elements.
+  const json* html = member(&snapshot, "root");
+  if (!html || !html->is_object()) return found;
+  const json* body = FindShallowestByTag(*html, QStringLiteral("body"));
+  const json* table = body ? FindShallowestByTag(*body, QStringLiteral("table")) : nullptr;
+  if (!table) return found;
+  for (const QString& tag : {QStringLiteral("thead"), QStringLiteral("tfoot")})
+    if (const json* e = FindShallowestByTag(*table, tag)) found.push_back(e);
+  return found;
 }
 
 }  // namespace zvox
