@@ -89,8 +89,6 @@ QString textOf(const json& v) {
 }
 
 QString attrOf(const json* node, const char* name) {
-  if (!node) return {};
-  if (!node->is_object()) return {};
   const json* a = member(node, "a");
   if (!a || !a->is_object()) return {};
   const json* v = member(a, name);
@@ -609,17 +607,17 @@ bool needsPageCount(const TPRNTrode* c) {
          (c->ndIsHeadFamily && c->ndSumData != cttNone);
 }
 
-// The browser ends a collapsed cell's box in the middle of its borders, the outer ones too, but
-// the painter draws a cell's line inside its box. Where the table has no border of its own on a
-// side, the cells along it reach out to the table's edge (half their line, rounded as the
-// browser's boxes are), so that their lines are drawn where the browser draws them.
 // The snapshot is only valid while building: the nodes let go of it.
 void forgetSnapshot(TPRNTrode* n) {
   n->ndNode = n->ndNodeCurStyle = n->ndNodeCurStyle2 = n->ndNodeCurStyle3 = n->ndNodeStyle = nullptr;
   n->pdocTxtRange = nullptr;
 }
 
-// Below node: the collapsed edge cells fitted, and the snapshot let go of (one walk for both).
+// The browser ends a collapsed cell's box in the middle of its borders, the outer ones too, but
+// the painter draws a cell's line inside its box. Where the table has no border of its own on a
+// side, the cells along it reach out to the table's edge (half their line, rounded as the
+// browser's boxes are), so that their lines are drawn where the browser draws them. The same
+// walk lets the nodes below node go of the snapshot.
 void fitCollapsedEdgeCells(TPRNTrode* node) {
   for (auto& child : node->Childs) {
     TPRNTrode* c = child.get();
