@@ -36,11 +36,14 @@ QSize bitmapSizeFor(int width, int height) {
 // The render trees of a loaded document: the body's, or a table's three (the table without its
 // head, the head, the foot). Element pictures come from the form's page.
 void buildTrees(TzvoWebForm& form, TPRNClassType kind, TWEBFormData& result) {
-  const zvo::browser::Snapshot* snapshot = form.getSnapshot();
+  // Nothing reads the snapshot after the trees: the main build spends it as it goes, so that
+  // the snapshot and the trees never stand in memory whole together, and it goes with them.
+  std::optional<zvo::browser::Snapshot> snapshot = form.TakeSnapshot();
   if (!snapshot) return;
   TreeSource source;
   source.ZvoWeb = form.ZvoWeb;
   source.snapshot = &snapshot->doc;
+  source.spendable = &snapshot->doc;
   source.blDocType = form.blDocType;
   source.blFromURL = form.blFromURL;
   source.ftWebCharset = form.ftWebCharset;
@@ -49,8 +52,10 @@ void buildTrees(TzvoWebForm& form, TPRNClassType kind, TWEBFormData& result) {
   QImage measure(1, 1, QImage::Format_RGB32);
   zvo::gdi::PainterCanvas canvas(measure);
   if (kind == cdtTable || kind == cdtTBUrl) {
+    source.keep = TableHeadAndFootElements(snapshot->doc);
     result.MainTrode = CreateRootTrode(&canvas, source, QStringLiteral("table"), QStringLiteral("table"),
                                        QStringLiteral("thead"), nullptr);
+    source.spendable = nullptr;
     if (result.MainTrode) {
       result.HeadTrode = CreateRootTrode(&canvas, source, QStringLiteral("table"), QStringLiteral("thead"), QString(),
                                          result.MainTrode.get());
@@ -130,12 +135,14 @@ TWEBFormData GetWebFormData(TzvoWebForm& form, TPRNClassType kind, PictureContro
           wait->ShowByID(address && form.ZvoWeb ? form.ZvoWeb->ShowModeOption.strWaitURLMessage2 : QString(), 101, 2,
                          1, itemNumber);
         // 5., 6. The page's size and its picture, only where something draws it.
+        // The bitmap's size is probed only where a bitmap is made: the probe is a bitmap of the
+        // whole page.
         const bool pagePicture = kind == cdtHtml || kind == cdtImage || drawPageInPicture;
-        const QSize size = bitmapSizeFor(form.pBodyMetaFileWidth, form.pBodyMetaFileHeight);
+        const auto size = [&form] { return bitmapSizeFor(form.pBodyMetaFileWidth, form.pBodyMetaFileHeight); };
         if (pagePicture) result.BrowserMetafile = form.getBrowserMetafile();
         // 7. By kind.
         if (kind == cdtHtml || kind == cdtImage) {
-          control.Picture = form.getPageBitmap(size);
+          control.Picture = form.getPageBitmap(size());
           if (kind == cdtImage) {
             if (bodyTreeForImage) {
               // The picture is cut down to the body's content.
@@ -153,7 +160,7 @@ TWEBFormData GetWebFormData(TzvoWebForm& form, TPRNClassType kind, PictureContro
           }
         } else {
           buildTrees(form, kind, result);
-          if (drawPageInPicture) control.Picture = form.getPageBitmap(size);
+          if (drawPageInPicture) control.Picture = form.getPageBitmap(size());
         }
         // 8.
         result.blExistData = result.MainTrode != nullptr;

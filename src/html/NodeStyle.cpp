@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <string_view>
 #include <nlohmann/json.hpp>
 
 #include "common/Color.h"
@@ -30,28 +31,49 @@ QString jsonText(const json& v) {
   return QString();
 }
 
+// The member of an object under a key; null without one. Looked up by a view of the key: the
+// object's keys compare without measuring it each time.
+const json* member(const json* obj, std::string_view key) {
+  if (!isObject(obj)) return nullptr;
+  const auto& o = obj->get_ref<const json::object_t&>();
+  const auto it = o.find(key);
+  return it == o.end() ? nullptr : &it->second;
+}
+
+// An integer member of an object as json's value(key, 0) reads it.
+int intMember(const json& obj, std::string_view key) {
+  const json* v = member(&obj, key);
+  return v ? v->get<int>() : 0;
+}
+
 // A property of a style object as text; empty when the style does not hold it.
 QString prop(const json* style, const char* name) {
-  if (!isObject(style)) return QString();
-  const auto it = style->find(name);
-  return it == style->end() ? QString() : jsonText(*it);
+  const json* v = member(style, name);
+  return v ? jsonText(*v) : QString();
 }
 
 bool inlineSets(const TPRNTrode& node, const char* name) { return !prop(node.ndNodeStyle, name).trimmed().isEmpty(); }
 
-// An attribute counts when present as a text or a number.
-bool attribute(const TPRNTrode& node, const char* name, QString* text) {
-  if (!isObject(node.ndNode)) return false;
-  const auto attrs = node.ndNode->find("a");
-  if (attrs == node.ndNode->end() || !attrs->is_object()) return false;
-  const auto it = attrs->find(name);
-  if (it == attrs->end() || !(it->is_string() || it->is_number())) return false;
-  *text = jsonText(*it);
+// The node's attributes; null without any.
+const json* attributesOf(const TPRNTrode& node) {
+  const json* attrs = member(node.ndNode, "a");
+  return attrs && attrs->is_object() ? attrs : nullptr;
+}
+
+// An attribute of attrs (attributesOf) counts when present as a text or a number.
+bool attribute(const json* attrs, const char* name, QString* text) {
+  const json* v = member(attrs, name);
+  if (!v || !(v->is_string() || v->is_number())) return false;
+  *text = jsonText(*v);
   return true;
 }
 
+bool attribute(const TPRNTrode& node, const char* name, QString* text) {
+  return attribute(attributesOf(node), name, text);
+}
+
 bool isElement(const TPRNTrode& node) {
-  if (isObject(node.ndNode)) return node.ndNode->value("t", 0) == 1;
+  if (isObject(node.ndNode)) return intMember(*node.ndNode, "t") == 1;
   return node.ndNodeType == 1;
 }
 
@@ -202,7 +224,7 @@ void addOnce(std::vector<int32_t>& list, int32_t v) {
 bool hasText(const TPRNTrode& node) {
   if (!node.ndNodeOvText.isEmpty()) return true;
   // The snapshot marks an element whose inner text is empty.
-  return isObject(node.ndNode) && node.ndNode->value("t", 0) == 1 && node.ndNode->value("e", 0) != 1;
+  return isObject(node.ndNode) && intMember(*node.ndNode, "t") == 1 && intMember(*node.ndNode, "e") != 1;
 }
 
 QString inputType(const TPRNTrode& node) {
@@ -679,33 +701,34 @@ bool ReadNodeStyle(TPRNTrode& node, const TPRNTrode* parent, StyleCache* cache) 
 
   // 18. Spans and vertical alignment; the computed value wins over the attribute.
   QString text;
+  const json* attrs = attributesOf(node);
   // Spans in the range the browser lays out: below 1 a cell would leave the cell grid, and a
   // huge one would fill it with millions of placeholders.
-  if (attribute(node, "colspan", &text)) node.ndNodeColspan = std::clamp(AttrToInt(text, 1), 1, kMaxColspan);
-  if (attribute(node, "rowspan", &text)) node.ndNodeRowspan = std::clamp(AttrToInt(text, 1), 1, kMaxRowspan);
-  if (attribute(node, "valign", &text)) node.ndNodeVAlign = CssVerticalAlign(text, node.ndNodeVAlign);
+  if (attribute(attrs, "colspan", &text)) node.ndNodeColspan = std::clamp(AttrToInt(text, 1), 1, kMaxColspan);
+  if (attribute(attrs, "rowspan", &text)) node.ndNodeRowspan = std::clamp(AttrToInt(text, 1), 1, kMaxRowspan);
+  if (attribute(attrs, "valign", &text)) node.ndNodeVAlign = CssVerticalAlign(text, node.ndNodeVAlign);
   if (e.vAlign != kNoCode) node.ndNodeVAlign = e.vAlign;
 
   // 19. Cell spacing and padding of a shown table.
   if (node.ndVisible && tag == QLatin1String("table")) {
-    node.ndNodeCellspacing = CssLengthToPx(attribute(node, "cellspacing", &text) ? text : QString(), 0, ppi);
-    node.noNodeCellpadding = CssLengthToPx(attribute(node, "cellpadding", &text) ? text : QString(), 1, ppi);
+    node.ndNodeCellspacing = CssLengthToPx(attribute(attrs, "cellspacing", &text) ? text : QString(), 0, ppi);
+    node.noNodeCellpadding = CssLengthToPx(attribute(attrs, "cellpadding", &text) ? text : QString(), 1, ppi);
   }
 
   // 20. Collapsed borders.
   node.ndBorderCollapse = e.collapse;
 
   // 21. The system's own table attributes.
-  if (attribute(node, "tdata", &text) && !text.trimmed().isEmpty()) {
+  if (attribute(attrs, "tdata", &text) && !text.trimmed().isEmpty()) {
     node.ndSumData = TDataToSumData(text, node.ndSumData);
     node.strNDSumData = text;
   }
-  if (attribute(node, "format", &text)) node.NDformat = text.toLower();
-  if (attribute(node, "tclass", &text)) node.NDTClass = text.toLower();
-  if (attribute(node, "tindex", &text)) node.NDTIndex = text.toLower();
-  if (attribute(node, "borderthin", &text) && !text.trimmed().isEmpty()) node.blBorderThin = true;
-  if (attribute(node, "xformat", &text)) node.xFormat = text.toLower();
-  if (attribute(node, "pagerows", &text)) node.NDPageRows = text.toLower();
+  if (attribute(attrs, "format", &text)) node.NDformat = text.toLower();
+  if (attribute(attrs, "tclass", &text)) node.NDTClass = text.toLower();
+  if (attribute(attrs, "tindex", &text)) node.NDTIndex = text.toLower();
+  if (attribute(attrs, "borderthin", &text) && !text.trimmed().isEmpty()) node.blBorderThin = true;
+  if (attribute(attrs, "xformat", &text)) node.xFormat = text.toLower();
+  if (attribute(attrs, "pagerows", &text)) node.NDPageRows = text.toLower();
 
   // 22. Writing mode, underline position, filter and zoom.
   node.ndWriteMode = e2.writeMode;

@@ -1,8 +1,11 @@
 #include "html/RenderTreeBuilder.h"
 
 #include <nlohmann/json.hpp>
+#include <QHash>
 #include <algorithm>
 #include <cmath>
+#include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "common/Color.h"
@@ -25,6 +28,58 @@ namespace {
 
 // ---- reading the snapshot
 
+// The member of an object under a key; null when the object has none (or is no object).
+// Looked up by a view of the key: the object's keys compare without measuring it each time.
+const json* member(const json* obj, std::string_view key) {
+  if (!obj || !obj->is_object()) return nullptr;
+  const auto& o = obj->get_ref<const json::object_t&>();
+  const auto it = o.find(key);
+  return it == o.end() ? nullptr : &it->second;
+}
+
+// An integer member as json's value(key, 0) reads it.
+int intMember(const json& obj, std::string_view key) {
+  if (!obj.is_object()) return obj.value(std::string(key), 0);
+  const json* v = member(&obj, key);
+  return v ? v->get<int>() : 0;
+}
+
+// What one tree build keeps besides the style values: the snapshot's style table and the
+// names and name paths its nodes share (thousands of cells hold the same few).
+struct BuildCache {
+  const json* doc = nullptr;
+  const json* styles = nullptr;  // doc's "styles", null without one
+  std::unordered_map<std::string, QString> lowerNames;
+  struct PathKey {
+    QString parent, name;
+    bool operator==(const PathKey&) const = default;
+  };
+  struct PathKeyHash {
+    size_t operator()(const PathKey& k) const { return qHash(k.parent) * 31 + qHash(k.name); }
+  };
+  std::unordered_map<PathKey, QString, PathKeyHash> paths;
+  // Spending the snapshot: allowed at all, the parts kept whole, how deep the walk is in them.
+  bool spend = false;
+  std::vector<const json*> keep;
+  int keptDepth = 0;
+};
+thread_local BuildCache* tBuild = nullptr;
+
+// What later walks of a spent snapshot ask of a node: its type, an element's name and children.
+void spendNode(json& node) {
+  if (!node.is_object()) return;
+  auto& o = node.get_ref<json::object_t&>();
+  const bool element = [&] {
+    const auto t = o.find(std::string_view("t"));
+    return t != o.end() && t->second.is_number() && t->second.get<int>() == 1;
+  }();
+  for (auto it = o.begin(); it != o.end();) {
+    const std::string& k = it->first;
+    const bool needed = k == "t" || (element && (k == "n" || k == "c"));
+    it = needed ? std::next(it) : o.erase(it);
+  }
+}
+
 QString textOf(const json& v) {
   if (v.is_string()) return QString::fromStdString(v.get_ref<const std::string&>());
   if (v.is_number_integer()) return QString::number(v.get<int64_t>());
@@ -34,11 +89,10 @@ QString textOf(const json& v) {
 }
 
 QString attrOf(const json* node, const char* name) {
-  if (!node) return {};
-  auto a = node->find("a");
-  if (a == node->end() || !a->is_object()) return {};
-  auto v = a->find(name);
-  return v == a->end() ? QString() : textOf(*v);
+  const json* a = member(node, "a");
+  if (!a || !a->is_object()) return {};
+  const json* v = member(a, name);
+  return v ? textOf(*v) : QString();
 }
 
 TRect rectOf(const json& r) {
@@ -47,39 +101,54 @@ TRect rectOf(const json& r) {
 }
 
 TRect boundsOf(const json* node) {
-  if (!node) return {};
-  auto r = node->find("r");
-  return r == node->end() ? TRect{} : rectOf(*r);
+  const json* r = member(node, "r");
+  return r ? rectOf(*r) : TRect{};
 }
 
 const json* childrenOf(const json* node) {
-  if (!node) return nullptr;
-  auto c = node->find("c");
-  return c != node->end() && c->is_array() ? &*c : nullptr;
+  const json* c = member(node, "c");
+  return c && c->is_array() ? c : nullptr;
 }
 
 const json* styleEntry(const json* doc, const json* node, const char* key) {
   if (!doc || !node) return nullptr;
-  auto k = node->find(key);
-  auto styles = doc->find("styles");
-  if (k == node->end() || !k->is_number_unsigned() || styles == doc->end()) return nullptr;
+  const json* k = member(node, key);
+  const json* styles = tBuild && tBuild->doc == doc ? tBuild->styles : member(doc, "styles");
+  if (!k || !k->is_number_unsigned() || !styles) return nullptr;
   const size_t i = k->get<size_t>();
   return i < styles->size() ? &(*styles)[i] : nullptr;
 }
 
 QString styleText(const json* style, const char* name) {
-  if (!style) return {};
-  auto v = style->find(name);
-  return v == style->end() ? QString() : textOf(*v);
+  const json* v = member(style, name);
+  return v ? textOf(*v) : QString();
 }
 
 QString nodeName(const json* node) {
-  if (!node) return {};
-  auto n = node->find("n");
-  return n == node->end() ? QString() : textOf(*n);
+  const json* n = member(node, "n");
+  return n ? textOf(*n) : QString();
 }
 
-int nodeType(const json* node) { return node ? node->value("t", 0) : 0; }
+int nodeType(const json* node) { return node ? intMember(*node, "t") : 0; }
+
+// The element's name in lower case; one text for every node of a build with the same name.
+QString lowerNodeName(const json& node) {
+  const json* n = member(&node, "n");
+  if (!tBuild || !n || !n->is_string()) return nodeName(&node).toLower();
+  const std::string& raw = n->get_ref<const std::string&>();
+  auto it = tBuild->lowerNames.find(raw);
+  if (it == tBuild->lowerNames.end()) it = tBuild->lowerNames.emplace(raw, QString::fromStdString(raw).toLower()).first;
+  return it->second;
+}
+
+// The dotted name path of a child; one text for every node of a build with the same path.
+QString childPath(const QString& parentPath, const QString& name) {
+  if (!tBuild) return parentPath + QLatin1Char('.') + name;
+  BuildCache::PathKey key{parentPath, name};
+  auto it = tBuild->paths.find(key);
+  if (it == tBuild->paths.end()) it = tBuild->paths.emplace(key, parentPath + QLatin1Char('.') + name).first;
+  return it->second;
+}
 
 QString withoutCrLf(QString s) {
   s.remove(QStringLiteral("\r\n"));
@@ -89,7 +158,7 @@ QString withoutCrLf(QString s) {
 // The element's text as its inner text matters here: whether it is empty.
 void appendTexts(const json& node, QString& out) {
   if (nodeType(&node) == 3) {
-    out += textOf(node.value("v", json()));
+    if (const json* v = member(&node, "v")) out += textOf(*v);
     return;
   }
   if (const json* c = childrenOf(&node))
@@ -97,7 +166,7 @@ void appendTexts(const json& node, QString& out) {
 }
 
 QString innerTextOf(const json* element) {
-  if (!element || element->value("e", 0) == 1) return {};
+  if (!element || intMember(*element, "e") == 1) return {};
   QString s;
   appendTexts(*element, s);
   return withoutCrLf(s);
@@ -285,7 +354,12 @@ void enterRowOrCell(TPRNTrode* child) {
   TPRNTrode* table = child->tableTrode;
   if (n == QLatin1String("tr")) {
     child->pTRLevel += 1;
-    if (child->pTRLevel == 1) child->rootTrode->TBCells.emplace_back();
+    if (child->pTRLevel == 1) {
+      TableCells& cells = child->rootTrode->TBCells;
+      cells.emplace_back();
+      // Rows are mostly as wide as the one before.
+      if (cells.size() >= 2) cells.back().reserve(cells[cells.size() - 2].size());
+    }
     if (table) table->iTmpRowID += 1;
   } else if (n == QLatin1String("td") || n == QLatin1String("th")) {
     if (table && !table->firstTDtrode) table->firstTDtrode = child;
@@ -387,9 +461,11 @@ void startChild(TPRNTrode* c, TPRNTrode* p, const json& dom) {
   c->matherTrode = p;
   c->ndNode = &dom;
   c->ndNodeType = nodeType(&dom);
-  c->ndNodeName = nodeName(&dom).toLower();
-  if (c->ndNodeType == 3) c->ndNodeName = QStringLiteral("#text");
-  c->DOMNames = p->DOMNames + QLatin1Char('.') + c->ndNodeName;
+  if (c->ndNodeType == 3)
+    c->ndNodeName = QStringLiteral("#text");
+  else
+    c->ndNodeName = lowerNodeName(dom);
+  c->DOMNames = childPath(p->DOMNames, c->ndNodeName);
   if (c->ndNodeName == QLatin1String("input")) {
     c->ndNodeAlign = 1;
     c->ndNodeVAlign = 4;
@@ -504,7 +580,8 @@ bool buildElementChild(TPRNTrode* node, TPRNTrode* child, const json& dom, int32
 }
 
 void buildTextChild(TPRNTrode* node, TPRNTrode* child, const json& dom) {
-  child->ndNodeOvText = transformed(textOf(dom.value("v", json())), child->ndtext_transform);
+  const json* v = member(&dom, "v");
+  child->ndNodeOvText = transformed(v ? textOf(*v) : QString(), child->ndtext_transform);
   QString marker;
   const double version = node->ZvoTrode ? node->ZvoTrode->rIEBrowserVersion : 0;
   const int32_t number = node->intListValue;
@@ -530,10 +607,17 @@ bool needsPageCount(const TPRNTrode* c) {
          (c->ndIsHeadFamily && c->ndSumData != cttNone);
 }
 
+// The snapshot is only valid while building: the nodes let go of it.
+void forgetSnapshot(TPRNTrode* n) {
+  n->ndNode = n->ndNodeCurStyle = n->ndNodeCurStyle2 = n->ndNodeCurStyle3 = n->ndNodeStyle = nullptr;
+  n->pdocTxtRange = nullptr;
+}
+
 // The browser ends a collapsed cell's box in the middle of its borders, the outer ones too, but
 // the painter draws a cell's line inside its box. Where the table has no border of its own on a
 // side, the cells along it reach out to the table's edge (half their line, rounded as the
-// browser's boxes are), so that their lines are drawn where the browser draws them.
+// browser's boxes are), so that their lines are drawn where the browser draws them. The same
+// walk lets the nodes below node go of the snapshot.
 void fitCollapsedEdgeCells(TPRNTrode* node) {
   for (auto& child : node->Childs) {
     TPRNTrode* c = child.get();
@@ -564,6 +648,7 @@ void fitCollapsedEdgeCells(TPRNTrode* node) {
         if (one.bottom == before.bottom) one.bottom = r.bottom;
       }
     }
+    forgetSnapshot(c);
     fitCollapsedEdgeCells(c);
   }
 }
@@ -572,11 +657,11 @@ void fitCollapsedEdgeCells(TPRNTrode* node) {
 
 void ReadElementClientRects(TPRNTrode* node, const json& element) {
   node->Rects.clear();
-  auto cr = element.find("cr");
-  if (cr == element.end()) {
+  const json* cr = member(&element, "cr");
+  if (!cr) {
     // One client rectangle equal to the bounding one.
-    auto r = element.find("r");
-    if (r == element.end()) return;
+    const json* r = member(&element, "r");
+    if (!r) return;
     TRect one = rectOf(*r);
     if (one == TRect{}) return;
     shiftRect(one, node->pOffsetLeft, node->pOffsetTop);
@@ -648,7 +733,7 @@ bool SetupTrode(TPRNTrode* node, TPRNTrode* parent, TColor defaultBackground) {
   }
   node->ndNodeId = attrOf(dom, "id");
 
-  if (auto o = dom->find("o"); o != dom->end() && o->is_array() && o->size() >= 2) {
+  if (const json* o = member(dom, "o"); o && o->is_array() && o->size() >= 2) {
     node->iElementoffsetLeft = (*o)[0].get<int>();
     node->iElementoffsetTop = (*o)[1].get<int>();
   }
@@ -716,9 +801,12 @@ bool BuildChildTrodes(TPRNTrode* node, const TreeSource& form) {
     if (!children) return true;
     node->Childs.reserve(children->size());
     int32_t listCounter = 0;
+    BuildCache* spending = tBuild && tBuild->spend && form.spendable ? tBuild : nullptr;
     for (const json& dom : *children) {
       auto child = std::make_unique<TPRNTrode>();
       bool ok = true;
+      const bool kept = spending && std::find(spending->keep.begin(), spending->keep.end(), &dom) != spending->keep.end();
+      if (kept) ++spending->keptDepth;
       try {
         startChild(child.get(), node, dom);
         if (child->ndNodeType == 1)
@@ -728,6 +816,9 @@ bool BuildChildTrodes(TPRNTrode* node, const TreeSource& form) {
       } catch (...) {
         ok = false;
       }
+      if (kept) --spending->keptDepth;
+      // The build owns the writable snapshot this element array lies in (TreeSource::spendable).
+      if (spending && spending->keptDepth == 0 && !kept) spendNode(const_cast<json&>(dom));
       if (!ok) {
         // The failing child is left out; its siblings are still built.
         zvo::trace::dropped(htmlTrace(), "BuildChildTrodes: a child");
@@ -751,7 +842,7 @@ bool BuildChildTrodes(TPRNTrode* node, const TreeSource& form) {
       }
       lines.back() = node->ndNodeRect.bottom;
     }
-    if (node->ndNodeType == 1 && nodeType(node->ndNode) == 1 && node->ndNode->value("e", 0) != 1) {
+    if (node->ndNodeType == 1 && nodeType(node->ndNode) == 1 && intMember(*node->ndNode, "e") != 1) {
       QString text;
       for (const auto& c : node->Childs)
         if (c) text += c->ndNodeOvText;
@@ -769,6 +860,16 @@ std::unique_ptr<TPRNTrode> CreateRootTrode(zvo::gdi::Canvas* canvas, const TreeS
   try {
     const json* doc = form.snapshot;
     if (!doc || !doc->is_object()) return nullptr;
+    BuildCache cache;
+    cache.doc = doc;
+    cache.styles = member(doc, "styles");
+    cache.spend = form.spendable == doc;
+    cache.keep = form.keep;
+    struct CacheScope {
+      BuildCache* previous;
+      ~CacheScope() { tBuild = previous; }
+    } cacheScope{tBuild};
+    tBuild = &cache;
     auto rootIt = doc->find("root");
     if (rootIt == doc->end() || !rootIt->is_object()) return nullptr;
     const json* html = &*rootIt;
@@ -849,6 +950,7 @@ std::unique_ptr<TPRNTrode> CreateRootTrode(zvo::gdi::Canvas* canvas, const TreeS
       ~StylesScope() { tStyles = previous; }
     } stylesScope{tStyles};
     tStyles = &styles;
+    RunFontScope fonts;
 
     if (!SetupTrode(r, nullptr, defaultBackground)) return root;
 
@@ -889,19 +991,25 @@ std::unique_ptr<TPRNTrode> CreateRootTrode(zvo::gdi::Canvas* canvas, const TreeS
     if (r->ndIsHeadFamily) recordFirstCell();
     fitCollapsedEdgeCells(r);
     if (!r->ndIsHeadFamily && !r->ndIsFootFamily) recordFirstCell();
-    // The snapshot is only valid while building.
-    std::function<void(TPRNTrode*)> forget = [&](TPRNTrode* n) {
-      n->ndNode = n->ndNodeCurStyle = n->ndNodeCurStyle2 = n->ndNodeCurStyle3 = n->ndNodeStyle = nullptr;
-      n->pdocTxtRange = nullptr;
-      for (auto& c : n->Childs)
-        if (c) forget(c.get());
-    };
-    forget(r);
+    forgetSnapshot(r);
     return root;
   } catch (...) {
     zvo::trace::dropped(htmlTrace(), "CreateRootTrode");
     return nullptr;
   }
+}
+
+std::vector<const json*> TableHeadAndFootElements(const json& snapshot) {
+  std::vector<const json*> found;
+  // As CreateRootTrode finds a table item's tree elements.
+  const json* html = member(&snapshot, "root");
+  if (!html || !html->is_object()) return found;
+  const json* body = FindShallowestByTag(*html, QStringLiteral("body"));
+  const json* table = body ? FindShallowestByTag(*body, QStringLiteral("table")) : nullptr;
+  if (!table) return found;
+  for (const QString& tag : {QStringLiteral("thead"), QStringLiteral("tfoot")})
+    if (const json* e = FindShallowestByTag(*table, tag)) found.push_back(e);
+  return found;
 }
 
 }  // namespace zvox

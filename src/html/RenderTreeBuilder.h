@@ -9,12 +9,14 @@
 // Errors: CreateRootTrode never throws; it answers null (no snapshot or no body), a bare root
 // (no root or tree element), or a tree in which a child whose building failed is left out
 // (reported through the engine's trace category) while its siblings are built.
-// Threads: the user-interface thread; the snapshot must outlive the build only.
+// Threads: the user-interface thread; the snapshot must outlive the build only. A build given a
+// spendable snapshot leaves it cut down (see TreeSource::spendable).
 #include <QString>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
+#include <vector>
 
 #include "common/RenderTreeRecords.h"
 
@@ -31,7 +33,17 @@ struct TreeSource {
   uint8_t ftWebCharset = 1;                     // the document's font character set
   // Takes the picture of a picture node (its rectangle is set); none: the node has no picture.
   std::function<void(TPRNTrode&)> SnapshotElement;
+  // The snapshot again, writable, when the build may spend it: each node's part is cut down
+  // once its nodes are built to what later walks of the document ask (node types, element
+  // names and children), except the elements in keep, which stay whole with all below them.
+  // Nothing may read the snapshot's other parts afterwards. Null: the snapshot stays as it is.
+  nlohmann::json* spendable = nullptr;
+  std::vector<const nlohmann::json*> keep;
 };
+
+// The elements a table item's head and foot trees are built from (its first table's thead and
+// tfoot, as CreateRootTrode finds them), to keep whole while its main tree spends the snapshot.
+std::vector<const nlohmann::json*> TableHeadAndFootElements(const nlohmann::json& snapshot);
 
 // One tree: rootTag "body" or "table", treeTag the element the tree is built for ("body",
 // "table", "thead", "tfoot"), cutTag a tag whose subtree is left invisible ("thead" in a

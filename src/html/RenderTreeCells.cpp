@@ -73,6 +73,7 @@ void AddToLinkGrid(TPRNTrode* cell) {
   if (table->iTmpRowID > int32_t(grid.size())) {
     grid.emplace_back();
     const size_t n = grid.size();
+    if (n >= 2) grid.back().reserve(grid[n - 2].size());
     // A row shorter than the one above it still holds the cells spanning down through it.
     if (n >= 3 && grid[n - 2].size() < grid[n - 3].size()) {
       const auto& above = grid[n - 3];

@@ -1,11 +1,14 @@
 #include "html/TextLineBoxes.h"
 
+#include <QHash>
 #include <QStringList>
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <iterator>
 #include <nlohmann/json.hpp>
+#include <string_view>
+#include <unordered_map>
 
 #include "common/BaseProcUnit.h"
 #include "common/TextFont.h"
@@ -55,9 +58,72 @@ int countCharacters(const QString& text) {
 }
 
 // Chinese characters keep their set even in a face that lacks it: their face is then a CJK one.
-int runCharset(char32_t c, const QString& fontName, TZvoRec* rec) {
+int askRunCharset(char32_t c, const QString& fontName, TZvoRec* rec) {
   if (CharsetForChar(c, QString(), rec) == GB2312_CHARSET && c >= 0x2E80) return GB2312_CHARSET;
   return CharsetForChar(c, fontName, rec);
+}
+
+thread_local RunFontScope::Data* tFonts = nullptr;
+
+}  // namespace
+
+struct RunFontScope::Data {
+  // The sets of characters in one face, for one record.
+  struct Face {
+    QString name;
+    TZvoRec* rec;
+    int ascii[128];
+    std::unordered_map<char32_t, int> other;
+  };
+  std::vector<std::unique_ptr<Face>> faces;
+  Face* last = nullptr;
+
+  struct RunKey {
+    QString fontName, htmlFontName;
+    TZvoRec* rec;
+    bool force;
+    char32_t first, lead;  // the text's first character and its first one after leading blanks
+    bool operator==(const RunKey&) const = default;
+  };
+  struct RunKeyHash {
+    size_t operator()(const RunKey& k) const {
+      size_t h = qHash(k.fontName);
+      h = h * 31 + qHash(k.htmlFontName);
+      h = h * 31 + std::hash<const void*>()(k.rec);
+      return ((h * 31 + k.first) * 31 + k.lead) * 2 + size_t(k.force);
+    }
+  };
+  std::unordered_map<RunKey, RunFont, RunKeyHash> runs;
+
+  Face& face(const QString& name, TZvoRec* rec) {
+    if (last && last->rec == rec && last->name == name) return *last;
+    for (auto& f : faces)
+      if (f->rec == rec && f->name == name) return *(last = f.get());
+    auto f = std::make_unique<Face>();
+    f->name = name;
+    f->rec = rec;
+    std::fill(std::begin(f->ascii), std::end(f->ascii), -1);
+    faces.push_back(std::move(f));
+    return *(last = faces.back().get());
+  }
+};
+
+RunFontScope::RunFontScope() : data_(std::make_unique<Data>()), previous_(tFonts) { tFonts = data_.get(); }
+
+RunFontScope::~RunFontScope() { tFonts = previous_; }
+
+namespace {
+
+int runCharset(char32_t c, const QString& fontName, TZvoRec* rec) {
+  if (!tFonts) return askRunCharset(c, fontName, rec);
+  RunFontScope::Data::Face& f = tFonts->face(fontName, rec);
+  if (c < 128) {
+    if (f.ascii[c] < 0) f.ascii[c] = askRunCharset(c, fontName, rec);
+    return f.ascii[c];
+  }
+  auto it = f.other.find(c);
+  if (it == f.other.end()) it = f.other.emplace(c, askRunCharset(c, fontName, rec)).first;
+  return it->second;
 }
 
 // The CJK face standing in for a Western face, by its look.
@@ -112,20 +178,32 @@ TRect rectOf(const json& r) {
   return TRect{r[0].get<int>(), r[1].get<int>(), r[2].get<int>(), r[3].get<int>()};
 }
 
-QString jsonText(const json& v) { return v.is_string() ? QString::fromStdString(v.get<std::string>()) : QString(); }
+QString jsonText(const json& v) {
+  return v.is_string() ? QString::fromStdString(v.get_ref<const std::string&>()) : QString();
+}
+
+// The member of an object under a key; null without one.
+const json* member(const json& obj, std::string_view key) {
+  if (!obj.is_object()) return nullptr;
+  const auto& o = obj.get_ref<const json::object_t&>();
+  const auto it = o.find(key);
+  return it == o.end() ? nullptr : &it->second;
+}
+
+// An integer member as json's value(key, 0) reads it.
+int intMember(const json& obj, std::string_view key) {
+  if (!obj.is_object()) return obj.value(std::string(key), 0);
+  const json* v = member(obj, key);
+  return v ? v->get<int>() : 0;
+}
 
 }  // namespace
 
-RunFont RunFontFor(const QString& text, const QString& fontName, const QString& htmlFontName, TZvoRec* rec,
+namespace {
+
+RunFont askRunFont(const QString& text, char32_t c, const QString& fontName, const QString& htmlFontName, TZvoRec* rec,
                    bool force) {
   RunFont out;
-  if (text.isEmpty()) {
-    out.faceName = fontName;
-    return out;
-  }
-  qsizetype i = 0;
-  while (i + 1 < text.size() && text[i] == QLatin1Char(' ')) ++i;
-  const char32_t c = codePointAt(text, i);
   out.charset = runCharset(c, fontName, rec);
   out.faceName = SubstituteFontForChar(fontName, htmlFontName, out.charset, rec, force, text);
   if (out.charset == GB2312_CHARSET && c >= 0x2E80) {
@@ -136,6 +214,27 @@ RunFont RunFontFor(const QString& text, const QString& fontName, const QString& 
     if (!FontFace::realise(probe)->rawFont().supportsCharacter(c)) out.faceName = cjkFaceFor(fontName);
   }
   return out;
+}
+
+}  // namespace
+
+RunFont RunFontFor(const QString& text, const QString& fontName, const QString& htmlFontName, TZvoRec* rec,
+                   bool force) {
+  if (text.isEmpty()) {
+    RunFont out;
+    out.faceName = fontName;
+    return out;
+  }
+  qsizetype i = 0;
+  while (i + 1 < text.size() && text[i] == QLatin1Char(' ')) ++i;
+  const char32_t c = codePointAt(text, i);
+  if (!tFonts) return askRunFont(text, c, fontName, htmlFontName, rec, force);
+  // The choice depends on the text through its first character and its first after blanks.
+  RunFontScope::Data::RunKey key{fontName, htmlFontName, rec, force, codePointAt(text, 0), c};
+  auto it = tFonts->runs.find(key);
+  if (it == tFonts->runs.end())
+    it = tFonts->runs.emplace(std::move(key), askRunFont(text, c, fontName, htmlFontName, rec, force)).first;
+  return it->second;
 }
 
 int CutTextRun(Canvas& canvas, const QString& text, const QString& fontName, int width, bool spacesSplitRuns,
@@ -315,16 +414,18 @@ void MakeTextNodeLines(TPRNTrode* node, TPRNTrode* parent, const QString& marker
     const json* snap = node->ndNode;
     const json* chars = nullptr;
     if (snap && snap->is_object()) {
-      const QString v = snap->contains("v") ? jsonText((*snap)["v"]) : QString();
+      const json* vText = member(*snap, "v");
+      const QString v = vText ? jsonText(*vText) : QString();
       // The characters as the tree holds them (after the text transform) when they line up.
       const QString& source = whole.size() == v.size() ? whole : v;
-      if (auto l = snap->find("l"); l != snap->end() && l->is_array())
+      if (const json* l = member(*snap, "l"); l && l->is_array())
         for (const json& b : *l) {
-          const int s = std::clamp(b.value("s", 0), 0, int(source.size()));
-          const int e = std::clamp(b.value("e", 0), s, int(source.size()));
-          boxes.push_back(TextLineBox{rectOf(b.value("r", json::array())), source.mid(s, e - s), false});
+          const int s = std::clamp(intMember(b, "s"), 0, int(source.size()));
+          const int e = std::clamp(intMember(b, "e"), s, int(source.size()));
+          const json* r = member(b, "r");
+          boxes.push_back(TextLineBox{r ? rectOf(*r) : TRect{}, source.mid(s, e - s), false});
         }
-      if (auto ch = snap->find("ch"); ch != snap->end() && ch->is_array()) chars = &*ch;
+      if (const json* ch = member(*snap, "ch"); ch && ch->is_array()) chars = ch;
     }
 
     const bool hash = node->ndSumData != cttNone && text.contains(QLatin1Char('#'));

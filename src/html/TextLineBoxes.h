@@ -9,6 +9,7 @@
 // nothing). Threads: the user-interface thread, while the tree is built (the node's snapshot
 // reference must be valid).
 #include <QString>
+#include <memory>
 #include <vector>
 
 #include "common/RenderTreeRecords.h"
@@ -56,5 +57,24 @@ struct RunFont {
 };
 RunFont RunFontFor(const QString& text, const QString& fontName, const QString& htmlFontName, TZvoRec* rec,
                    bool force);
+
+// The font choices of one tree build. While one lives on a thread, the character sets of
+// characters in a face and the run fonts of RunFontFor are found once per question and then
+// answered from it: a table repeats the same few faces and characters in thousands of cells.
+// The answers are the same as without it as long as the record's font lists and the installed
+// fonts stay as they are meanwhile. Scopes nest; the innermost one answers.
+class RunFontScope {
+ public:
+  RunFontScope();
+  ~RunFontScope();
+  RunFontScope(const RunFontScope&) = delete;
+  RunFontScope& operator=(const RunFontScope&) = delete;
+
+  struct Data;  // in TextLineBoxes.cpp
+
+ private:
+  std::unique_ptr<Data> data_;
+  Data* previous_;
+};
 
 }  // namespace zvox

@@ -298,6 +298,13 @@ const zvo::browser::Snapshot* TzvoWebForm::getSnapshot() {
   return snapshot_ ? &*snapshot_ : nullptr;
 }
 
+std::optional<zvo::browser::Snapshot> TzvoWebForm::TakeSnapshot() {
+  getSnapshot();
+  std::optional<zvo::browser::Snapshot> taken = std::move(snapshot_);
+  snapshot_.reset();
+  return taken;
+}
+
 const json* TzvoWebForm::getHTML_Element() {
   const zvo::browser::Snapshot* s = getSnapshot();
   if (!s) return nullptr;

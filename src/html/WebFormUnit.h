@@ -56,6 +56,9 @@ class TzvoWebForm : public QObject {
   // The document's snapshot (taken once per request, on first use; the page's scripts are
   // paused from then on); null when there is no document or it cannot be taken (Problems()).
   const zvo::browser::Snapshot* getSnapshot();
+  // The document's snapshot taken as getSnapshot takes it, handed over: the form keeps none,
+  // and getSnapshot answers null until the next request. Empty when getSnapshot is null.
+  std::optional<zvo::browser::Snapshot> TakeSnapshot();
   // The html element of the snapshot; null when there is none.
   const nlohmann::json* getHTML_Element();
   // The page as the browser paints it, pBodyMetaFileWidth x pBodyMetaFileHeight: as EMF bytes,

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <functional>
+#include <map>
 #include <set>
 
 #include "common/TypesUnit.h"
@@ -390,6 +391,104 @@ TEST(RenderTreeBuilderTest, ASnapshotOfTheWrongShapeNeverThrows) {
       Built b(std::move(doc), 1);
       EXPECT_NO_THROW(b.body()) << name.toStdString();
       EXPECT_NO_THROW(b.table()) << name.toStdString();
+    }
+  }
+}
+
+// What a tree holds, node by node, as text: what the painters, the table readers and the
+// workbook read of it.
+QString describe(const TPRNTrode* n, const std::map<const TPRNTrode*, int>& ids) {
+  if (!n) return QStringLiteral("null\n");
+  const auto id = [&](const TPRNTrode* p) { return p ? QString::number(ids.count(p) ? ids.at(p) : -2) : QString("-1"); };
+  const auto rect = [](const TRect& r) { return QStringLiteral("[%1 %2 %3 %4]").arg(r.left).arg(r.top).arg(r.right).arg(r.bottom); };
+  QString s = QStringLiteral("%1 %2 %3 t%4 v%5 %6 '%7' id'%8' bg%9 ")
+                  .arg(id(n), n->ndNodeName, n->DOMNames)
+                  .arg(n->ndNodeType)
+                  .arg(n->ndVisible)
+                  .arg(rect(n->ndNodeRect), n->ndNodeOvText, n->ndNodeId)
+                  .arg(n->ndNodeBkColor);
+  s += QStringLiteral("font %1 %2 %3 %4 %5 al%6,%7 span%8,%9 z%10 ext%11,%12,%13 b%14,%15,%16,%17 row%18 col%19 sum%20 ")
+           .arg(n->ftFontName)
+           .arg(n->ftFontHeight)
+           .arg(n->ftFontColor)
+           .arg(int(n->ftFontStyle))
+           .arg(n->ftLineHeightPX)
+           .arg(n->ndNodeAlign)
+           .arg(n->ndNodeVAlign)
+           .arg(n->ndNodeColspan)
+           .arg(n->ndNodeRowspan)
+           .arg(n->ndNodeZ_Index)
+           .arg(n->intTrodeMaxBottom)
+           .arg(n->intTrodeMaxRight)
+           .arg(n->intTrodeMinTop)
+           .arg(n->ndStyleBorderBD.wLeft)
+           .arg(n->ndStyleBorderBD.wTop)
+           .arg(n->ndStyleBorderBD.wRight)
+           .arg(n->ndStyleBorderBD.wBottom)
+           .arg(n->pRowID)
+           .arg(n->pColID)
+           .arg(int(n->ndSumData));
+  s += QStringLiteral("links %1 %2 %3 %4 %5 ").arg(id(n->tableTrode), id(n->leftTrode), id(n->topTrode),
+                                                  id(n->bottomTrode), id(n->firstTDtrode));
+  for (const TLineText& l : n->Texts) s += QStringLiteral("L'%1'%2%3 ").arg(l.ovLineText, rect(l.lineTxtRect), l.strPreFontName);
+  for (const TRect& r : n->Rects) s += QStringLiteral("R%1 ").arg(rect(r));
+  for (const auto& row : n->TBCells) {
+    s += QStringLiteral("| ");
+    for (const TtableCell& c : row) s += QStringLiteral("'%1'%2 ").arg(c.strTBCellValue, id(c.prnTrode));
+  }
+  for (const auto& row : n->fullTdCells) {
+    s += QStringLiteral("# ");
+    for (const TlinkCell& c : row) s += QStringLiteral("%1/%2 ").arg(id(c.CellTrode)).arg(c.iLeavedRows);
+  }
+  for (int v : n->rootTDlines) s += QStringLiteral("td%1 ").arg(v);
+  for (int v : n->rootTextLines) s += QStringLiteral("tx%1 ").arg(v);
+  s += QLatin1Char('\n');
+  for (const auto& c : n->Childs) s += describe(c.get(), ids);
+  return s;
+}
+
+QString describeTrees(const Built& b) {
+  std::map<const TPRNTrode*, int> ids;
+  int k = 0;
+  std::function<void(const TPRNTrode*)> number = [&](const TPRNTrode* n) {
+    if (!n) return;
+    ids[n] = k++;
+    for (const auto& c : n->Childs) number(c.get());
+  };
+  for (const TPRNTrode* t : {b.main.get(), b.head.get(), b.foot.get()}) number(t);
+  return describe(b.main.get(), ids) + QStringLiteral("--\n") + describe(b.head.get(), ids) + QStringLiteral("--\n") +
+         describe(b.foot.get(), ids);
+}
+
+// Content loading lets the main build spend the snapshot it reads: the trees must be the ones
+// an untouched snapshot gives, the head and foot parts must stay whole, and the rest must be
+// cut down.
+TEST(RenderTreeBuilderTest, ABuildThatSpendsTheSnapshotGivesTheSameTrees) {
+  for (const QString& name : zvo::test::recordedSnapshotNames()) {
+    for (bool table : {true, false}) {
+      SCOPED_TRACE(name.toStdString() + (table ? " table" : " body"));
+      Built plain(name);
+      table ? plain.table() : plain.body();
+      Built spent(name);
+      spent.source.spendable = &spent.doc;
+      const json before = spent.doc;
+      std::vector<json> keptBefore;
+      if (table) {
+        spent.source.keep = TableHeadAndFootElements(spent.doc);
+        for (const json* e : spent.source.keep) keptBefore.push_back(*e);
+        spent.main = CreateRootTrode(&spent.canvas, spent.source, QStringLiteral("table"), QStringLiteral("table"),
+                                     QStringLiteral("thead"), nullptr);
+        spent.source.spendable = nullptr;
+        spent.head = CreateRootTrode(&spent.canvas, spent.source, QStringLiteral("table"), QStringLiteral("thead"), {},
+                                     spent.main.get());
+        spent.foot = CreateRootTrode(&spent.canvas, spent.source, QStringLiteral("table"), QStringLiteral("tfoot"), {},
+                                     spent.main.get());
+      } else {
+        spent.body();
+      }
+      EXPECT_EQ(describeTrees(spent).toStdString(), describeTrees(plain).toStdString());
+      for (size_t i = 0; i < keptBefore.size(); ++i) EXPECT_EQ(*spent.source.keep[i], keptBefore[i]);
+      if (plain.main && plain.main->Childs.size() > 0) EXPECT_NE(spent.doc, before) << "nothing was spent";
     }
   }
 }

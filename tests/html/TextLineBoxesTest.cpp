@@ -244,6 +244,59 @@ TEST(CutTextRun, RunsOfOneCharacterSet) {
   }
 }
 
+// A build's scope answers run fonts from what it asked before: the answers must stay those of
+// a fresh question, whichever texts came first (they share faces and first characters).
+TEST(RunFontScope, AnswersAsAFreshQuestionWhateverCameBefore) {
+  struct Case {
+    int row;
+    const char* text;
+    const char* font;
+    const char* htmlFont;
+    bool force;
+  } cases[] = {
+      {1, "abc", "Arial", "Times New Roman", false},
+      {2, "  abc", "Arial", "Times New Roman", false},     // blanks first: the lead is 'a', the first ' '
+      {3, "a中", "Arial", "Times New Roman", false},       // the same first character, a different rest
+      {4, "中文", "Arial", "Times New Roman", false},
+      {5, " 中文", "Arial", "Times New Roman", false},     // a Chinese lead after a blank
+      {6, "中文", "Courier New", "Times New Roman", false},  // another face
+      {7, "abc", "courier", "", false},                     // a face the first character replaces
+      {8, "abc", "Arial", "", true},                        // forced
+      {9, "\u0101x", "Arial", "Times New Roman", false},  // beyond ASCII, outside the Chinese range
+      {10, "日本", "MS Gothic", "Arial", false},
+      {11, "", "Arial", "Times New Roman", false},
+      {12, "\u0180x", "隶书", "", false},   // a character this face is replaced for
+      {13, " \u0180x", "隶书", "", false},  // the same after a blank: the first character decides
+  };
+  std::vector<RunFont> fresh;
+  for (const Case& c : cases)
+    fresh.push_back(RunFontFor(QString::fromUtf8(c.text), c.font, c.htmlFont, nullptr, c.force));
+  // Rows 12 and 13 differ by their first character alone.
+  EXPECT_NE(fresh[11].faceName, fresh[12].faceName);
+  for (bool backwards : {false, true}) {
+    RunFontScope scope;
+    for (size_t k = 0; k < std::size(cases); ++k) {
+      const size_t i = backwards ? std::size(cases) - 1 - k : k;
+      const Case& c = cases[i];
+      SCOPED_TRACE(c.row);
+      for (int again = 0; again < 2; ++again) {
+        const RunFont got = RunFontFor(QString::fromUtf8(c.text), c.font, c.htmlFont, nullptr, c.force);
+        EXPECT_EQ(got.charset, fresh[i].charset);
+        EXPECT_EQ(got.faceName, fresh[i].faceName);
+      }
+    }
+  }
+  // Character sets inside runs too: the cut of a mixed text is the same in a scope.
+  QImage image = zvo::test::whiteImage(10, 10);
+  PainterCanvas canvas(image);
+  const QString mixed = QStringLiteral("ab中文cd");
+  const int outside = CutTextRun(canvas, mixed, "Arial", 10000, false, nullptr);
+  RunFontScope scope;
+  EXPECT_EQ(CutTextRun(canvas, QStringLiteral("中文ab"), "Arial", 10000, false, nullptr), 2);
+  EXPECT_EQ(CutTextRun(canvas, mixed, "Arial", 10000, false, nullptr), outside);
+  EXPECT_EQ(outside, 2);
+}
+
 }  // namespace
 }  // namespace zvox
 
