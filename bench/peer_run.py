@@ -35,7 +35,7 @@ _adopt_orphans()
 TICKS = os.sysconf("SC_CLK_TCK")
 
 
-def _processes():
+def process_table():
     """pid -> (parent pid, CPU seconds used so far) of every process now running."""
     out = {}
     for name in os.listdir("/proc"):
@@ -55,7 +55,7 @@ def _processes():
 def descendants(root, processes=None):
     """Every process below root (root excluded)."""
     children = {}
-    for pid, (ppid, _) in (processes if processes is not None else _processes()).items():
+    for pid, (ppid, _) in (processes if processes is not None else process_table()).items():
         children.setdefault(ppid, []).append(pid)
     found, todo = [], list(children.get(root, []))
     while todo:
@@ -104,7 +104,7 @@ class TreeSampler(threading.Thread):
     def run(self):
         me = os.getpid()
         while not self._stop_event.is_set():
-            processes = _processes()
+            processes = process_table()
             pids = descendants(me, processes)
             total = sum(pss_kb(p) for p in pids)
             self.peak_kb = max(self.peak_kb, total)

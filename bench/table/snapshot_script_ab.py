@@ -31,6 +31,9 @@ Figures (a shared machine at load 8 to 18; 5,000 rows, 35,023 elements, 4.6 MB o
   is nearly all browser calls the snapshot needs; trimming the walk's own work measured as noise
   (a cache of lower-case names 1.03, a cache keyed by the values as read 1.00, one value array and
   no result pairs 0.97 with renderer CPU 1.11).
+  A (16be12b) vs B (1c4b13c: like elements read each style once, their margins and paddings
+  each time): script B / A 0.56 0.50 0.50 in one run (about 2.0 s to 1.0 s), 0.59 0.93 0.73 in a
+  noisier one (renderer CPU 0.64 0.81 0.92); the same snapshot on the table and all 17 fixtures.
   Before (A = e8a87c0, B = fb65b76): medians 0.90 0.89 0.91 0.92; A's 2.6 s then: style reads
   1.23 s, text line boxes 0.34 s, offsets 0.27 s, client rectangles 0.21 s, JSON text 0.05 s.
 """
@@ -45,9 +48,11 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 TOP = os.path.dirname(os.path.dirname(HERE))
+sys.path.insert(0, os.path.dirname(HERE))
 sys.path.insert(0, HERE)
 
 import make_table  # noqa: E402
+import peer_run  # noqa: E402
 
 SLICE = "function (f, n) { const t = globalThis.__zelvoSnapshot || ''; return [t.substring(f, f + n), Math.min(n, t.length - f)]; }"
 DROP = "function () { delete globalThis.__zelvoSnapshot; }"
@@ -161,33 +166,16 @@ class Browser:
 
     def renderer_cpu(self):
         """CPU seconds of the browser's renderer processes so far (user and system, all threads)."""
-        total, ticks = 0.0, os.sysconf("SC_CLK_TCK")
-        for pid in os.listdir("/proc"):
-            if not pid.isdigit():
-                continue
+        processes = peer_run.process_table()
+        total = 0.0
+        for pid in peer_run.descendants(self.proc.pid, processes):
             try:
                 with open(f"/proc/{pid}/cmdline", "rb") as f:
-                    cmd = f.read()
-                if b"--type=renderer" not in cmd or not self._ours(int(pid)):
-                    continue
-                with open(f"/proc/{pid}/stat") as f:
-                    fields = f.read().rsplit(")", 1)[1].split()
-                total += (int(fields[11]) + int(fields[12])) / ticks
+                    if b"--type=renderer" in f.read():
+                        total += processes[pid][1]
             except OSError:
                 continue
         return total
-
-    def _ours(self, pid):
-        """Whether pid descends from this browser."""
-        while pid > 1:
-            if pid == self.proc.pid:
-                return True
-            try:
-                with open(f"/proc/{pid}/stat") as f:
-                    pid = int(f.read().rsplit(")", 1)[1].split()[1])
-            except OSError:
-                return False
-        return False
 
     def close(self):
         self.proc.kill()

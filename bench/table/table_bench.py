@@ -18,20 +18,19 @@ runs only zelvo and compares its page counts with the anchor figures of Chromium
 zelvo once more on the largest size under `perf record` (zelvo.perf.data in the current folder)
 and prints the functions that take the most time.
 
-Figures (a shared machine at load 30 to 46, three alternating pairs per size, medians):
+Figures (main d1f459c, quiet machine, three alternating pairs per size, medians):
   rows     zelvo    chromium  time ratio          PSS zelvo / chromium      pages
-  5,000    10.9 s   14.7 s    0.74 (0.74 0.77 0.67)  0.94 / 1.38 GB = 0.68   100 / 100
-  20,000   40.5 s   80.1 s    0.53 (0.54 0.53 0.51)  2.64 / 6.15 GB = 0.42   400 / 400
-Growth from 5,000 to 20,000 rows: zelvo 4.21, Chromium 5.79. Most of zelvo's 5,000-row time is
-the hidden browser's snapshot of the document (about 4.7 s; see content_load_bench); the table
-drawing is about 7 % of zelvo's own CPU and the PDF writing about 27 %.
-The snapshot script reading four sides from one shorthand (16be12b; see snapshot_script_ab.py),
-5,000 rows, three calls of three or four pairs each, base build (ba7eb66) then this one, load 8
-to 18: time ratio before 0.65 0.66 0.63 (pairs 0.72 0.59 0.65 / 0.70 0.58 0.66 / 0.60 0.90 0.63
-0.62), after 0.52 0.65 0.63 (pairs 0.49 0.52 0.70 / 0.65 0.69 0.50 / 0.73 0.66 0.59 0.60);
-medians of all pairs 0.64 and 0.62, the same 100 pages pixel for pixel. The whole `zelvo run`
-alternating base and this build directly: 0.95 0.90 0.84 1.03 1.07 (median 0.95), as the
-script's share of the run (about 2 of 6 to 7 s) and its 10 to 20 % saving predict.
+  5,000    6.12 s   13.79 s   0.48 (0.43 0.54 0.48)  0.92 / 1.38 GB = 0.66   100 / 100
+  20,000   24.84 s  68.52 s   0.36 (0.41 0.36 0.35)  2.48 / 6.27 GB = 0.40   400 / 400
+Growth from 5,000 to 20,000 rows: zelvo 4.67 (4.67 4.72 3.54), Chromium 4.85 (4.85 7.08 4.78): the
+hidden browser's load, layout and snapshot grow as Chromium's own print does, and they are now
+most of zelvo's run. At the peak the hidden browser holds about 660 MB (an empty browser about
+330 MB, the renderer's document the rest) and zelvo's own process about 240 MB.
+Before (ba7eb66, load 30 to 46): 5,000 rows 0.74 (0.74 0.77 0.67), PSS 0.68; 20,000 rows 0.53,
+PSS 0.42; growth 4.21. What took it down: the snapshot script reading each style once for like
+elements (script time about 0.5 of before, see snapshot_script_ab.py) and four sides from one
+shorthand (about 0.9), the tree builder spending the snapshot as it builds (trees in 0.75 of the
+time, zelvo's peak RSS 257 to 238 MB), fewer PDF operators, jemalloc and faster page deflating.
 """
 import argparse
 import os
