@@ -307,7 +307,7 @@ namespace {
 
 // Members that leave a task's pages as they are: outputs, queries, and the
 // output range and keeping modes. Every other member call may change the pages.
-bool LeavesThePagesByName(const char* name, const std::vector<Variant>& args) {
+bool LeavesThePages(const char* name, const std::vector<Variant>& args) {
   static const char* const kOutputsAndQueries[] = {"PRINT", "SAVE_TO_FILE", "GET_VALUE", "GET_PRINTER_COUNT",
                                                    "GET_PRINTER_NAME"};
   for (const char* n : kOutputsAndQueries)
@@ -322,24 +322,6 @@ bool LeavesThePagesByName(const char* name, const std::vector<Variant>& args) {
     return mode == QLatin1String("FILE_PROMPT") || mode == QLatin1String("RETURN_FILE_NAME");
   }
   return false;
-}
-
-enum class PagesEffect { Changes, Leaves, ByMode };
-
-// The answer for a rule of the static table, worked out from its name once (only the two
-// mode members depend on their arguments): the members that build a task are called a
-// hundred thousand times in a long one.
-bool LeavesThePages(const char* name, const std::vector<Variant>& args) {
-  static QHash<const char*, PagesEffect> byName;  // the rule table's own names: told apart by address
-  auto it = byName.constFind(name);
-  if (it == byName.constEnd()) {
-    const bool mode = qstrcmp(name, "SET_PRINT_MODE") == 0 || qstrcmp(name, "SET_SAVE_MODE") == 0;
-    const PagesEffect effect = mode ? PagesEffect::ByMode
-                               : LeavesThePagesByName(name, args) ? PagesEffect::Leaves
-                                                                  : PagesEffect::Changes;
-    it = byName.insert(name, effect);
-  }
-  return *it == PagesEffect::ByMode ? LeavesThePagesByName(name, args) : *it == PagesEffect::Leaves;
 }
 
 }  // namespace

@@ -805,7 +805,8 @@ bool BuildChildTrodes(TPRNTrode* node, const TreeSource& form) {
     for (const json& dom : *children) {
       auto child = std::make_unique<TPRNTrode>();
       bool ok = true;
-      const bool kept = spending && std::find(spending->keep.begin(), spending->keep.end(), &dom) != spending->keep.end();
+      const bool kept =
+          spending && std::find(spending->keep.begin(), spending->keep.end(), &dom) != spending->keep.end();
       if (kept) ++spending->keptDepth;
       try {
         startChild(child.get(), node, dom);

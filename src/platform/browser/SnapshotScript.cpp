@@ -216,11 +216,12 @@ const char* snapshotScript() {
   // match the same rules and inherit the same values, so their computed styles agree; only a rule
   // that looks at an element's place among its siblings, its state or its content, a container
   // query, or an animation, tells them apart. A document with such a rule, or with a sheet that
-  // cannot be read, shares nothing. Margins and paddings are still read for every element: their answers are used
-  // lengths, which follow the element's own box.
+  // cannot be read, shares nothing. Margins and paddings are still read for every element: their
+  // answers are used lengths, which follow the element's own box.
   const SHAREABLE = new Set(['TD', 'TH', 'TR', 'LI', 'P', 'DIV', 'SPAN', 'FONT', 'B', 'I', 'U', 'EM', 'STRONG',
                              'SMALL', 'BIG', 'DT', 'DD']);
-  const HARMLESS = /::?(?:before|after|marker|selection|first-letter|first-line|placeholder|backdrop|root|link|visited|-webkit-[a-z-]+)(?![a-z-(])/g;
+  const HARMLESS = new RegExp('::?(?:before|after|marker|selection|first-letter|first-line|placeholder|backdrop|' +
+                              'root|link|visited|-webkit-[a-z-]+)(?![a-z-(])', 'g');
   // Lengths relative to a query container follow that container's box, which like elements under
   // different parents do not share.
   const CONTAINER_UNITS = /\dcq(?:w|h|i|b|min|max)\b/i;
@@ -236,7 +237,8 @@ const char* snapshotScript() {
           if (rule.type === CSSRule.KEYFRAMES_RULE || rule instanceof CSSContainerRule) return false;
           if (rule.selectorText !== undefined) {
             if (/[:+~]/.test(rule.selectorText.replace(HARMLESS, ''))) return false;
-            if (/animation|transition/i.test(rule.style.cssText) || CONTAINER_UNITS.test(rule.style.cssText)) return false;
+            const text = rule.style.cssText;
+            if (/animation|transition/i.test(text) || CONTAINER_UNITS.test(text)) return false;
           }
         }
       }

@@ -407,7 +407,8 @@ void PainterCanvas::paintText(QPoint reference, int options, const Rect* rect, c
   // Characters the face covers go out as one glyph run (joining the runs drawn just before
   // in the same face and colour); the rest through Qt's fallback, in their order.
   const QRawFont& raw = face.rawFont();
-  const bool join = joinRuns_ && plain && raw.isValid() && (pending_.glyphs.isEmpty() || (pending_.color == color && pending_.font == raw));
+  const bool join = joinRuns_ && plain && raw.isValid() &&
+                    (pending_.glyphs.isEmpty() || (pending_.color == color && pending_.font == raw));
   if (!join) flushText();
   QList<quint32> own;
   QList<QPointF> ownPositions;
