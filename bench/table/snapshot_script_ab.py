@@ -151,6 +151,9 @@ class Browser:
             self.call("Profiler.enable")
             self.call("Profiler.start")
         length = self.run(context, script, request)
+        # Scripts of before the element names came along answer the length alone.
+        if isinstance(length, list):
+            length = length[0]
         t2 = time.monotonic()
         c2 = self.renderer_cpu()
         if profile:

@@ -34,11 +34,14 @@ QSize bitmapSizeFor(int width, int height) {
 }
 
 // The render trees of a loaded document: the body's, or a table's three (the table without its
-// head, the head, the foot). Element pictures come from the form's page.
-void buildTrees(TzvoWebForm& form, TPRNClassType kind, TWEBFormData& result) {
+// head, the head, the foot). Element pictures come from the form's page. With mayLetPageGo a
+// large document whose trees need nothing more of the page has its HTML read and the page let
+// go before the snapshot is parsed, so that the browser's memory for it and zelvo's copy never
+// stand together.
+void buildTrees(TzvoWebForm& form, TPRNClassType kind, TWEBFormData& result, bool mayLetPageGo) {
   // Nothing reads the snapshot after the trees: the main build spends it as it goes, so that
   // the snapshot and the trees never stand in memory whole together, and it goes with them.
-  std::optional<zvo::browser::Snapshot> snapshot = form.TakeSnapshot();
+  std::optional<zvo::browser::Snapshot> snapshot = form.TakeSnapshot(mayLetPageGo, &result.strDocumentHTML);
   if (!snapshot) return;
   TreeSource source;
   source.ZvoWeb = form.ZvoWeb;
@@ -146,7 +149,7 @@ TWEBFormData GetWebFormData(TzvoWebForm& form, TPRNClassType kind, PictureContro
           if (kind == cdtImage) {
             if (bodyTreeForImage) {
               // The picture is cut down to the body's content.
-              buildTrees(form, kind, result);
+              buildTrees(form, kind, result, false);
               if (const TPRNTrode* body = result.MainTrode.get(); body && !control.Picture.isNull()) {
                 const int w = body->intTrodeMaxRight > 0 ? std::min(control.Picture.width(), body->intTrodeMaxRight)
                                                          : control.Picture.width();
@@ -159,12 +162,12 @@ TWEBFormData GetWebFormData(TzvoWebForm& form, TPRNClassType kind, PictureContro
             control.Hint = form.ReadImageTransColor();
           }
         } else {
-          buildTrees(form, kind, result);
+          buildTrees(form, kind, result, !drawPageInPicture);
           if (drawPageInPicture) control.Picture = form.getPageBitmap(size());
         }
         // 8.
         result.blExistData = result.MainTrode != nullptr;
-        result.strDocumentHTML = form.getDocumentHTML();
+        if (form.LoadedPage()) result.strDocumentHTML = form.getDocumentHTML();
       }
       form.WriteEmpty();
     }

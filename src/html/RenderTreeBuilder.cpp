@@ -1000,6 +1000,16 @@ std::unique_ptr<TPRNTrode> CreateRootTrode(zvo::gdi::Canvas* canvas, const TreeS
   }
 }
 
+bool NeedsElementPictures(const std::vector<std::string>& elementNames, bool backgroundImages) {
+  if (backgroundImages) return true;
+  // As dispatchLeaf decides, without what needs a built node: every input and list box counts.
+  for (const std::string& raw : elementNames) {
+    const QString name = QString::fromStdString(raw);
+    if (isPictureTag(name) || name == QLatin1String("input") || name == QLatin1String("select")) return true;
+  }
+  return false;
+}
+
 std::vector<const json*> TableHeadAndFootElements(const json& snapshot) {
   std::vector<const json*> found;
   // As CreateRootTrode finds a table item's tree elements.

@@ -45,6 +45,11 @@ struct TreeSource {
 // tfoot, as CreateRootTrode finds them), to keep whole while its main tree spends the snapshot.
 std::vector<const nlohmann::json*> TableHeadAndFootElements(const nlohmann::json& snapshot);
 
+// Whether building trees of a snapshot with these element names (lower case) may take pictures
+// of elements from the live page (through TreeSource::SnapshotElement): picture elements, form
+// controls shown as pictures, background images. Errs on the side of yes.
+bool NeedsElementPictures(const std::vector<std::string>& elementNames, bool backgroundImages);
+
 // One tree: rootTag "body" or "table", treeTag the element the tree is built for ("body",
 // "table", "thead", "tfoot"), cutTag a tag whose subtree is left invisible ("thead" in a
 // table's main tree), mainRoot the table's main tree for its head and foot trees.

@@ -13,6 +13,7 @@
 #include "common/WaitMessageUnit.h"
 #include "common/ZvoMetafile.h"
 #include "html/HtmlTrace.h"
+#include "html/RenderTreeBuilder.h"
 
 using nlohmann::json;
 using zvo::browser::BrowserError;
@@ -36,12 +37,9 @@ constexpr int kScreenHeight = 768;
 // The version the engine reads: the browser has no zoom commands to guard.
 constexpr double kBrowserVersion = 11;
 
-// Normalises the page and measures it, in one call: the document element does not scroll, the
-// body has no border, an image item's body no padding, and a body without inline margins gets
-// 2 pixels. The size is the body's scroll size, its margins included (the page's picture must
-// hold all of it); in quirks mode the body stretches to the viewport and scrolls the document,
-// so its content is measured instead.
-const char* const normaliseScript = R"JS(function (image) {
+// The page's normal form: the document element does not scroll, the body has no border, an
+// image item's body no padding, and a body without inline margins gets 2 pixels.
+const char* const normalisePage = R"JS(
   const d = document, b = d.body, h = d.documentElement;
   if (!b) return null;
   b.setAttribute('scroll', 'no');
@@ -51,6 +49,19 @@ const char* const normaliseScript = R"JS(function (image) {
   if (image) b.style.padding = '0px';
   const s = b.style;
   if (!s.margin && !s.marginTop && !s.marginRight && !s.marginBottom && !s.marginLeft) s.margin = '2px';
+)JS";
+
+// Given to the load of HTML text: its document takes the normal form before its first layout,
+// so that the form's layout is the only one. What the page's scripts change while loading is
+// normalised again after the load.
+QString normaliseWrittenScript() {
+  return QStringLiteral("function (image) {") + QLatin1String(normalisePage) + QStringLiteral("}");
+}
+
+// Normalises the page and measures it, in one call. The size is the body's scroll size, its
+// margins included (the page's picture must hold all of it); in quirks mode the body stretches
+// to the viewport and scrolls the document, so its content is measured instead.
+const char* const measurePage = R"JS(
   const quirks = d.compatMode === 'BackCompat';
   const cs = getComputedStyle(b), r = b.getBoundingClientRect();
   const range = d.createRange();
@@ -64,6 +75,11 @@ const char* const normaliseScript = R"JS(function (image) {
   return {compatMode: d.compatMode || '', charset: d.characterSet || '', userAgent: navigator.userAgent,
           width: w, height: ht};
 })JS";
+
+const QString& normaliseScript() {
+  static const QString script = QStringLiteral("function (image) {") + QLatin1String(normalisePage) + QLatin1String(measurePage);
+  return script;
+}
 
 // The document type and comments ahead of the root element, then the root.
 const char* const documentHtmlScript = R"JS(function () {
@@ -210,6 +226,8 @@ bool TzvoWebForm::request(const QString& strHTML, const QString& urlGiven, TPRNC
     }
     p.setAllowedFolder(folder);
     r.html = strHTML;
+    r.written = normaliseWrittenScript();
+    r.writtenArguments = json::array({kind == cdtImage});
     outcome = p.load(r);
   }
   blHasDocument = outcome.result != LoadResult::Crashed && outcome.result != LoadResult::BrowserDied;
@@ -223,7 +241,7 @@ bool TzvoWebForm::request(const QString& strHTML, const QString& urlGiven, TPRNC
       outcome.result != LoadResult::GaveUp)
     return false;
 
-  const json page = p.evaluate(QString::fromLatin1(normaliseScript), json::array({kind == cdtImage}));
+  const json page = p.evaluate(normaliseScript(), json::array({kind == cdtImage}));
   if (!page.is_object()) {
     AddProblem(QStringLiteral("the content has no body"));
     return false;
@@ -270,6 +288,18 @@ void TzvoWebForm::WriteEmpty() {
   blHasDocument = false;
 }
 
+void TzvoWebForm::ReleaseDocument() {
+  if (!page_ || !blHasDocument) return;
+  blHasDocument = false;
+  pictures_.clear();
+  picturesTried_ = true;
+  try {
+    page_->release();
+  } catch (...) {
+    zvo::trace::dropped(htmlTrace(), "TzvoWebForm::ReleaseDocument");
+  }
+}
+
 QString TzvoWebForm::getDocumentHTML() {
   if (!page_ || !blHasDocument) return {};
   try {
@@ -281,24 +311,43 @@ QString TzvoWebForm::getDocumentHTML() {
   }
 }
 
+template <typename F>
+void TzvoWebForm::readingSnapshot(F&& step) {
+  try {
+    step();
+  } catch (const BrowserError& e) {
+    if (e.kind() == zvo::browser::ErrorKind::TooLarge)
+      AddProblem(QStringLiteral("the document is too large to be read (%1)").arg(e.message()));
+    else
+      AddProblem(QStringLiteral("the document could not be read (%1)").arg(e.message()));
+  } catch (const std::exception& e) {
+    AddProblem(QStringLiteral("the document could not be read (%1)").arg(QString::fromUtf8(e.what())));
+  }
+}
+
 const zvo::browser::Snapshot* TzvoWebForm::getSnapshot() {
   if (!snapshotTried_ && page_ && blHasDocument) {
     snapshotTried_ = true;
-    try {
-      snapshot_ = page_->snapshot();
-    } catch (const BrowserError& e) {
-      if (e.kind() == zvo::browser::ErrorKind::TooLarge)
-        AddProblem(QStringLiteral("the document is too large to be read (%1)").arg(e.message()));
-      else
-        AddProblem(QStringLiteral("the document could not be read (%1)").arg(e.message()));
-    } catch (const std::exception& e) {
-      AddProblem(QStringLiteral("the document could not be read (%1)").arg(QString::fromUtf8(e.what())));
-    }
+    readingSnapshot([&] { snapshot_ = page_->snapshot(); });
   }
   return snapshot_ ? &*snapshot_ : nullptr;
 }
 
-std::optional<zvo::browser::Snapshot> TzvoWebForm::TakeSnapshot() {
+std::optional<zvo::browser::Snapshot> TzvoWebForm::TakeSnapshot(bool letPageGo, QString* documentHTML) {
+  if (letPageGo && !snapshotTried_ && page_ && blHasDocument) {
+    snapshotTried_ = true;
+    std::optional<zvo::browser::SnapshotText> text;
+    readingSnapshot([&] { text = page_->snapshotText(); });
+    if (text) {
+      // The browser's memory for a large document goes back before zelvo's copy of it grows.
+      if (qint64(text->text.size()) >= contentLimits().releaseSnapshotBytes &&
+          !NeedsElementPictures(text->elementNames, text->backgroundImages)) {
+        if (documentHTML) *documentHTML = getDocumentHTML();
+        ReleaseDocument();
+      }
+      readingSnapshot([&] { snapshot_ = zvo::browser::BrowserPage::parseSnapshot(std::move(*text)); });
+    }
+  }
   getSnapshot();
   std::optional<zvo::browser::Snapshot> taken = std::move(snapshot_);
   snapshot_.reset();

@@ -34,6 +34,10 @@ namespace zvox {
 struct ContentLimits {
   int requestMs = 300000;          // one request, counted from its start
   int32_t waitWindowBytes = 50000;  // a task whose content is longer shows the wait window
+  // A document whose snapshot is longer lets its browser target go before the snapshot is parsed
+  // when its trees need no pictures from the page: the renderer's memory goes back before
+  // zelvo's grows. Shorter ones keep it, so that the next item needs no new renderer.
+  qint64 releaseSnapshotBytes = qint64(1) << 20;
   zvo::browser::Limits browser;    // the browser layer's own deadlines and sizes
 };
 const ContentLimits& contentLimits();
@@ -51,6 +55,9 @@ class TzvoWebForm : public QObject {
   bool RequestHtml(const QString& strHTML, QString strUrl, TPRNClassType fOClassType, int iWaitSecs);
   // Replaces the document by an empty one.
   void WriteEmpty();
+  // Lets the loaded document go with its browser target, so that the memory the browser held
+  // for it goes back before the trees are built; nothing of the document can be read after.
+  void ReleaseDocument();
   // The document's HTML: the document type and comments ahead of the root, then the root.
   QString getDocumentHTML();
   // The document's snapshot (taken once per request, on first use; the page's scripts are
@@ -58,7 +65,10 @@ class TzvoWebForm : public QObject {
   const zvo::browser::Snapshot* getSnapshot();
   // The document's snapshot taken as getSnapshot takes it, handed over: the form keeps none,
   // and getSnapshot answers null until the next request. Empty when getSnapshot is null.
-  std::optional<zvo::browser::Snapshot> TakeSnapshot();
+  // With letPageGo, a document whose snapshot reaches releaseSnapshotBytes and whose trees take
+  // no pictures from the page has its HTML read into documentHTML and is let go
+  // (ReleaseDocument) before the snapshot's text is parsed.
+  std::optional<zvo::browser::Snapshot> TakeSnapshot(bool letPageGo = false, QString* documentHTML = nullptr);
   // The html element of the snapshot; null when there is none.
   const nlohmann::json* getHTML_Element();
   // The page as the browser paints it, pBodyMetaFileWidth x pBodyMetaFileHeight: as EMF bytes,
@@ -112,6 +122,10 @@ class TzvoWebForm : public QObject {
   std::unique_ptr<zvo::browser::BrowserPage> page_;
   TZvoMetafile pageMetafile_;
   QStringList problems_;
+  // Runs a step of reading the snapshot; a failure becomes a problem.
+  template <typename F>
+  void readingSnapshot(F&& step);
+
   std::optional<zvo::browser::Snapshot> snapshot_;
   bool snapshotTried_ = false;
   std::vector<zvo::browser::Picture> pictures_;

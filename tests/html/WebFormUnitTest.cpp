@@ -251,6 +251,44 @@ TEST_F(WebFormTest, TheDocumentHtmlHoldsTheTypeAndCommentsAheadOfTheRootAndWrite
   EXPECT_TRUE(form.getDocumentHTML().isEmpty());
 }
 
+TEST_F(WebFormTest, ALargeDocumentWithoutPicturesLetsItsPageGoBeforeItsSnapshotIsParsed) {
+  const char* const table = "<table><tr><td>a</td><td>b</td></tr></table>";
+  const struct {
+    const char* html;
+    bool letPageGo;
+    qint64 releaseBytes;
+    bool pageKept;
+  } rows[] = {
+      {table, true, 0, false},                                    // 1
+      {table, true, qint64(1) << 20, true},                       // 2: too small to be worth a new page
+      {table, false, 0, true},                                    // 3: the caller still needs the page
+      {"<table><tr><td><img src='x.png'></td></tr></table>", true, 0, true},  // 4: a picture element
+      {"<table><tr><td><select><option>o</select></td></tr></table>", true, 0, true},  // 5: a list box
+      {"<table><tr><td style='background-image:linear-gradient(red,blue)'>a</td></tr></table>", true, 0, true},  // 6
+  };
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    ContentLimits l = contentLimits();
+    l.releaseSnapshotBytes = rows[i].releaseBytes;
+    setContentLimits(l);
+    ASSERT_TRUE(form.RequestHtml(QString::fromLatin1(rows[i].html), QString(), cdtTable, 0)) << "row " << i + 1;
+    QString html;
+    const std::optional<zvo::browser::Snapshot> snapshot = form.TakeSnapshot(rows[i].letPageGo, &html);
+    ASSERT_TRUE(snapshot.has_value()) << "row " << i + 1;
+    EXPECT_EQ(snapshot->doc["root"].value("n", std::string()), "html") << "row " << i + 1;
+    EXPECT_EQ(form.LoadedPage() != nullptr, rows[i].pageKept) << "row " << i + 1;
+    // A page let go had its HTML read first; a kept one is read as before, by the caller.
+    EXPECT_EQ(html.contains(QLatin1String("<td>a</td>")), !rows[i].pageKept) << "row " << i + 1;
+    if (rows[i].pageKept) {
+      EXPECT_TRUE(form.getDocumentHTML().contains(QLatin1String("<table>"))) << "row " << i + 1;
+    }
+    EXPECT_TRUE(form.Problems().isEmpty()) << "row " << i + 1 << ": " << form.Problems().join('\n').toStdString();
+    form.WriteEmpty();
+  }
+  // The next request gets a page of its own again.
+  ASSERT_TRUE(form.RequestHtml(QStringLiteral("<p id='n'>next</p>"), QString(), cdtHtmText, 0));
+  EXPECT_TRUE(form.getDocumentHTML().contains(QLatin1String("<p id=\"n\">next</p>")));
+}
+
 TEST_F(WebFormTest, AnEmptyTextLoadsNothing) {
   EXPECT_FALSE(form.RequestHtml(QStringLiteral("  \n "), QString(), cdtHtmText, 0));
   EXPECT_TRUE(form.Problems().isEmpty());

@@ -104,6 +104,11 @@ bool BrowserPage::clear() {
   return false;
 }
 
+void BrowserPage::release() {
+  refuseWhileLoading("letting the document go is");
+  guarded([&] { replaceTarget(); });
+}
+
 void BrowserPage::setAllowedFolder(const QString& folder) {
   QString clean;
   if (!folder.isEmpty()) {
@@ -125,25 +130,39 @@ json BrowserPage::evaluate(const QString& function, const json& arguments) {
       [&] { return callFunction(function, arguments.is_array() ? arguments : json::array({arguments}), limits().callMs); });
 }
 
-Snapshot BrowserPage::snapshot() {
+Snapshot BrowserPage::snapshot() { return parseSnapshot(snapshotText()); }
+
+SnapshotText BrowserPage::snapshotText() {
   refuseWhileLoading("a snapshot is");
-  return guarded([&] { return takeSnapshot(); });
+  return guarded([&] { return takeSnapshotText(); });
 }
 
-Snapshot BrowserPage::takeSnapshot() {
+Snapshot BrowserPage::parseSnapshot(SnapshotText&& text) {
+  Snapshot result;
+  result.bytes = qint64(text.text.size());
+  result.doc = json::parse(text.text, nullptr, false);
+  if (result.doc.is_discarded()) throw BrowserError(ErrorKind::Script, QStringLiteral("the snapshot is not JSON"));
+  std::string().swap(text.text);
+  return result;
+}
+
+SnapshotText BrowserPage::takeSnapshotText() {
   setScriptsPaused(true);
   const Limits& lim = limits();
   const json request = {{"styles", snapshotStyleNames()},
                         {"inline", snapshotInlineNames()},
                         {"attributes", snapshotAttributes()}};
-  const qint64 length = callFunction(QString::fromLatin1(snapshotScript()), json::array({request}), lim.snapshotMs)
-                            .get<qint64>();
+  const json made = callFunction(QString::fromLatin1(snapshotScript()), json::array({request}), lim.snapshotMs);
+  const qint64 length = made.at(0).get<qint64>();
   const QString drop = QString::fromLatin1(snapshotDropScript());
   if (length > lim.maxSnapshotBytes) {
     callFunction(drop, json::array(), lim.callMs);
     throw BrowserError(ErrorKind::TooLarge, QStringLiteral("the snapshot has %1 characters").arg(length));
   }
-  std::string text;
+  SnapshotText out;
+  out.elementNames = made.at(1).get<std::vector<std::string>>();
+  out.backgroundImages = made.at(2).get<bool>();
+  std::string& text = out.text;
   text.reserve(size_t(length));
   const QString slice = QString::fromLatin1(snapshotSliceScript());
   for (qint64 from = 0; from < length;) {
@@ -158,11 +177,7 @@ Snapshot BrowserPage::takeSnapshot() {
     }
   }
   callFunction(drop, json::array(), lim.callMs);
-  Snapshot result;
-  result.bytes = qint64(text.size());
-  result.doc = json::parse(text, nullptr, false);
-  if (result.doc.is_discarded()) throw BrowserError(ErrorKind::Script, QStringLiteral("the snapshot is not JSON"));
-  return result;
+  return out;
 }
 
 void BrowserPage::pauseScripts() {

@@ -64,6 +64,10 @@ class BrowserPage {
   // there in time is given a new target (which starts empty). Answers whether the empty
   // document came in time.
   bool clear();
+  // Lets the document go with its target: the next call starts in a new, empty one. Unlike
+  // clear(), the memory the document held goes back at once (its renderer ends when nothing
+  // else is shown in it), at the cost of a new target for the next load.
+  void release();
 
   // ---- local files
   // The one folder whose files (and subfolders') the page may read; any other local file is
@@ -111,6 +115,10 @@ class BrowserPage {
   // element and its ancestors ("none" without any), "text-align" "left", "center", "right" or
   // "justify", lengths in px, "font-weight" a number.
   Snapshot snapshot();
+  // The same in two steps: the text as it comes over (the page can be let go before the text
+  // is parsed), then the text parsed (Script when it is no JSON).
+  SnapshotText snapshotText();
+  static Snapshot parseSnapshot(SnapshotText&& text);
   // Pauses the page's scripts (until resumeScripts() or the next load), so that what a
   // snapshot or a picture shows stays as it is.
   void pauseScripts();
@@ -144,7 +152,7 @@ class BrowserPage {
 
  private:
   void refuseWhileLoading(const char* what) const;
-  Snapshot takeSnapshot();
+  SnapshotText takeSnapshotText();
 
   bool loading_ = false;
   QString allowedFolder_;

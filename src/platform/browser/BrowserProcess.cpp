@@ -136,6 +136,13 @@ void BrowserProcess::start() {
       "--disable-default-apps",
       "--password-store=basic",
       "--mute-audio",
+      // What a window-less browser never shows or needs costs memory all the same: the address
+      // bar's popup is kept ready in a renderer of its own (about 60 MB), a spare renderer waits
+      // for the next site, and the network service takes a process of its own though it runs
+      // without a sandbox there anyway.
+      "--disable-features=WebUIOmniboxPopup,WebUIOmniboxFullPopup,WebUIOmniboxAimPopup,"
+      "SpareRendererForSitePerProcess",
+      "--enable-features=NetworkServiceInProcess2",
   };
   if (smallSharedMemory()) args.push_back("--disable-dev-shm-usage");
   if (geteuid() == 0) {

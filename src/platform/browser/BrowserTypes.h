@@ -54,6 +54,10 @@ class BrowserError : public std::runtime_error {
 struct LoadRequest {
   QString url;           // used when html is null
   QString html;          // HTML text; wins when not null
+  // A function text run in our world with writtenArguments as soon as the HTML text is
+  // written, before the document is first laid out: settings made there cost no second layout.
+  QString written;
+  nlohmann::json writtenArguments = nlohmann::json::array();
   int limitMs = 300000;  // the whole request, from its start
   int minimumMs = 0;     // the request does not end as complete before this much time
   // Polled while waiting; true ends the wait at once with LoadResult::GaveUp.
@@ -92,6 +96,14 @@ struct Picture {
 struct Snapshot {
   nlohmann::json doc;
   qint64 bytes = 0;  // the size of the JSON text the page returned
+};
+
+// A snapshot as it came over, before its text is parsed, with what its reader may want to know
+// first (whether the page is still needed, for one).
+struct SnapshotText {
+  std::string text;
+  std::vector<std::string> elementNames;  // every element name met, lower case, once each
+  bool backgroundImages = false;          // some element's computed background-image is not none
 };
 
 }  // namespace zvo::browser

@@ -400,11 +400,17 @@ LoadOutcome ChromiumPage::loadPage(const LoadRequest& request) {
           qsizetype n = std::min<qsizetype>(slice, html.size() - from);
           if (from + n < html.size() && html.at(from + n - 1).isHighSurrogate()) --n;
           if (n <= 0) n = 1;
-          runInWorld(QStringLiteral("function (s) { document.write(s); }"),
+          runInWorld(QStringLiteral("function (s) { (globalThis.__zelvoHtml ||= []).push(s); }"),
                      json::array({html.mid(from, n).toStdString()}), d);
           from += n;
         }
-        runInWorld(QStringLiteral("function () { document.close(); }"), json::array(), d);
+        // Written at once: each slice written alone would have the document laid out again
+        // before the next, and a long table's layouts then grow with the square of its rows.
+        QString write = QStringLiteral("function (...args) { const h = globalThis.__zelvoHtml || [];"
+                                       " delete globalThis.__zelvoHtml; document.write(h.join('')); document.close();");
+        if (!request.written.isEmpty()) write += QStringLiteral(" (") + request.written + QStringLiteral(")(...args);");
+        runInWorld(write + QStringLiteral(" }"),
+                   request.writtenArguments.is_array() ? request.writtenArguments : json::array(), d);
         result = waitLoaded(request, start, deadline, loads);
       } else if (result == LoadResult::TimedOut) {
         // A page that cannot even show an empty document is not trusted with the next one.

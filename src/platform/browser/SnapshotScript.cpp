@@ -299,10 +299,16 @@ const char* snapshotScript() {
     for (const d of own.split(' ')) if (d !== 'none' && d !== '') set.add(d);
     return [...set].sort().join(' ');
   }
+  // What the reader may want to know before it reads the text.
+  const NAMES = new Set();
+  let backgrounds = false;
   function element(el, parentDeco, parentClass) {
     const cs = getComputedStyle(el);
     const [s, deco, shareClass] = styleOf(el, cs, parentDeco, parentClass);
     const o = {t: 1, n: el.nodeName.toLowerCase(), s: s};
+    NAMES.add(o.n);
+    const bg = styles[s]['background-image'];
+    if (bg && bg !== 'none') backgrounds = true;
     // An inline style is kept in the style attribute, so an element without that attribute has
     // none and its style object is not made.
     const names = el.hasAttributes() ? el.getAttributeNames() : null;
@@ -367,7 +373,7 @@ const char* snapshotScript() {
     root: root ? element(root, 'none', -1)[0] : null,
   };
   globalThis.__zelvoSnapshot = JSON.stringify(result);
-  return globalThis.__zelvoSnapshot.length;
+  return [globalThis.__zelvoSnapshot.length, [...NAMES], backgrounds];
 })JS";
 }
 

@@ -591,6 +591,76 @@ TEST_F(BrowserPageTest, LargeHtmlGoesInSlicesThatKeepEveryCharacter) {
   EXPECT_EQ(snap.doc["doc"].at("compatMode"), "BackCompat") << "written without a document type";
 }
 
+TEST_F(BrowserPageTest, TheWrittenFunctionRunsOnTheWrittenDocumentBeforeItsFirstLayout) {
+  auto page = openPage();
+  page->setViewport(QSize(1000, 600));
+  LoadRequest r;
+  r.limitMs = 20000;
+  // The page records every width its body is laid out at: set before the first layout, the
+  // written margin gives the only width there is.
+  r.html = QStringLiteral(
+      "<body><p>text</p><script>"
+      "new ResizeObserver(e => document.body.dataset.widths = (document.body.dataset.widths || '') +"
+      " e[0].contentRect.width + ' ').observe(document.body);</script></body>");
+  r.written = QStringLiteral(
+      "function (margin, extra) { document.body.style.margin = margin + extra;"
+      " document.body.dataset.seen = document.querySelector('p').textContent; }");
+  r.writtenArguments = json::array({"5", "0px"});
+  ASSERT_TRUE(page->load(r).complete());
+  const QString read = QStringLiteral("function () { return document.body.dataset.%1 || ''; }");
+  BrowserProcess::instance().waitUntil([&] { return !page->evaluate(read.arg("widths")).get<std::string>().empty(); },
+                                       deadlineIn(5000));
+  EXPECT_EQ(page->evaluate(read.arg("seen")), "text");
+  EXPECT_EQ(page->evaluate(read.arg("widths")), "900 ");
+}
+
+TEST_F(BrowserPageTest, TheSnapshotTextNamesItsElementsAndParsesToTheSnapshot) {
+  const struct {
+    const char* html;
+    std::set<std::string> names;
+    bool backgrounds;
+  } rows[] = {
+      {"<p>a<b>b</b></p>", {"html", "head", "body", "p", "b"}, false},                                  // 1
+      {"<DIV><IMG src='x.png'></DIV>", {"html", "head", "body", "div", "img"}, false},                  // 2
+      {"<span style='background-image:linear-gradient(red,blue)'>a</span>", {"html", "head", "body", "span"}, true},  // 3
+      {"<p style='background-image:none'>a</p>", {"html", "head", "body", "p"}, false},                 // 4
+  };
+  auto page = openPage();
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    ASSERT_TRUE(loadHtml(*page, QString::fromLatin1(rows[i].html)).complete());
+    SnapshotText text = page->snapshotText();
+    EXPECT_EQ(std::set<std::string>(text.elementNames.begin(), text.elementNames.end()), rows[i].names) << "row " << i + 1;
+    EXPECT_EQ(text.elementNames.size(), rows[i].names.size()) << "row " << i + 1 << ": each name once";
+    EXPECT_EQ(text.backgroundImages, rows[i].backgrounds) << "row " << i + 1;
+    const Snapshot parsed = BrowserPage::parseSnapshot(std::move(text));
+    EXPECT_EQ(parsed.doc, page->snapshot().doc) << "row " << i + 1;
+  }
+  SnapshotText broken;
+  broken.text = "{\"root\":";
+  EXPECT_THROW(BrowserPage::parseSnapshot(std::move(broken)), BrowserError);
+}
+
+TEST_F(BrowserPageTest, ReleasingLetsTheDocumentGoWithItsTarget) {
+  ChromiumPage page;
+  ASSERT_TRUE(loadHtml(page, QStringLiteral("<p id='x'>before</p>")).complete());
+  const QString first = page.targetId();
+  page.release();
+  EXPECT_EQ(page.evaluate(QStringLiteral("function () { return document.getElementById('x'); }")), json());
+  EXPECT_NE(page.targetId(), first);
+  // Closing ends in the browser's own time.
+  BrowserProcess& b = BrowserProcess::instance();
+  const auto listed = [&] {
+    for (const json& t : b.call("Target.getTargets", json::object(), {}, deadlineIn(5000)).at("targetInfos"))
+      if (t.value("targetId", std::string()) == first.toStdString()) return true;
+    return false;
+  };
+  bool closed = false;
+  for (int attempt = 0; attempt < 50 && !(closed = !listed()); ++attempt) b.waitUntil([] { return false; }, deadlineIn(100));
+  EXPECT_TRUE(closed) << "the old target is closed";
+  ASSERT_TRUE(loadHtml(page, QStringLiteral("<p id='n'>next</p>")).complete());
+  EXPECT_EQ(page.evaluate(QStringLiteral("function () { return document.getElementById('n').textContent; }")), "next");
+}
+
 TEST_F(BrowserPageTest, CallsFromAnotherThreadAreRefused) {
   auto page = openPage();
   ASSERT_TRUE(loadHtml(*page, QStringLiteral("<p>p</p>")).complete());
