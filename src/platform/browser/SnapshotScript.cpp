@@ -256,21 +256,29 @@ const char* snapshotScript() {
     if (k >= 0 && !OWN.some(g => g[1].indexOf(k) >= 0)) OWN_READ.push(k);
   }
   // The key of an element's own part in its share class; null where it shares with none.
-  function shareKey(el) {
+  // names: the element's attribute names (null without any); read by name, the attributes make
+  // no attribute nodes.
+  function shareKey(el, names) {
     if (!SHARE || !SHAREABLE.has(el.tagName)) return null;
     let key = el.tagName;
-    for (const a of el.attributes) {
-      if (a.name === 'dir' && a.value.toLowerCase() === 'auto') return null;  // set by the text
-      if (a.name === 'style' && CONTAINER_UNITS.test(a.value)) return null;
-      key += '\u0001' + a.name + '\u0002' + a.value;
+    if (names) for (const n of names) {
+      const v = el.getAttribute(n);
+      if (n === 'dir' && v.toLowerCase() === 'auto') return null;  // set by the text
+      if (n === 'style' && CONTAINER_UNITS.test(v)) return null;
+      key += '\u0001' + n + '\u0002' + v;
     }
     return key;
   }
+  // The places an element's own reads fill, and a row they are read into.
+  const OWN_AT = [];
+  for (const g of OWN) OWN_AT.push(...g[1]);
+  OWN_AT.push(...OWN_READ);
+  const ownRow = new Array(NP);
   // Share classes are numbered: an element that shares with none has a class of its own, so its
   // children can still share among themselves.
   const classIds = new Map(), classes = [];
-  function styleOf(el, cs, parentDeco, parentClass) {
-    const key = shareKey(el);
+  function styleOf(el, cs, parentDeco, parentClass, names) {
+    const key = shareKey(el, names);
     let id;
     if (key === null) id = classes.length;
     else {
@@ -278,18 +286,25 @@ const char* snapshotScript() {
       id = classIds.get(name);
       if (id === undefined) { id = classes.length; classIds.set(name, id); }
     }
-    let vals, deco;
     const known = id < classes.length ? classes[id] : null;
     if (known) {
-      deco = known.deco;
-      vals = known.vals.slice();
-      for (const g of OWN) readSides(cs, g, vals);
-      for (const k of OWN_READ) vals[k] = cs.getPropertyValue(PROPS[k]);
-    } else {
-      deco = decoration(parentDeco, cs.getPropertyValue('text-decoration-line'));
-      vals = valuesOf(cs, deco);
-      classes.push(key === null ? null : {deco: deco, vals: vals});
+      // Members of a class differ only in their own values: each set of those is looked up once.
+      for (const g of OWN) readSides(cs, g, ownRow);
+      for (const k of OWN_READ) ownRow[k] = cs.getPropertyValue(PROPS[k]);
+      let own = '';
+      for (const k of OWN_AT) own += ownRow[k] + '\u0001';
+      let i = known.byOwn.get(own);
+      if (i === undefined) {
+        const vals = known.vals.slice();
+        for (const k of OWN_AT) vals[k] = ownRow[k];
+        i = indexOf(vals);
+        known.byOwn.set(own, i);
+      }
+      return [i, known.deco, id];
     }
+    const deco = decoration(parentDeco, cs.getPropertyValue('text-decoration-line'));
+    const vals = valuesOf(cs, deco);
+    classes.push(key === null ? null : {deco: deco, vals: vals, byOwn: new Map()});
     return [indexOf(vals), deco, id];
   }
   // The decoration lines of an element and its ancestors, sorted, as one text.
@@ -304,14 +319,14 @@ const char* snapshotScript() {
   let backgrounds = false;
   function element(el, parentDeco, parentClass) {
     const cs = getComputedStyle(el);
-    const [s, deco, shareClass] = styleOf(el, cs, parentDeco, parentClass);
+    const names = el.hasAttributes() ? el.getAttributeNames() : null;
+    const [s, deco, shareClass] = styleOf(el, cs, parentDeco, parentClass, names);
     const o = {t: 1, n: el.nodeName.toLowerCase(), s: s};
     NAMES.add(o.n);
     const bg = styles[s]['background-image'];
     if (bg && bg !== 'none') backgrounds = true;
     // An inline style is kept in the style attribute, so an element without that attribute has
     // none and its style object is not made.
-    const names = el.hasAttributes() ? el.getAttributeNames() : null;
     if (names && names.indexOf('style') >= 0 && el.style && el.style.length) {
       const inl = {};
       let any = false;
