@@ -404,10 +404,12 @@ LoadOutcome ChromiumPage::loadPage(const LoadRequest& request) {
                      json::array({html.mid(from, n).toStdString()}), d);
           from += n;
         }
-        // Written at once: each slice written alone would have the document laid out again
-        // before the next, and a long table's layouts then grow with the square of its rows.
+        // Written in one call: a slice written by a call of its own would have the document
+        // laid out again before the next, and a long table's layouts then grow with the square
+        // of its rows.
         QString write = QStringLiteral("function (...args) { const h = globalThis.__zelvoHtml || [];"
-                                       " delete globalThis.__zelvoHtml; document.write(h.join('')); document.close();");
+                                       " delete globalThis.__zelvoHtml; for (const s of h) document.write(s);"
+                                       " document.close();");
         if (!request.written.isEmpty()) write += QStringLiteral(" (") + request.written + QStringLiteral(")(...args);");
         runInWorld(write + QStringLiteral(" }"),
                    request.writtenArguments.is_array() ? request.writtenArguments : json::array(), d);
