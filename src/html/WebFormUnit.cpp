@@ -77,7 +77,8 @@ const char* const measurePage = R"JS(
 })JS";
 
 const QString& normaliseScript() {
-  static const QString script = QStringLiteral("function (image) {") + QLatin1String(normalisePage) + QLatin1String(measurePage);
+  static const QString script =
+      QStringLiteral("function (image) {") + QLatin1String(normalisePage) + QLatin1String(measurePage);
   return script;
 }
 

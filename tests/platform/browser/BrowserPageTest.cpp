@@ -622,14 +622,16 @@ TEST_F(BrowserPageTest, TheSnapshotTextNamesItsElementsAndParsesToTheSnapshot) {
   } rows[] = {
       {"<p>a<b>b</b></p>", {"html", "head", "body", "p", "b"}, false},                                  // 1
       {"<DIV><IMG src='x.png'></DIV>", {"html", "head", "body", "div", "img"}, false},                  // 2
-      {"<span style='background-image:linear-gradient(red,blue)'>a</span>", {"html", "head", "body", "span"}, true},  // 3
+      {"<span style='background-image:linear-gradient(red,blue)'>a</span>",
+       {"html", "head", "body", "span"}, true},  // 3
       {"<p style='background-image:none'>a</p>", {"html", "head", "body", "p"}, false},                 // 4
   };
   auto page = openPage();
   for (size_t i = 0; i < std::size(rows); ++i) {
     ASSERT_TRUE(loadHtml(*page, QString::fromLatin1(rows[i].html)).complete());
     SnapshotText text = page->snapshotText();
-    EXPECT_EQ(std::set<std::string>(text.elementNames.begin(), text.elementNames.end()), rows[i].names) << "row " << i + 1;
+    EXPECT_EQ(std::set<std::string>(text.elementNames.begin(), text.elementNames.end()), rows[i].names)
+        << "row " << i + 1;
     EXPECT_EQ(text.elementNames.size(), rows[i].names.size()) << "row " << i + 1 << ": each name once";
     EXPECT_EQ(text.backgroundImages, rows[i].backgrounds) << "row " << i + 1;
     const Snapshot parsed = BrowserPage::parseSnapshot(std::move(text));
@@ -655,7 +657,8 @@ TEST_F(BrowserPageTest, ReleasingLetsTheDocumentGoWithItsTarget) {
     return false;
   };
   bool closed = false;
-  for (int attempt = 0; attempt < 50 && !(closed = !listed()); ++attempt) b.waitUntil([] { return false; }, deadlineIn(100));
+  for (int attempt = 0; attempt < 50 && !(closed = !listed()); ++attempt)
+    b.waitUntil([] { return false; }, deadlineIn(100));
   EXPECT_TRUE(closed) << "the old target is closed";
   ASSERT_TRUE(loadHtml(page, QStringLiteral("<p id='n'>next</p>")).complete());
   EXPECT_EQ(page.evaluate(QStringLiteral("function () { return document.getElementById('n').textContent; }")), "next");
