@@ -18,19 +18,26 @@ runs only zelvo and compares its page counts with the anchor figures of Chromium
 zelvo once more on the largest size under `perf record` (zelvo.perf.data in the current folder)
 and prints the functions that take the most time.
 
-Figures (main d1f459c, quiet machine, three alternating pairs per size, medians):
+Figures (main 8d8a7b3, three alternating pairs per size, medians; the machine in a slow phase,
+Chromium 14.8 s against 13.8 s last time):
   rows     zelvo    chromium  time ratio          PSS zelvo / chromium      pages
-  5,000    6.12 s   13.79 s   0.48 (0.43 0.54 0.48)  0.92 / 1.38 GB = 0.66   100 / 100
-  20,000   24.84 s  68.52 s   0.36 (0.41 0.36 0.35)  2.48 / 6.27 GB = 0.40   400 / 400
-Growth from 5,000 to 20,000 rows: zelvo 4.67 (4.67 4.72 3.54), Chromium 4.85 (4.85 7.08 4.78): the
-hidden browser's load, layout and snapshot grow as Chromium's own print does, and they are now
-most of zelvo's run. At the peak the hidden browser holds about 660 MB (an empty browser about
-330 MB, the renderer's document the rest) and zelvo's own process about 240 MB.
-Before (ba7eb66, load 30 to 46): 5,000 rows 0.74 (0.74 0.77 0.67), PSS 0.68; 20,000 rows 0.53,
-PSS 0.42; growth 4.21. What took it down: the snapshot script reading each style once for like
-elements (script time about 0.5 of before, see snapshot_script_ab.py) and four sides from one
-shorthand (about 0.9), the tree builder spending the snapshot as it builds (trees in 0.75 of the
-time, zelvo's peak RSS 257 to 238 MB), fewer PDF operators, jemalloc and faster page deflating.
+  5,000    6.07 s   14.82 s   0.41 (0.36 0.41 0.42)  0.61 / 1.39 GB = 0.45   100 / 100
+  20,000   22.04 s  92.46 s   0.24 (0.21 0.24 0.30)  1.30 / 6.28 GB = 0.21   400 / 400
+Growth from 5,000 to 20,000 rows: zelvo 3.66 (4.10 3.63 3.66), Chromium 6.24 (6.89 6.24 5.16).
+What took it there from d1f459c (0.48, PSS 0.66, growth 4.67):
+  - HTML text written in one call: slice by slice, the document was laid out again before each
+    slice, which grew with the square of the rows (20,000 rows: load 9.0 to 5.3 s);
+  - the page's normal form set before its first layout, so that the after-load normalisation
+    lays nothing out again (20,000 rows: 3.5 to 3.9 s, now 0.5 s);
+  - a large document's target closed after its snapshot came over and before zelvo parses it:
+    at the peak the renderer's 300 to 400 MB and zelvo's growing trees no longer stand together;
+  - the browser without the address bar's popup renderer, a spare renderer and a network
+    process (about 60 MB);
+  - the snapshot script reading attributes by name and a class's own values once per set
+    (script time 0.91 of before).
+At the peak now (sampled per process): the renderer about 310 MB at the end of the snapshot
+script, the browser's other processes about 230 MB, zelvo about 50 MB; zelvo's own trees and
+pages (about 250 MB) come after the renderer has gone.
 """
 import argparse
 import os
