@@ -34,7 +34,7 @@ Figures (a shared machine at load 8 to 18; 5,000 rows, 35,023 elements, 4.6 MB o
   A (16be12b) vs B (1c4b13c: like elements read each style once, their margins and paddings
   each time): script B / A 0.56 0.50 0.50 in one run (about 2.0 s to 1.0 s), 0.59 0.93 0.73 in a
   noisier one (renderer CPU 0.64 0.81 0.92); the same snapshot on the table and all 17 fixtures.
-  A (7e68fdc) vs B (d997242: attributes read by name, no attribute nodes; a class's own values
+  A (9a9c06f) vs B (d997242: attributes read by name, no attribute nodes; a class's own values
   looked up once per set instead of a key of all fifty values per element): script B / A 0.91
   0.98 0.87 0.85, renderer CPU 0.89 0.76 0.86 0.72; the same snapshot on the table and all 18
   fixtures. A CPU profile of B: the walk's own lines (offsets, attributes, the result) 27 %,
