@@ -652,7 +652,8 @@ TEST_F(BrowserPageTest, ReleasingLetsTheDocumentGoWithItsTarget) {
   // Closing ends in the browser's own time.
   BrowserProcess& b = BrowserProcess::instance();
   const auto listed = [&] {
-    for (const json& t : b.call("Target.getTargets", json::object(), {}, deadlineIn(5000)).at("targetInfos"))
+    const json targets = b.call("Target.getTargets", json::object(), {}, deadlineIn(5000));
+    for (const json& t : targets.at("targetInfos"))
       if (t.value("targetId", std::string()) == first.toStdString()) return true;
     return false;
   };
