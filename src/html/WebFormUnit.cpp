@@ -54,8 +54,9 @@ const char* const normalisePage = R"JS(
 // Given to the load of HTML text: its document takes the normal form before its first layout,
 // so that the form's layout is the only one. What the page's scripts change while loading is
 // normalised again after the load.
-QString normaliseWrittenScript() {
-  return QStringLiteral("function (image) {") + QLatin1String(normalisePage) + QStringLiteral("}");
+const QString& normaliseWrittenScript() {
+  static const QString script = QStringLiteral("function (image) {") + QLatin1String(normalisePage) + QLatin1Char('}');
+  return script;
 }
 
 // Normalises the page and measures it, in one call. The size is the body's scroll size, its
@@ -293,7 +294,6 @@ void TzvoWebForm::ReleaseDocument() {
   if (!page_ || !blHasDocument) return;
   blHasDocument = false;
   pictures_.clear();
-  picturesTried_ = true;
   try {
     page_->release();
   } catch (...) {

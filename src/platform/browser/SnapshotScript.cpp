@@ -202,6 +202,10 @@ const char* snapshotScript() {
     if (iDeco >= 0) vals[iDeco] = deco;
     return vals;
   }
+  // What the reader may want to know before it reads the text: the element names met, and
+  // whether a computed style (each made for an element) has a background image.
+  const NAMES = new Set();
+  let backgrounds = false;
   function indexOf(vals) {
     const key = vals.join('\u0001');
     let i = styleIndex.get(key);
@@ -209,6 +213,8 @@ const char* snapshotScript() {
       const st = {};
       for (let k = 0; k < NP; ++k) st[PROPS[k]] = vals[k];
       i = styles.length; styles.push(st); styleIndex.set(key, i);
+      const bg = st['background-image'];
+      if (bg && bg !== 'none') backgrounds = true;
     }
     return i;
   }
@@ -314,17 +320,12 @@ const char* snapshotScript() {
     for (const d of own.split(' ')) if (d !== 'none' && d !== '') set.add(d);
     return [...set].sort().join(' ');
   }
-  // What the reader may want to know before it reads the text.
-  const NAMES = new Set();
-  let backgrounds = false;
   function element(el, parentDeco, parentClass) {
     const cs = getComputedStyle(el);
     const names = el.hasAttributes() ? el.getAttributeNames() : null;
     const [s, deco, shareClass] = styleOf(el, cs, parentDeco, parentClass, names);
     const o = {t: 1, n: el.nodeName.toLowerCase(), s: s};
     NAMES.add(o.n);
-    const bg = styles[s]['background-image'];
-    if (bg && bg !== 'none') backgrounds = true;
     // An inline style is kept in the style attribute, so an element without that attribute has
     // none and its style object is not made.
     if (names && names.indexOf('style') >= 0 && el.style && el.style.length) {
